@@ -1,0 +1,282 @@
+/*
+ * The flat interface of the adapter model: what the library knows about the local Fibre Channel ports and about the
+ * NIC, iSCSI and FCoE functions of the converged adapters.
+ *
+ * Outputs belong to the caller. A text is copied with its terminator as far as the room allows, so a text that was cut
+ * has none. The functions that say "asks the adapter" wait for the converged-adapter daemon; the others answer from
+ * memory. Until TvnInitCNAMgmt() has run, those about converged functions return 2 unless they say otherwise.
+ */
+#pragma once
+
+#include <rized/converged.h>
+#include <rized/diagnostics.h>
+#include <rized/types.h>
+
+#include <stdbool.h>
+
+RIZED_BEGIN_DECLS
+
+/** The kind of a port or function, as its port-type attributes give it. */
+enum {
+    RM_PORT_KIND_FC = 0,
+    RM_PORT_KIND_ISCSI = 1,
+    RM_PORT_KIND_FCOE = 2,
+    RM_PORT_KIND_NIC = 3,
+    RM_PORT_KIND_BRISKO_FC = 4,
+    RM_PORT_KIND_ROCE = 6
+};
+
+/** The link state of a converged port or function. The first three are the HBA API's port states. */
+enum {
+    RM_LINK_STATE_UNKNOWN = 1,
+    RM_LINK_STATE_UP = 2,
+    RM_LINK_STATE_DOWN = 6,
+    RM_LINK_STATE_DISABLED = 22,
+    RM_LINK_STATE_NOT_AVAILABLE = 23
+};
+
+/** What TvnRefreshCNAAttrs() reads again. */
+enum {
+    RM_REFRESH_ADAPTER = 1,   /**< The adapter, unless the function was refreshed in the last 3 seconds. */
+    RM_REFRESH_PHYSICAL = 2,  /**< The port and the function, likewise. */
+    RM_REFRESH_DISCOVERY = 4, /**< The adapter, the port and the function's identity, always. */
+    RM_REFRESH_LINK = 8,      /**< The link states of the port and the function, always. */
+    RM_REFRESH_ALL = 10       /**< RM_REFRESH_ADAPTER and RM_REFRESH_PHYSICAL. */
+};
+
+/** The operations of TvnCNABeaconing(). */
+enum { RM_BEACON_GET = 0, RM_BEACON_SET = 1 };
+
+/** The room that TvnCNAGetPortSpeed() needs. */
+enum { RM_PORT_SPEED_TEXT_SIZE = 255 };
+
+/* ---- The converged adapters as a whole ---- */
+
+/**
+ * Discovers the converged adapters and numbers their NIC functions and iSCSI logical HBAs from 256. Asks the adapters.
+ *
+ * @param recreate when not 0, an existing model is dropped and built again; no other call may be in progress then.
+ * @return 0 when the adapters could be listed, else 1.
+ */
+RIZED_API RM_STATUS TvnInitCNAMgmt(uint8_t recreate);
+
+/**
+ * Counts the NIC functions and iSCSI logical HBAs; 0 while the daemon does not answer. Asks the daemon.
+ *
+ * @return RM_STATUS_OK; 1 when the adapters could not be listed. The count is 0 after a failure.
+ */
+RIZED_API RM_STATUS TvnGetCNABoardCount(uint32_t* count);
+
+/** Whether the converged-adapter daemon answers now. */
+RIZED_API bool TvnIsQunaRunning(void);
+
+/** Sets the trace level of the converged-adapter library; 248 before TvnInitCNAMgmt(). */
+RIZED_API RM_STATUS TvnSetQunaDebugLevel(uint32_t level);
+
+/** Whether a virtual NIC function has been seen, which means that this host is a virtual machine. */
+RIZED_API bool TvnIsRunningInVM(void);
+
+/* ---- Names, board numbers and tree nodes of converged functions ---- */
+
+/** Gives the board number of a function or iSCSI logical HBA; 2 for an unknown name. */
+RIZED_API RM_STATUS TvnGetCNABoardNum(HBA_NAME name, uint32_t* board);
+
+/** Gives the name of the function or iSCSI logical HBA with a board number; 2 for an unknown number. */
+RIZED_API RM_STATUS TvnGetCNAHbaName(uint32_t board, HBA_NAME* name);
+
+/**
+ * Gives the management-tree nodes of a NIC or iSCSI function and of its adapter.
+ *
+ * @param logicalTag for iSCSI only: receives the node of the logical HBA that the name or `index` selects.
+ * @param index only for the name of the iSCSI function itself. In: which logical HBA. Out: how many there are.
+ * @return RM_STATUS_OK; 1 for an unknown name or a missing output; 6 for an index out of range (the first two nodes
+ *         are still given); 2 for an FCoE function.
+ */
+RIZED_API RM_STATUS TvnGetCNATags(HBA_NAME name, uint32_t* adapterTag, uint32_t* functionTag, uint32_t* logicalTag,
+                                  uint32_t* index);
+
+/** Gives the management-tree nodes of a function's adapter and physical port; 2 when either is not known. */
+RIZED_API RM_STATUS TvnGetCNAPortDiscoConfigTags(HBA_NAME name, uint32_t* adapterTag, uint32_t* portTag);
+
+/** As TvnGetCNAPortDiscoConfigTags(), by board number. */
+RIZED_API RM_STATUS TvnGetCNAPortDiscoConfigTagsByBoardNum(uint32_t board, uint32_t* adapterTag, uint32_t* portTag);
+
+/**
+ * Lists the functions that share a physical port with the named one, itself included.
+ *
+ * @param count in: the room of `list`. Out: the number of functions.
+ * @return RM_STATUS_OK; 7 when the room is too small; 1 for a null argument or a name without a port.
+ */
+RIZED_API RM_STATUS TvnCNAGetFunctionsOnPort(HBA_NAME name, HBA_NAME* list, uint32_t* count);
+
+/** Gives the name of the first FCoE function of the named function's adapter; 1 when there is none. */
+RIZED_API RM_STATUS TvnGetFcoeWwpn(HBA_NAME name, HBA_NAME* wwpn);
+
+/** Whether the function is on a chip of the first Wavebreaker generation. */
+RIZED_API bool TvnIsWQ2(HBA_NAME name);
+
+/* ---- Attributes of converged functions ---- */
+
+/**
+ * Brings the cached attributes of a function up to date. May ask the adapter.
+ *
+ * @param scope one of the RM_REFRESH_ values.
+ * @return RM_STATUS_OK; 1 for an unknown name; otherwise a failed read, after which the old values stay.
+ */
+RIZED_API RM_STATUS TvnRefreshCNAAttrs(HBA_NAME name, uint32_t scope);
+
+/**
+ * Gives one cached attribute as text, in at most `length` bytes. An id that belongs to another kind of function leaves
+ * the output unchanged and still succeeds, so clear the output first.
+ *
+ * @return RM_STATUS_OK; 1 for an unknown name or id, a null output or a length above 256; 251 for a value that this
+ *         adapter does not have.
+ */
+RIZED_API RM_STATUS TvnGetCNAAttrString(HBA_NAME name, uint32_t id, void* buffer, uint32_t length);
+
+/** As TvnGetCNAAttrString(), for a 32-bit value; 2 for an SR-IOV state that does not apply. */
+RIZED_API RM_STATUS TvnGetCNAAttrInt32(HBA_NAME name, uint32_t id, uint32_t* value);
+
+/** As TvnGetCNAAttrString(), for the 64-bit counters of a 10GBASE-T port. */
+RIZED_API RM_STATUS TvnGetCNAAttrInt64(HBA_NAME name, uint32_t id, uint64_t* value);
+
+/**
+ * Gives the current, greatest or least speed of a function as text. Asks the driver for the limit of an FCoE function.
+ *
+ * @param text has room for RM_PORT_SPEED_TEXT_SIZE bytes.
+ * @param id the attribute id of the speed.
+ * @param fcSpeed the HBA API's speed code, needed only for the current speed of an FCoE function.
+ * @return RM_STATUS_OK; 1 for a null text; 2 for an unknown name or a speed that the function does not have.
+ */
+RIZED_API RM_STATUS TvnCNAGetPortSpeed(HBA_NAME name, char* text, uint32_t id, const uint32_t* fcSpeed);
+
+/**
+ * Reads the PCI configuration space of a NIC or iSCSI function as host-order words. Asks the adapter.
+ *
+ * @param length a multiple of 4, at most 316. Only the first 256 bytes exist; the rest of the buffer is left alone.
+ * @return RM_STATUS_OK; 1 for a null buffer; 4 for another length; 2 for an FCoE function or an unknown name.
+ */
+RIZED_API RM_STATUS TvnCNAReadPCIRegisters(HBA_NAME name, void* buffer, uint32_t length);
+
+/* ---- Tests and settings of converged ports and adapters; all ask the adapter ---- */
+
+/**
+ * Reads (RM_BEACON_GET) or sets (RM_BEACON_SET) the locator light of a function's port.
+ *
+ * @return RM_STATUS_OK; 1 for a null state; 2 for an unknown name or operation; 251 for setting a light that cannot be
+ *         read; 147 while another port's light is on.
+ */
+RIZED_API RM_STATUS TvnCNABeaconing(HBA_NAME name, uint8_t operation, RM_BEACON_STATE* state);
+
+/**
+ * Runs a DMA or loopback test on the calling thread and adds its counts to `results`. Another thread ends it early by
+ * storing RM_DIAG_STATE_CANCELING in DiagState; the record is accessed by atomic words only.
+ *
+ * @param infinite when not 0, `cycles` is ignored and the test runs until it is cancelled or stops on an error.
+ * @param pattern a text in a buffer of at least 8 bytes; one of fewer than 3 characters is filled up to 8 in place.
+ * @return RM_STATUS_OK when the last run passed; 2 for an unknown name; else 1.
+ */
+RIZED_API RM_STATUS TvnCNALoopback(HBA_NAME name, RM_DIAG_TEST test, uint32_t cycles, uint32_t stopOnErrors,
+                                   uint32_t infinite, char* pattern, rm_diag_results* results);
+
+/**
+ * Runs the self-test of a 10GBASE-T PHY and leaves its outcome in DiagStatus.
+ *
+ * @return RM_STATUS_OK when the test ran, whatever its outcome; 1 for null results; 2 for an unknown name.
+ */
+RIZED_API RM_STATUS TvnCNAMDIOSelfTest(HBA_NAME name, rm_diag_results* results);
+
+/** Runs the cable test of a 10GBASE-T port and fills both records; statuses as TvnCNAMDIOSelfTest(). */
+RIZED_API RM_STATUS TvnCNATDRTest(HBA_NAME name, rm_diag_results* results, _RM_TDR_RESULTS* cable);
+
+/** Reads the transmit throttle of a port of the Istrelmoor generation; 1 for a null output, 251 for any other failure.
+ */
+RIZED_API RM_STATUS TvnCNAGetPfcThrottle(HBA_NAME name, uint32_t* value);
+
+/** Sets the transmit throttle of a port of the Istrelmoor generation; 251 for any failure. */
+RIZED_API RM_STATUS TvnCNASetPfcThrottle(HBA_NAME name, uint32_t value);
+
+/** No adapter can switch VN-Tag on or off: always 251. */
+RIZED_API RM_STATUS TvnCNASetVNTagState(HBA_NAME name, uint32_t state);
+
+/** LRM_SetVNTagConfigInfo() without its checks of the file; 251 before TvnInitCNAMgmt(). */
+RIZED_API RM_STATUS TvnCNASetVNTagConfigInfo(HBA_NAME name, const rmvntagconfigInfo* config);
+
+/** See LRM_SetPhyPortSpeedSettings(); 251 before TvnInitCNAMgmt(). */
+RIZED_API RM_STATUS TvnCNASetPhyPortSpeed(HBA_NAME name, const char* speed, RM_PHY_SPEED_MODE mode, int cableLength);
+
+/** See LRM_GetAdapterPersonalityInfo(); 251 before TvnInitCNAMgmt(). */
+RIZED_API RM_STATUS TvnCNAGetAdapterPersonalityInfo(HBA_NAME name, RM_PersonalityInfo* info);
+
+/** See LRM_ChangeAdapterPersonality(); 251 before TvnInitCNAMgmt(). */
+RIZED_API RM_STATUS TvnCNAChangeAdapterPersonality(HBA_NAME name, const char* personality);
+
+/** See LRM_EraseAdapterConfig(); 251 before TvnInitCNAMgmt(). */
+RIZED_API RM_STATUS TvnCNAEraseConfig(HBA_NAME name, uint32_t scope, uint32_t reserved);
+
+/** See LRM_CNA_GetEventLog(). */
+RIZED_API RM_STATUS TvnGetCNAEventLog(HBA_NAME name, _RM_CNA_EVENT_LOG* log);
+
+/** See LRM_CNA_ClearEventLog(). */
+RIZED_API RM_STATUS TvnClearCNAEventLog(HBA_NAME name);
+
+/* ---- Boards of the adapter access library: Fibre Channel ports and FCoE functions ---- */
+
+/**
+ * Gives one 32-bit attribute of a board, as it was read at start-up.
+ *
+ * @return RM_STATUS_OK; 4 for a null output; 190 for an unknown board; 2 for an id that is not kept or a value that the
+ *         driver did not report.
+ */
+RIZED_API RM_STATUS TvnGetFCAttrInt32ByWwn(HBA_NAME name, uint32_t id, uint32_t* value);
+/** As TvnGetFCAttrInt32ByWwn(), by board number. */
+RIZED_API RM_STATUS TvnGetFCAttrInt32ByBoardNum(uint32_t board, uint32_t id, uint32_t* value);
+
+/** As TvnGetFCAttrInt32ByWwn(), for the driver's 64 feature flags. */
+RIZED_API RM_STATUS TvnGetFCAttrInt64ByWwn(HBA_NAME name, uint32_t id, uint64_t* value);
+/** As TvnGetFCAttrInt64ByWwn(), by board number. */
+RIZED_API RM_STATUS TvnGetFCAttrInt64ByBoardNum(uint32_t board, uint32_t id, uint64_t* value);
+
+/** As TvnGetFCAttrInt32ByWwn(), for a text; 1 for one that the VPD lacks, 251 for the ports of an unshared ASIC. */
+RIZED_API RM_STATUS TvnGetFCAttrStringByWwn(HBA_NAME name, uint32_t id, void* buffer, uint32_t length);
+/** As TvnGetFCAttrStringByWwn(), by board number. */
+RIZED_API RM_STATUS TvnGetFCAttrStringByBoardNum(uint32_t board, uint32_t id, void* buffer, uint32_t length);
+
+/** The number of a board's physical port; 0xFFFFFFFF when it is not known. */
+RIZED_API uint32_t TvnGetPortNumber(uint32_t board);
+
+/** Whether the board is known and speaks the JXI-4 host interface. */
+RIZED_API bool TvnIsJxi4(uint32_t board);
+
+/** Whether the board has been matched with the FCoE function of a converged adapter. */
+RIZED_API bool TvnIsFCoEMapped(uint32_t board);
+
+/** The driver of a board cannot change while the library is loaded: does nothing and returns RM_STATUS_OK. */
+RIZED_API RM_STATUS TvnUpdateDriverType(uint32_t board, uint8_t driverType);
+
+/* ---- Boards and converged functions alike ---- */
+
+/**
+ * Gives the serial number in the VPD, in at most `length` bytes.
+ *
+ * @return RM_STATUS_OK; 4 for a null buffer; 1 for a board whose VPD has none; 190 for an unknown name.
+ */
+RIZED_API RM_STATUS TvnGetVpdSerialNumber(HBA_NAME name, void* buffer, uint32_t length);
+
+/**
+ * Gives the PCI identity that was read at start-up.
+ *
+ * @param headerFlag receives 1 for a board of a multi-function device, else 0.
+ * @return RM_STATUS_OK; 1 for an unknown board number or a null output.
+ */
+RIZED_API RM_STATUS TvnGetPciIds(uint32_t board, uint16_t* deviceId, uint16_t* vendorId, uint16_t* subDeviceId,
+                                 uint16_t* subVendorId, uint8_t* revision, uint8_t* headerFlag);
+
+/** Gives the name of PCI function 0 of the adapter that has the named port or function; 1 when there is none. */
+RIZED_API RM_STATUS TvnGetFunction0(HBA_NAME name, HBA_NAME* function0);
+
+/** The position, from 1, of the port's adapter among those that share its serial number; 0 when it shares it with none.
+ */
+RIZED_API uint32_t TvnGetAsicNumber(HBA_NAME name);
+
+RIZED_END_DECLS
