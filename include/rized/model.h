@@ -16,25 +16,6 @@
 
 RIZED_BEGIN_DECLS
 
-/** The kind of a port or function, as its port-type attributes give it. */
-enum {
-    RM_PORT_KIND_FC = 0,
-    RM_PORT_KIND_ISCSI = 1,
-    RM_PORT_KIND_FCOE = 2,
-    RM_PORT_KIND_NIC = 3,
-    RM_PORT_KIND_BRISKO_FC = 4,
-    RM_PORT_KIND_ROCE = 6
-};
-
-/** The link state of a converged port or function. The first three are the HBA API's port states. */
-enum {
-    RM_LINK_STATE_UNKNOWN = 1,
-    RM_LINK_STATE_UP = 2,
-    RM_LINK_STATE_DOWN = 6,
-    RM_LINK_STATE_DISABLED = 22,
-    RM_LINK_STATE_NOT_AVAILABLE = 23
-};
-
 /** What TvnRefreshCNAAttrs() reads again. */
 enum {
     RM_REFRESH_ADAPTER = 1,   /**< The adapter, unless the function was refreshed in the last 3 seconds. */
