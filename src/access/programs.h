@@ -1,0 +1,66 @@
+// The programs in an adapter's flash: their ids, the block that names those to run, and their names and versions.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rized {
+
+enum class ProgramType : uint8_t {
+    Test = 0,
+    Utility = 1,
+    Functional = 2,
+    BootBios = 3,
+    ConfigurationData = 4,
+    Sequencer = 5,
+    Jxi1Overlay = 6,
+    Jxi2Overlay = 7,
+    Gasket = 8,
+    HardwareImage = 9,
+    Jxi3Overlay = 11,
+    UnusedSpace = 12,
+};
+
+struct ProgramId {
+    uint32_t word = 0; ///< type in bits 31-24, image id in bits 23-16, encoded revision in bits 15-0
+    uint32_t second = 0;
+
+    ProgramType type() const { return static_cast<ProgramType>(word >> 24U); }
+    uint8_t imageId() const { return static_cast<uint8_t>(word >> 16U); }
+    /// Deleted or erased flash, which names no program.
+    bool isFree() const { return word == 0 || word == UINT32_MAX; }
+    bool operator==(const ProgramId&) const = default;
+};
+
+/// Configuration region 4, as host-order words: the program of each kind that the adapter starts.
+struct WakeupParms {
+    ProgramId init_prog_id;
+    uint32_t carried = 0;
+    ProgramId boot_bios_wd; ///< zero while the boot BIOS is switched off
+    ProgramId jxi1_prog_id;
+    ProgramId jxi2_prog_id;
+    ProgramId jxi3_prog_id;
+    ProgramId jxi4_prog_id;
+    ProgramId EROM_prog_wd; ///< the boot BIOS that the expansion ROM holds
+};
+static_assert(sizeof(WakeupParms) == 60);
+
+std::string_view GetProgramTypeString(ProgramId program);
+
+/// The encoded revision in the low half of the word, such as "1.20a4".
+std::string GetVersionString(uint32_t word);
+
+inline std::string ShowEncodedRevHelper(uint32_t word)
+{
+    return GetVersionString(word);
+}
+
+/// The version behind the kind of program, such as "JXI-2 Overlay 1.20a4". Nothing when the word names neither.
+std::optional<std::string> ShowEncodedRev(uint32_t word);
+
+/// The version of a boot image behind the two letters of its image id, such as "MB1.20A4".
+std::string show_encoded_rev1(uint32_t word);
+
+} // namespace rized

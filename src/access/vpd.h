@@ -1,0 +1,44 @@
+// A port's Vital Product Data. Callers never see the PCI resources, but a flat list made of them: each entry is two
+// keyword bytes, a length byte and the value, and a zero byte ends the list.
+#pragma once
+
+#include "base/bytes.h"
+
+#include <rized/types.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rized {
+
+inline constexpr size_t kMaxVpdSize = 1536;
+
+/// The keyword under which the identifier string is listed.
+inline constexpr std::string_view kVpdIdentifierKeyword = "\x82\x82";
+
+struct VpdEntry {
+    std::string keyword;
+    std::string value;
+};
+
+/// Replaces raw VPD by its list, which ends early if it would outgrow the raw data. RM_STATUS_ERROR_PARAMETER_VALUE
+/// for more than kMaxVpdSize bytes, RM_STATUS_ERROR_INVALID_TAG for data that is no VPD.
+RM_STATUS CRM_ConvertVPD(ByteSpan raw);
+
+/// Copies the keyword and the value of `entry` as texts and returns the next entry. Null at the end of the list, and
+/// when `keyword` is below 4 bytes or `value` below 256.
+const uint8_t* GetNextVpdEntry(const uint8_t* entry, std::span<char> keyword, std::span<char> value);
+
+/// All entries of a list.
+std::vector<VpdEntry> vpdEntries(ByteView list);
+
+/// Clears the buffer and fills it with the port's list. `rawLength` receives the length of the raw data.
+/// RM_STATUS_ERROR_NOT_TAVRIN_PORT, RM_STATUS_ERROR when the adapter fails, RM_STATUS_ERROR_MORE_DATA (`rawLength`
+/// untouched) when the raw data does not fit, or a status of CRM_ConvertVPD.
+RM_STATUS GetVPD(HBA_NAME port, ByteSpan buffer, uint32_t& rawLength);
+
+/// GetVPD behind the port's capability.
+RM_STATUS CRM_GetVPD(HBA_NAME port, ByteSpan buffer, uint32_t& rawLength);
+
+} // namespace rized
