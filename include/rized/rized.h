@@ -1,0 +1,12 @@
+/*
+ * RiZed manages the Fibre Channel and converged storage adapters of this host.
+ *
+ * Call LRM_InitLib first, as root, and LRM_ExitLib last. In between, any thread may call any function. Records and
+ * buffers belong to the caller and are in host byte order, and a pointer may be null only where its function says so.
+ */
+#ifndef RIZED_RIZED_H
+#define RIZED_RIZED_H
+
+#include <rized/types.h>
+
+#endif

@@ -1,0 +1,28 @@
+// A guard for the one-off clean-up that deserves no class of its own.
+#pragma once
+
+#include <utility>
+
+namespace rized {
+
+template <typename Action>
+class [[nodiscard]] ScopeExit {
+public:
+    explicit ScopeExit(Action action) : action_{std::move(action)} {}
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+    ~ScopeExit()
+    {
+        if (armed_)
+            action_();
+    }
+
+    void dismiss() { armed_ = false; }
+
+private:
+    Action action_;
+    bool armed_ = true;
+};
+
+} // namespace rized

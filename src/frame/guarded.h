@@ -1,0 +1,48 @@
+// The barrier that keeps exceptions from leaving an exported function or a thread.
+#pragma once
+
+#include <rized/status.h>
+
+#include <exception>
+#include <new>
+#include <stdexcept>
+
+namespace rized {
+
+// Returns the status of `body`, or one that stands for its exception. Thread cancellation passes through.
+template <typename Body>
+RM_STATUS guarded(Body&& body)
+{
+    try {
+        return static_cast<RM_STATUS>(body());
+    } catch (const std::bad_alloc&) {
+        return RM_STATUS_ERROR_BUFFER_ALLOCATION;
+    } catch (const std::length_error&) {
+        return RM_STATUS_ERROR_BUFFER_ALLOCATION;
+    } catch (const std::exception&) {
+        return RM_STATUS_ERROR;
+    }
+}
+
+// For a function whose result is not a status: an exception gives `fallback`.
+template <typename Result, typename Body>
+Result guardedOr(Result fallback, Body&& body)
+{
+    try {
+        return body();
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+// For a function without a result.
+template <typename Body>
+void guardedVoid(Body&& body)
+{
+    guarded([&] {
+        body();
+        return RM_STATUS_OK;
+    });
+}
+
+} // namespace rized
