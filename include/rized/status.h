@@ -304,21 +304,17 @@
 /* A buffer of this size holds any status text with its terminating zero. */
 #define RM_STATUS_TEXT_SIZE 256
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+RIZED_BEGIN_DECLS
 
-/*
+/**
  * Copies the text of a status into the caller's buffer, as strncpy would: the rest of the `size` bytes is zeroed, and
  * a text of `size` characters or more is cut and not terminated. The buffer must hold at least one byte even when
  * `size` is 0. Needs no LRM_InitLib.
  *
- * Returns RM_STATUS_OK, or RM_STATUS_ERROR_ARG and an empty text for a status that has none.
+ * @return RM_STATUS_OK, or RM_STATUS_ERROR_ARG and an empty text for a status that has none.
  */
 RIZED_API RM_STATUS RM_StatusString(int32_t status, char* buffer, uint32_t size);
 
-#ifdef __cplusplus
-}
-#endif
+RIZED_END_DECLS
 
 #endif
