@@ -1,0 +1,91 @@
+// The tests' clock.
+#include "support/clock.h"
+
+#include <atomic>
+#include <thread>
+
+namespace rized {
+namespace {
+
+using clock::Duration;
+
+std::atomic<Duration::rep> gAdvanced{0};
+std::atomic<Duration::rep> gWallShift{0};
+std::atomic<bool> gShortWaits{false};
+std::atomic<bool> gFullSleeps{false};
+
+thread_local Duration tSkipped{0};
+thread_local Duration tSlept{0};
+
+Duration lead()
+{
+    return Duration{gAdvanced} + tSkipped;
+}
+
+Duration shortened(Duration duration)
+{
+    return std::min<Duration>(duration, 500us + duration / 100);
+}
+
+} // namespace
+
+clock::Instant clock::now()
+{
+    return std::chrono::steady_clock::now() + lead();
+}
+
+clock::WallTime clock::wallTime()
+{
+    return std::chrono::system_clock::now() + lead() + Duration{gWallShift};
+}
+
+void clock::sleepFor(Duration duration)
+{
+    const Duration real = gFullSleeps ? duration : shortened(duration);
+    std::this_thread::sleep_for(real);
+    tSkipped += duration - real;
+    tSlept += duration;
+}
+
+Duration clock::blockingTime(Duration limit)
+{
+    return gShortWaits ? shortened(limit) : limit;
+}
+
+void test::advanceClock(Duration by)
+{
+    gAdvanced += by.count();
+}
+
+void test::shiftWallClock(Duration by)
+{
+    gWallShift += by.count();
+}
+
+Duration test::sleptSoFar()
+{
+    return tSlept;
+}
+
+void test::shortenBlockingWaits(bool shorten)
+{
+    gShortWaits = shorten;
+}
+
+void test::sleepInFull(bool full)
+{
+    gFullSleeps = full;
+}
+
+bool test::eventually(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 1min;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+} // namespace rized

@@ -1,0 +1,30 @@
+// The tests' clock. It runs with the real one, but a sleep really lasts about a hundredth of its length, and the
+// sleeping thread alone then sees the rest as gone. So a retry loop reaches its deadline quickly, while a thread that
+// polls in the background cannot run down anybody else's.
+#pragma once
+
+#include "base/clock.h"
+
+#include <functional>
+
+namespace rized::test {
+
+// Moves time on for all threads of this process.
+void advanceClock(clock::Duration by);
+
+// Moves only the time of day, also backwards, as an administrator would.
+void shiftWallClock(clock::Duration by);
+
+// The sum of the sleeps that this thread has asked for.
+clock::Duration sleptSoFar();
+
+// Waits for a semaphore or a socket take their full time unless this makes them as short as sleeps.
+void shortenBlockingWaits(bool shorten = true);
+
+// For code whose threads compare each other's time stamps.
+void sleepInFull(bool full = true);
+
+// Polls in real time; false when the condition has not come true within a minute.
+[[nodiscard]] bool eventually(const std::function<bool()>& condition);
+
+} // namespace rized::test

@@ -1,0 +1,31 @@
+// Files and output in a test's sandbox. The current directory is an empty one of the test's own.
+#pragma once
+
+#include "base/bytes.h"
+
+#include <functional>
+#include <string>
+
+namespace rized::test {
+
+// Makes the missing directories too.
+void putFile(const std::string& path, std::string_view content);
+void putFile(const std::string& path, ByteView content);
+
+// Empty when there is no such file.
+std::string fileText(const std::string& path);
+Bytes fileBytes(const std::string& path);
+
+// Bytes from hexadecimal digits; blanks and colons between them are skipped.
+Bytes hex(std::string_view digits);
+
+// What the action prints on standard output.
+std::string outputOf(const std::function<void()>& action);
+
+// The standard output of a shell command, which must succeed.
+std::string shell(const std::string& command);
+
+// Moves a directory, with its files, onto a file system of its own that has only `room` bytes free, in whole pages.
+void limitDisk(const std::string& directory, size_t room);
+
+} // namespace rized::test

@@ -1,0 +1,75 @@
+// The simulated host as a test sees it.
+#include "support/host.h"
+
+#include "base/text.h"
+#include "core/encoding.h"
+#include "model/hba_handles.h"
+#include "support/files.h"
+
+#include <rized/rized.h>
+
+#include <filesystem>
+#include <semaphore.h>
+
+void PrintTo(const HBA_NAME& name, std::ostream* stream)
+{
+    *stream << sim::toHex(name.bytes);
+}
+
+namespace rized::test {
+
+void startLibrary()
+{
+    if (const RM_STATUS status = LRM_InitLib(); status != RM_STATUS_OK)
+        throw std::runtime_error{formatText("LRM_InitLib answered %u", status)};
+}
+
+void startOn(const Json& host)
+{
+    sim::installHost(host);
+    startLibrary();
+    sim::clearJournal();
+}
+
+void setLogMode(uint32_t bits)
+{
+    putFile("/usr/sbin/qvmanager/rm.conf", formatText("LOG_MODE=0x%08X\n", bits));
+}
+
+std::string logText()
+{
+    std::fflush(nullptr);
+    return fileText("/usr/sbin/qvmanager/rm.log");
+}
+
+HBA_NAME nameFrom(std::string_view digits)
+{
+    return toName(hex(digits));
+}
+
+HBA_NAME portName(uint32_t board)
+{
+    return nameFrom(sim::get(sim::boardDocument(board), "/wwpn").get<std::string>());
+}
+
+testing::AssertionResult nothingIsHeld()
+{
+    if (const int handles = sim::openHbaHandles(); handles != 0)
+        return testing::AssertionFailure() << handles << " HBA API handles are open";
+
+    constexpr std::string_view kPrefix = "sem.";
+    for (const auto& entry : std::filesystem::directory_iterator{"/dev/shm"}) {
+        const std::string file = entry.path().filename();
+        sem_t* const semaphore = file.starts_with(kPrefix) ? ::sem_open(&file[kPrefix.size()], 0) : SEM_FAILED;
+        if (semaphore == SEM_FAILED)
+            continue;
+        int value = 0;
+        ::sem_getvalue(semaphore, &value);
+        ::sem_close(semaphore);
+        if (value != 1)
+            return testing::AssertionFailure() << file << " has the value " << value;
+    }
+    return testing::AssertionSuccess();
+}
+
+} // namespace rized::test

@@ -1,0 +1,93 @@
+// Further processes of a test.
+#include "support/peer.h"
+
+#include "base/text.h"
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
+namespace rized::test {
+namespace {
+
+std::map<std::string, PeerBody>& peers()
+{
+    static std::map<std::string, PeerBody> byName;
+    return byName;
+}
+
+} // namespace
+
+Child::Child(const Arguments& command)
+{
+    std::vector<char*> words;
+    for (const std::string& word : command)
+        words.push_back(const_cast<char*>(word.c_str()));
+    words.push_back(nullptr);
+
+    std::fflush(nullptr);
+    if (::posix_spawnp(&id_, words[0], nullptr, nullptr, words.data(), environ) != 0)
+        throw std::runtime_error{"cannot start " + command[0]};
+}
+
+Child::~Child()
+{
+    if (id_ != 0) {
+        ::kill(id_, SIGKILL);
+        ::waitpid(id_, nullptr, 0);
+    }
+}
+
+bool Child::succeeded()
+{
+    int status = -1;
+    const pid_t id = std::exchange(id_, 0);
+    while (id != 0 && ::waitpid(id, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status == 0;
+}
+
+Arguments commandFor(const std::string& program, const Arguments& arguments)
+{
+    Arguments command;
+    for (const std::string_view word : splitWords(EMULATOR))
+        command.emplace_back(word);
+    command.push_back(program);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+}
+
+std::string thisProgram()
+{
+    return std::filesystem::read_symlink("/proc/self/exe");
+}
+
+Child startPeer(const std::string& name, const Arguments& arguments)
+{
+    Arguments all{kPeerOption, name};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return Child{commandFor(thisProgram(), all)};
+}
+
+bool runPeer(const std::string& name, const Arguments& arguments)
+{
+    return startPeer(name, arguments).succeeded();
+}
+
+bool registerPeer(const char* name, PeerBody body)
+{
+    if (!peers().emplace(name, body).second)
+        throw std::logic_error{std::string{"two peers are named "} + name};
+    return true;
+}
+
+PeerBody findPeer(const std::string& name)
+{
+    return peers().at(name);
+}
+
+} // namespace rized::test
