@@ -7,9 +7,12 @@
 #include "support/files.h"
 
 #include <rized/rized.h>
+#include <rized/status.h>
 
 #include <filesystem>
 #include <semaphore.h>
+
+extern "C" RM_STATUS LRM_InitLib(void);
 
 void PrintTo(const HBA_NAME& name, std::ostream* stream)
 {
