@@ -80,7 +80,7 @@ inline constexpr uint32_t kUpdateNoSuchRegion = 0xFFFFFFF5;
 
 // The adapter refuses these commands without their guard, so that a stray block cannot change flash.
 inline constexpr uint32_t kUlaGuard = 0x6D2B91C7;     // word 1 of MBX_ULA
-inline constexpr uint32_t kFlashLoadGuard = 0x5E83A6; // bits 31-8 of word 1 of MBX_LOAD_FLASH
+inline constexpr uint32_t kFlashLoadGuard = 0x5E83A6; // bits 31-8 of word 1 of an MBX_LOAD_FLASH that wipes a region
 
 // JXI_CONFIG subsystems and their opcodes.
 inline constexpr uint8_t JXI_SUBSYSTEM_COMMON = 0x01;

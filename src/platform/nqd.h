@@ -39,8 +39,9 @@ struct NqdAdapterRow {
     uint32_t pciId;        // device id in bits 31-16, vendor id in bits 15-0
     uint32_t location;     // the PCI bus
     uint32_t slotFunction; // PCI device in bits 4-0, function in bits 7-5
-    uint32_t reserved1;
-    uint32_t flags; // NQD_ADAPTER_*
+    uint8_t reserved1[3];
+    uint8_t driverInstance; // the number in the driver's per-adapter configuration keys
+    uint32_t flags;         // NQD_ADAPTER_*
     uint32_t reserved2[13];
 };
 static_assert(sizeof(NqdAdapterRow) == 100 && offsetof(NqdAdapterRow, pciId) == 28 &&
