@@ -2,6 +2,7 @@
 #include "core/boards.h"
 
 #include "core/encoding.h"
+#include "platform/device_ids.h"
 
 namespace sim {
 namespace {
@@ -22,7 +23,7 @@ Json makeBoard(const Json& adapter, unsigned portIndex, uint32_t number)
     if (adapter.contains("port") && portIndex < adapter.at("port").size())
         made.merge_patch(adapter.at("port").at(portIndex));
 
-    const std::string unique = made.value("oui", "00005e") + format("%04x%02x", made.value("index", 0U) + 1, portIndex);
+    const std::string unique = format("%06x%04x%02x", rized::kMakerOui, made.value("index", 0U) + 1, portIndex);
     fillIn(made, {{"number", number},
                   {"portIndex", portIndex},
                   {"pciFunction", portIndex},

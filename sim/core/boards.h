@@ -4,7 +4,7 @@
 // adapter's list "port" laid over it for port n. Unless the host file gives them, these are made up, each unique:
 //
 //     adapter: "index", "serialNumber", "pciBus"
-//     board:   "number", "portIndex", "pciFunction", and the running names "wwpn" and "wwnn" (from "oui")
+//     board:   "number", "portIndex", "pciFunction", and the running names "wwpn" and "wwnn"
 #pragma once
 
 #include "core/state.h"

@@ -6,6 +6,7 @@
 #include "core/daemons.h"
 #include "core/files.h"
 #include "core/host_file.h"
+#include "model/hba_listing.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -39,6 +40,7 @@ void startDaemons()
 constexpr void (*kInstallSteps[])() = {
     installFiles,
     installBoards,
+    installHbaApi,
     startDaemons,
 };
 

@@ -3,7 +3,7 @@
 
 #include "base/text.h"
 #include "core/encoding.h"
-#include "model/hba_handles.h"
+#include "model/hba_listing.h"
 #include "support/files.h"
 
 #include <rized/rized.h>
