@@ -11,12 +11,20 @@ namespace {
 
 constexpr HBA_COS kClasses2And3 = 0x0C;
 constexpr HBA_UINT32 kMaxFrameSize = 2048;
-constexpr HBA_PORTSPEED kSpeed8Gbit = 0x10;
+constexpr HBA_UINT32 kUsualGigabits = 8;
 constexpr HBA_FC4TYPES kFcpOnly{{0x00, 0x00, 0x01}};
 
 HBA_UINT32 numberIn(const Json& fields, const char* key, HBA_UINT32 usual)
 {
     return fields.contains(key) ? static_cast<HBA_UINT32>(numberOf(fields.at(key))) : usual;
+}
+
+// The speed bits of FC-GS, which are not in the order of the speeds.
+HBA_PORTSPEED speedBit(HBA_UINT32 gigabits)
+{
+    constexpr std::array<HBA_UINT32, 6> kGigabitsByBit{1, 2, 10, 4, 8, 16};
+    const auto found = std::ranges::find(kGigabitsByBit, gigabits);
+    return found == kGigabitsByBit.end() ? HBA_PORTSPEED_UNKNOWN : 1U << (found - kGigabitsByBit.begin());
 }
 
 HBA_PORTATTRIBUTES portAttributes(const Json& port, uint32_t seenFrom)
@@ -31,7 +39,7 @@ HBA_PORTATTRIBUTES portAttributes(const Json& port, uint32_t seenFrom)
     attributes.PortSupportedFc4Types = kFcpOnly;
     attributes.PortActiveFc4Types = kFcpOnly;
     putText(attributes.PortSymbolicName, port.value("symbolicName", ""));
-    attributes.PortSpeed = numberIn(port, "speed", kSpeed8Gbit);
+    attributes.PortSpeed = speedBit(numberIn(port.value("link", Json::object()), "gigabits", kUsualGigabits));
     attributes.PortSupportedSpeed = numberIn(port, "supportedSpeeds", attributes.PortSpeed);
     attributes.PortMaxFrameSize = kMaxFrameSize;
     if (const Json* fabric = fabricOf(seenFrom))
@@ -42,7 +50,8 @@ HBA_PORTATTRIBUTES portAttributes(const Json& port, uint32_t seenFrom)
 HBA_PORTATTRIBUTES localPortAttributes(uint32_t number)
 {
     HBA_PORTATTRIBUTES attributes = portAttributes(board(number), number);
-    putText(attributes.OSDeviceName, format("/sys/class/scsi_host/host%u", numberIn(board(number), "scsiHost", number)));
+    putText(attributes.OSDeviceName,
+            format("/sys/class/scsi_host/host%u", numberIn(board(number), "scsiHost", number)));
     attributes.NumberofDiscoveredPorts = static_cast<HBA_UINT32>(discoveredPorts(number).size());
     if (!linkIsUp(number)) {
         attributes.PortType = HBA_PORTTYPE_UNKNOWN;
@@ -57,19 +66,20 @@ HBA_STATUS getAdapterAttributes(HBA_HANDLE handle, HBA_ADAPTERATTRIBUTES* attrib
     return onAdapter("HBA_GetAdapterAttributes", handle, {}, [&](uint32_t number) -> HBA_STATUS {
         const Json& fields = board(number);
         *attributes = {};
-        putText(attributes->Manufacturer, fields.value("manufacturer", "Tavrin Corporation"));
+        putText(attributes->Manufacturer, fields.value("manufacturer", ""));
         putText(attributes->SerialNumber, fields.value("serialNumber", ""));
         putText(attributes->Model, fields.value("model", ""));
         putText(attributes->ModelDescription, fields.value("description", ""));
         putText(attributes->HardwareVersion, fields.value("hardwareVersion", ""));
-        putText(attributes->DriverVersion, fields.value("driverVersion", "8.3.7"));
+        putText(attributes->DriverVersion, fields.at("driver").value("version", ""));
         putText(attributes->OptionROMVersion, fields.value("optionRomVersion", ""));
         putText(attributes->FirmwareVersion, fields.value("firmwareVersion", ""));
-        putText(attributes->DriverName, fields.value("driverName", "tvfc"));
+        putText(attributes->DriverName, fields.at("driver").value("name", ""));
         putText(attributes->NodeSymbolicName, format("Tavrin %s FV%s DV%s", attributes->Model,
                                                      attributes->FirmwareVersion, attributes->DriverVersion));
         attributes->NodeWWN = wwnOf(fields.at("wwnn"));
-        attributes->VendorSpecificID = numberIn(fields, "deviceId", 0) << 16 | numberIn(fields, "vendorId", 0);
+        attributes->VendorSpecificID =
+            numberIn(fields.at("pci"), "device", 0) << 16 | numberIn(fields.at("pci"), "vendor", 0);
         attributes->NumberOfPorts = 1;
         return HBA_STATUS_OK;
     });

@@ -51,7 +51,8 @@ std::optional<std::string> registeredName(uint32_t board, std::span<const uint8_
 
 bool linkIsUp(uint32_t number)
 {
-    return board(number).value("linkUp", true);
+    const Json& link = board(number).at("link");
+    return link.at("up") == true && link.at("heldDown") == false;
 }
 
 const Json* fabricOf(uint32_t number)

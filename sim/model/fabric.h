@@ -2,7 +2,7 @@
 //
 // The host's "fabrics" each have a "name" and "ports" (sim/hosts/san.json shows their fields). A board is attached to
 // the fabric that its field "fabric" names, by default "main", and sees that fabric's ports and the host's other boards
-// on it while their "linkUp" is not false. All of this needs a StateLock.
+// on it while their links are up. All of this needs a StateLock.
 #pragma once
 
 #include "core/state.h"

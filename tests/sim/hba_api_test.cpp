@@ -14,7 +14,7 @@ HBA_HANDLE openAdapter(HBA_UINT32 index)
 
 TEST(HbaApiPlugIn, ListsTheBoardsInTheHostsOrderAndCountsHandles)
 {
-    sim::installHost({{"extends", "san"}, {"adapters", adapters({"jxi3"})}, {"hbaApiOrder", {1, 0}}});
+    sim::installHost({{"extends", "san"}, {"adapters", adapters({"orvela"})}, {"hbaApiOrder", {1, 0}}});
     ASSERT_EQ(HBA_LoadLibrary(), 0U);
     ASSERT_EQ(HBA_GetNumberOfAdapters(), 2U);
 
