@@ -62,7 +62,7 @@ void installBoards()
 {
     Json& host = editDocument("host");
     uint32_t number = 0;
-    for (unsigned index = 0; Json& adapter : host.at("adapters")) {
+    for (unsigned index = 0; Json & adapter : host.at("adapters")) {
         fillIn(adapter, {{"index", index},
                          {"serialNumber", format("RZ%08u", 41000001 + index)},
                          {"pciBus", kFirstPciBus + index},

@@ -28,7 +28,8 @@ private:
     int exceptions_ = std::uncaught_exceptions();
 };
 
-// Picks calls: those with this name (any, when it is empty; a last '*' stands for any rest) whose details include these.
+// Picks calls: those with this name (any, when it is empty; a last '*' stands for any rest) whose details include
+// these.
 struct Match {
     std::string call;
     Json details = Json::object();

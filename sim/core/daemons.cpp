@@ -34,8 +34,8 @@ pid_t launch(const std::string& name)
     std::filesystem::remove(program);
     std::filesystem::create_symlink("/bin/sleep", program);
 
-    const char* const arguments[] = {"sh", "-c", R"("$0" infinity >/dev/null 2>&1 & echo $! >"$0.pid")", program.c_str(),
-                                     nullptr};
+    const char* const arguments[] = {"sh", "-c", R"("$0" infinity >/dev/null 2>&1 & echo $! >"$0.pid")",
+                                     program.c_str(), nullptr};
     pid_t shell = 0;
     if (::posix_spawn(&shell, "/bin/sh", nullptr, nullptr, const_cast<char**>(arguments), environ) != 0)
         throw std::runtime_error{"cannot start the daemon " + name};

@@ -21,8 +21,8 @@ void store(const std::string& path, int flags, size_t offset, std::string_view c
     if (file < 0)
         throw std::system_error{errno, std::generic_category(), path};
 
-    const bool whole = content.empty() ||
-                       ::pwrite(file, content.data(), content.size(), static_cast<off_t>(offset)) == std::ssize(content);
+    const bool whole = content.empty() || ::pwrite(file, content.data(), content.size(), static_cast<off_t>(offset)) ==
+                                              std::ssize(content);
     ::close(file);
     if (!whole)
         throw std::system_error{ENOSPC, std::generic_category(), path};

@@ -9,12 +9,9 @@ constexpr HBA_BIND_CAPABILITY kCapabilities =
 
 Json toStored(const HBA_FCPBINDINGENTRY2& entry)
 {
-    return {{"type", entry.type},
-            {"bus", entry.ScsiId.ScsiBusNumber},
-            {"target", entry.ScsiId.ScsiTargetNumber},
-            {"fcId", entry.FcpId.FcId},
-            {"wwnn", toHex(entry.FcpId.NodeWWN.wwn)},
-            {"wwpn", toHex(entry.FcpId.PortWWN.wwn)}};
+    return {
+        {"type", entry.type},       {"bus", entry.ScsiId.ScsiBusNumber},      {"target", entry.ScsiId.ScsiTargetNumber},
+        {"fcId", entry.FcpId.FcId}, {"wwnn", toHex(entry.FcpId.NodeWWN.wwn)}, {"wwpn", toHex(entry.FcpId.PortWWN.wwn)}};
 }
 
 HBA_FCPBINDINGENTRY2 toEntry(const Json& stored)

@@ -11,7 +11,10 @@ struct Room {
     void* data;
     HBA_UINT32 size;
 
-    void fill(const Bytes& bytes) const { std::copy_n(bytes.begin(), std::min<size_t>(size, bytes.size()), static_cast<uint8_t*>(data)); }
+    void fill(const Bytes& bytes) const
+    {
+        std::copy_n(bytes.begin(), std::min<size_t>(size, bytes.size()), static_cast<uint8_t*>(data));
+    }
 };
 
 std::vector<HBA_FCPSCSIENTRY> mappedLuns(uint32_t number)
@@ -38,9 +41,8 @@ std::vector<HBA_FCPSCSIENTRY> mappedLuns(uint32_t number)
 
 HBA_STATUS getFcpTargetMapping(HBA_HANDLE handle, HBA_FCPTARGETMAPPING* mapping)
 {
-    return onAdapter("HBA_GetFcpTargetMapping", handle, {}, [&](uint32_t number) {
-        return fillList(*mapping, mappedLuns(number));
-    });
+    return onAdapter("HBA_GetFcpTargetMapping", handle, {},
+                     [&](uint32_t number) { return fillList(*mapping, mappedLuns(number)); });
 }
 
 HBA_STATUS sendScsiCommand(const char* name, HBA_HANDLE handle, HBA_WWN wwpn, HBA_UINT64 lun, uint8_t operation,

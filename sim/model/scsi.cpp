@@ -26,7 +26,8 @@ ScsiAnswer checkCondition(Sense sense)
 Bytes inquiryData(const Json& lun)
 {
     Bytes data{lun.value("deviceType", uint8_t{0}), 0, 5, 2, 31, 0, 0, 0};
-    std::ranges::copy(format("%-8s%-16.16s0100", "SIMULATE", lun.value("product", "").c_str()), std::back_inserter(data));
+    std::ranges::copy(format("%-8s%-16.16s0100", "SIMULATE", lun.value("product", "").c_str()),
+                      std::back_inserter(data));
     return data;
 }
 
@@ -59,7 +60,8 @@ ScsiAnswer runScsiCommand(const Json& target, uint32_t number, uint8_t operation
     if (operation == kReportLuns)
         return {.data = lunList(luns)};
 
-    const auto lun = std::find_if(luns.begin(), luns.end(), [&](const Json& each) { return each.at("number") == number; });
+    const auto lun =
+        std::find_if(luns.begin(), luns.end(), [&](const Json& each) { return each.at("number") == number; });
     if (lun == luns.end())
         return checkCondition(kUnknownLun);
     if (lun->value("checkCondition", false))

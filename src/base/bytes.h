@@ -43,8 +43,11 @@ size_t copyBytes(ByteSpan to, ByteView from);
 bool allBytesAre(ByteView bytes, uint8_t value);
 
 template <typename T>
-concept PlainData = std::is_trivially_copyable_v<T> && std::is_standard_layout_v<T> && !std::is_pointer_v<T> &&
-                    !requires { typename T::element_type; }; // a span is not the data that it shows
+concept PlainData =
+    std::is_trivially_copyable_v<T> && std::is_standard_layout_v<T> && !std::is_pointer_v<T> && !requires
+{
+    typename T::element_type;
+}; // a span is not the data that it shows
 
 // The memory of a record or an array.
 template <PlainData T>

@@ -12,7 +12,8 @@ using namespace std::literals;
 TEST(ReplaceFile, KeepsTheLinkAndTheAccessRights)
 {
     putFile("disk/settings", "old");
-    shell("chown 7:8 disk/settings; chmod 640 disk/settings; setfacl -m g:9:rw disk/settings; ln -s disk/settings link");
+    shell(
+        "chown 7:8 disk/settings; chmod 640 disk/settings; setfacl -m g:9:rw disk/settings; ln -s disk/settings link");
     const std::string rights = shell("getfacl -n disk/settings");
 
     ASSERT_TRUE(replaceFile("link", bytesOf("new"sv), 0666));

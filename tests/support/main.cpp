@@ -24,8 +24,9 @@ private:
 
 int runAsPeer(const std::string& name, const Arguments& arguments)
 {
-    testing::RegisterTest("Peer", name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
-                          [&] { return new PeerTest{findPeer(name), arguments}; });
+    testing::RegisterTest("Peer", name.c_str(), nullptr, nullptr, __FILE__, __LINE__, [&] {
+        return new PeerTest{findPeer(name), arguments};
+    });
     GTEST_FLAG_SET(filter, "Peer." + name);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 // Further processes of a test. A peer loads the library afresh in the test's sandbox, so it sees the same host and
-// files: use one for a second process, for "after a restart", and for what the library reads or does at load and unload.
+// files: use one for a second process, for "after a restart", and for what the library reads or does at load and
+// unload.
 //
 //     PEER(ReadsTheNewName) { startLibrary(); EXPECT_EQ(...); }
 //     TEST(Names, AreShared) { ...; EXPECT_TRUE(runPeer("ReadsTheNewName")); }
