@@ -1,0 +1,94 @@
+// Tables of properties: each row ties a property's name to a field of a record.
+#pragma once
+
+#include "cnatree/tree_group.h"
+#include "cnatree/values.h"
+
+#include <initializer_list>
+
+namespace rized {
+
+template <typename Field>
+struct MalPropertyRow {
+    std::string_view name;
+    Field& field;
+};
+
+template <>
+struct MalPropertyRow<std::string> {
+    std::string_view name;
+    std::string& field;
+    size_t size = QUNA_TEXT_SIZE; ///< the text is cut to fit so many bytes with a terminator
+};
+
+template <typename Field>
+using MalPropertyRows = std::initializer_list<MalPropertyRow<Field>>;
+
+// A reader tries every row and returns the last failure. A row that fails leaves zero or an empty text in its field.
+
+/// Never fails: a row that cannot be read is kMalUnknown.
+void MAL_GetBoolProperties(const TreeGroup& group, MalPropertyRows<MalBool> rows);
+RM_STATUS MAL_GetIntProperties(const TreeGroup& group, MalPropertyRows<uint32_t> rows);
+RM_STATUS MAL_GetHexProperties(const TreeGroup& group, MalPropertyRows<uint32_t> rows);
+RM_STATUS MAL_GetHex64Properties(const TreeGroup& group, MalPropertyRows<uint64_t> rows);
+RM_STATUS MAL_GetIpAddrProperties(const TreeGroup& group, MalPropertyRows<MalIPv4Bytes> rows);
+RM_STATUS MAL_GetIpV6AddrProperties(const TreeGroup& group, MalPropertyRows<MalIPv6Address> rows);
+/// Addresses of the family that the text of the first row shows. A row that fails is untouched.
+RM_STATUS readIpAddresses(const TreeGroup& group, MalPropertyRows<MalIpAddress> rows);
+/// A malformed address ends the table with RM_STATUS_ERROR. A missing "MACAddress" is no failure.
+RM_STATUS MAL_GetMacAddrProperties(const TreeGroup& group, MalPropertyRows<MalMacBytes> rows);
+/// Link states, speeds and LUN sizes that are missing read as "n/a" or kMalNotAvailable, and are no failure.
+RM_STATUS MAL_GetStringProperties(const TreeGroup& group, MalPropertyRows<std::string> rows);
+
+/// Reads several tables of one group, and skips those after the first failure. If the group was not found, no field
+/// is touched.
+class TableReader {
+public:
+    explicit TableReader(const TreeGroup& group) : group_{group}, status_{group.status()} {}
+
+    TableReader& switches(MalPropertyRows<MalBool> rows);
+    TableReader& decimals(MalPropertyRows<uint32_t> rows) { return read(MAL_GetIntProperties, rows); }
+    TableReader& hex(MalPropertyRows<uint32_t> rows) { return read(MAL_GetHexProperties, rows); }
+    TableReader& hex64(MalPropertyRows<uint64_t> rows) { return read(MAL_GetHex64Properties, rows); }
+    TableReader& ipv4(MalPropertyRows<MalIPv4Bytes> rows) { return read(MAL_GetIpAddrProperties, rows); }
+    TableReader& ipv6(MalPropertyRows<MalIPv6Address> rows) { return read(MAL_GetIpV6AddrProperties, rows); }
+    TableReader& addresses(MalPropertyRows<MalIpAddress> rows) { return read(readIpAddresses, rows); }
+    TableReader& macs(MalPropertyRows<MalMacBytes> rows) { return read(MAL_GetMacAddrProperties, rows); }
+    TableReader& texts(MalPropertyRows<std::string> rows) { return read(MAL_GetStringProperties, rows); }
+
+    [[nodiscard]] RM_STATUS status() const { return status_; }
+
+private:
+    template <typename Rows>
+    TableReader& read(RM_STATUS (*reader)(const TreeGroup&, Rows), Rows rows)
+    {
+        if (status_ == RM_STATUS_OK)
+            status_ = reader(group_, rows);
+        return *this;
+    }
+
+    TreeGroup group_;
+    RM_STATUS status_;
+};
+
+/// How one property spells a switch.
+struct SwitchWords {
+    const char* on;
+    const char* off;
+};
+inline constexpr SwitchWords kYesNo{"yes", "no"};
+inline constexpr SwitchWords kEnabledDisabled{"Enabled", "Disabled"};
+
+struct SwitchRow {
+    std::string_view name;
+    MalBool value;
+    SwitchWords words;
+};
+
+/// Writes kMalTrue or kMalFalse; any other value is "Parameter Value Invalid".
+RM_STATUS writeSwitch(const TreeGroup& group, const SwitchRow& row);
+
+/// Writes the rows that are not kMalKeep, up to the first failure.
+RM_STATUS writeSwitches(const TreeGroup& group, std::initializer_list<SwitchRow> rows);
+
+} // namespace rized
