@@ -9,6 +9,7 @@
 #include <rized/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ int TvnGetBoardNumber(HBA_NAME name);
 /// The name of a board. `name` is left alone on failure: RM_STATUS_ERROR for an unused number below 256, else the
 /// model's status.
 RM_STATUS TvnGetWwpn(int board, HBA_NAME& name);
+
+/// The WWPN of a board of the map; nothing for any other number.
+std::optional<HBA_NAME> mappedWwpn(int board);
 
 /// These two give kNoHbaApiIndex when the map has no such row or the HBA API does not list the port.
 int TvnGetHbaApiBoardNumber(HBA_NAME name);

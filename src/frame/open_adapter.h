@@ -7,7 +7,9 @@
 #include <hbaapi.h>
 
 #include <cstdint>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace rized {
 
@@ -70,5 +72,14 @@ HBA_STATUS retryIfStale(const OpenAdapter& adapter, Read&& read)
 HBA_STATUS readAdapterAttributes(const OpenAdapter& adapter, HBA_ADAPTERATTRIBUTES& attributes);
 HBA_STATUS readPortAttributes(const OpenAdapter& adapter, HBA_PORTATTRIBUTES& attributes);
 HBA_STATUS readDiscoveredPortAttributes(const OpenAdapter& adapter, uint32_t index, HBA_PORTATTRIBUTES& attributes);
+
+struct ListedPort {
+    int index;
+    HBA_NAME wwpn;
+    std::string serialNumber; ///< of its adapter; empty when that could not be read
+};
+
+/// Reads every adapter of the HBA API once, in its order, leaving out those whose port cannot be read.
+std::vector<ListedPort> listHbaApiPorts();
 
 } // namespace rized

@@ -23,6 +23,9 @@ PathParts splitpath(std::string_view path);
 /// Where the repository keeps a file: the caller's directory is dropped and each blank of the name becomes "_".
 std::string GenerateRepositoryNameUNIX(std::string_view path);
 
+/// Creates the directory, but not its parents, unless it exists.
+bool createRepositoryDirectory(const std::string& directory);
+
 /// Copies a file into the repository. A failure leaves no partial copy.
 RM_STATUS importIntoRepository(const std::string& path);
 

@@ -75,6 +75,8 @@ public:
     void TerminateThreadsImmediate();
 
 private:
+    void joinWorkersFrom(size_t first);
+
     mutable CTvnThreadLock lock_;
     std::vector<std::unique_ptr<CTvnTpThread>> workers_;
     std::unique_ptr<CThreadTerminator> terminator_;

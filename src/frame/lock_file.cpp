@@ -1,0 +1,82 @@
+#include "frame/lock_file.h"
+
+#include "base/clock.h"
+#include "base/descriptor.h"
+#include "frame/guarded.h"
+#include "frame/host_config.h"
+#include "frame/log.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace rized {
+namespace {
+
+constexpr int kLockAttempts = 5;
+constexpr mode_t kDirectoryMode = 0; // only root enters it
+constexpr mode_t kFileMode = 0700;
+
+} // namespace
+
+LockFile::LockFile(const char* name)
+{
+    held_ = RM_createSemaphore(0, name, &descriptor_) == RM_LOCK_DONE && RM_acquireSemaphore(descriptor_) == RM_LOCK_DONE;
+}
+
+LockFile::~LockFile()
+{
+    if (held_)
+        RM_releaseSemaphore(descriptor_);
+    if (opened())
+        RM_closeSemaphore(descriptor_);
+}
+
+} // namespace rized
+
+using namespace rized;
+
+uint32_t RM_createSemaphore(uint32_t /*unused*/, const char* name, int* descriptor)
+{
+    return guardedOr(RM_LOCK_FAILED, [&] {
+        const std::string directory = std::string{kInstallDir} + "misc/";
+        if (::mkdir(directory.c_str(), kDirectoryMode) != 0 && errno != EEXIST)
+            return RM_STATUS_ERROR_DUMP_CREATE;
+
+        Descriptor file = Descriptor::open(directory + name + ".sem", O_RDWR | O_CREAT, kFileMode);
+        if (!file) {
+            traceStamped(Log::Locks, "RM_createSemaphore: ERROR creating semaphore: ");
+            return RM_LOCK_FAILED;
+        }
+        *descriptor = file.release();
+        return RM_LOCK_DONE;
+    });
+}
+
+uint32_t RM_acquireSemaphore(int descriptor)
+{
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        if (::flock(descriptor, LOCK_EX) == 0)
+            return RM_LOCK_DONE;
+        clock::sleepFor(1s);
+    }
+    traceStamped(Log::Error, "RM_acquireSemaphore: timeout or error acquiring semaphore %x.", descriptor);
+    return RM_LOCK_FAILED;
+}
+
+uint32_t RM_releaseSemaphore(int descriptor)
+{
+    if (::flock(descriptor, LOCK_UN) == 0)
+        return RM_LOCK_DONE;
+    traceStamped(Log::Error, "releaseSem: FAILURE releasing security semaphore:");
+    return RM_LOCK_FAILED;
+}
+
+uint32_t RM_closeSemaphore(int descriptor)
+{
+    ::close(descriptor);
+    return RM_LOCK_DONE;
+}

@@ -1,0 +1,96 @@
+// The grammar of rm.conf: lines of a key, "=" or blanks, and a decimal or 0x number; "/" starts a comment line.
+#include "frame/options.h"
+
+#include "base/file.h"
+#include "base/text.h"
+#include "frame/host_config.h"
+#include "frame/log.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace rized {
+
+OptionWords Options;
+
+namespace {
+
+constexpr size_t kLongestLine = 131; // the rest of a longer line counts as further lines
+constexpr uint32_t kDefaultInSize = 32;
+constexpr uint32_t kDefaultOutSize = 128;
+
+template <auto Field>
+void store(uint64_t number)
+{
+    Options.*Field = static_cast<std::remove_reference_t<decltype(Options.*Field)>>(number);
+}
+
+struct OptionKey {
+    std::string_view name;
+    void (*set)(uint64_t);
+};
+
+constexpr auto kOptionKeys = std::to_array<OptionKey>({
+    {"DBG_MODE", store<&OptionWords::DBG_MODE>},
+    {"LOG_MODE", store<&OptionWords::LOG_MODE>},
+    {"PARAM01", store<&OptionWords::PARAM01>},
+    {"PARAM02", store<&OptionWords::PARAM02>},
+    {"PARAM03", store<&OptionWords::PARAM03>},
+    {"PARAM04", store<&OptionWords::PARAM04>},
+    {"INSIZER", store<&OptionWords::INSIZER>},
+    {"OUTSIZER", store<&OptionWords::OUTSIZER>},
+    {"INSIZEW", store<&OptionWords::INSIZEW>},
+    {"OUTSIZEW", store<&OptionWords::OUTSIZEW>},
+    {"FILLBYTE", store<&OptionWords::FILLBYTE>},
+    {"REMOTE_HBA_WWPN", [](uint64_t) {}}, // still found in old files
+});
+
+uint64_t leadingNumber(std::string_view text)
+{
+    const bool hexadecimal = text.starts_with("0x") || text.starts_with("0X");
+    return std::strtoull(std::string{text}.c_str(), nullptr, hexadecimal ? 16 : 10);
+}
+
+void processLine(std::string_view line, const std::string& path, int lineNumber)
+{
+    line = trimLeft(line, " \t");
+    const std::string key = withCase(line.substr(0, line.find_first_of("= \t\n")), LetterCase::Upper);
+    if (key.empty() || key.starts_with('/'))
+        return;
+
+    const auto* known = std::ranges::find(kOptionKeys, key, &OptionKey::name);
+    if (known == kOptionKeys.end())
+        rm_printf("\nError, Unknown Token: file=%s, line=%d, token=%s", path.c_str(), lineNumber, key.c_str());
+    else
+        known->set(leadingNumber(trimLeft(line.substr(key.size()), "= \t")));
+}
+
+} // namespace
+
+void loadOptions()
+{
+    Options.INSIZER = Options.INSIZEW = kDefaultInSize;
+    Options.OUTSIZER = Options.OUTSIZEW = kDefaultOutSize;
+    Options.FILLBYTE = 0;
+
+    std::string path;
+    getIniFilePath(path);
+    ProcessIniFile(path);
+}
+
+void ProcessIniFile(const std::string& path)
+{
+    const auto content = readTextFile(path);
+    if (!content) {
+        rm_printf("\nFile Open Error:   file=%s", path.c_str());
+        return;
+    }
+    int lineNumber = 0;
+    for (const std::string_view line : splitLines(*content)) {
+        for (size_t start = 0; start < line.size(); start += kLongestLine)
+            processLine(line.substr(start, kLongestLine), path, ++lineNumber);
+    }
+}
+
+} // namespace rized

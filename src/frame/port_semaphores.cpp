@@ -1,0 +1,280 @@
+// A semaphore's name holds its row number, so every process must fill the rows in the same order: the HBA API's.
+// That need not be the order of the boards, which is why a board finds its row through its WWPN.
+//
+// Nothing here allocates once the table is built: a release runs in destructors, also when memory has run out.
+#include "frame/port_semaphores.h"
+
+#include "base/clock.h"
+#include "base/text.h"
+#include "frame/board_map.h"
+#include "frame/hba_name.h"
+#include "frame/log.h"
+#include "frame/open_adapter.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <semaphore.h>
+
+#include <array>
+#include <cerrno>
+#include <unordered_map>
+
+namespace rized {
+namespace {
+
+constexpr size_t kMaxRows = 256;
+constexpr mode_t kSemaphoreMode = 0600;
+constexpr auto kLongestWait = 3s;
+
+struct HbaSemaphoreEntry {
+    int number;
+    HBA_NAME PortWWN;
+    std::string SerialNumber;
+    sem_t* semaphore_handle; // null when it could not be opened, and after the close
+
+    uintptr_t address() const { return reinterpret_cast<uintptr_t>(semaphore_handle); }
+    unsigned tracedHandle() const { return static_cast<unsigned>(address()); }
+
+    // An unread serial number says nothing about which ports share a card, so such ports are all taken together.
+    bool onAdapterOf(const HbaSemaphoreEntry& other) const { return SerialNumber == other.SerialNumber; }
+};
+
+std::vector<HbaSemaphoreEntry> Semaphore;
+std::unordered_map<uint64_t, size_t> rowByName;
+
+using NameText = std::array<char, sizeof "00:00:00:00:00:00:00:00">;
+
+NameText nameText(HBA_NAME name)
+{
+    NameText text{};
+    const auto& b = name.bytes;
+    std::snprintf(text.data(), text.size(), "%02X:%02X:%02X:%02X:%02X:%02X:%02X:%02X", b[0], b[1], b[2], b[3], b[4],
+                  b[5], b[6], b[7]);
+    return text;
+}
+
+const HbaSemaphoreEntry* rowOf(HBA_NAME port)
+{
+    const auto found = rowByName.find(nameKey(port));
+    return found != rowByName.end() ? &Semaphore[found->second] : nullptr;
+}
+
+const HbaSemaphoreEntry* rowOf(int board)
+{
+    const auto wwpn = mappedWwpn(board);
+    return wwpn ? rowOf(*wwpn) : nullptr;
+}
+
+void traceHeading(const char* heading)
+{
+    trace(Log::Locks, "\n");
+    traceStamped(Log::Locks, "%s", heading);
+}
+
+RM_STATUS unknownBoard(const char* heading, HBA_NAME port)
+{
+    traceHeading(heading);
+    trace(Log::Locks, "Unknown board %s\n", nameText(port).data());
+    return RM_STATUS_ERROR;
+}
+
+sem_t* openSemaphore(int number, int adapterIndex)
+{
+    const std::string name = formatText("/TvnHbaSem_%03d", number);
+    traceLine(Log::Locks, "semaphore name is %s", name.c_str());
+    sem_t* handle = ::sem_open(name.c_str(), O_CREAT, kSemaphoreMode, 1);
+    if (handle == SEM_FAILED) {
+        traceLine(Log::Locks, "createHbaSemaphore: ERROR creating semaphore: adapter=%d", adapterIndex);
+        return nullptr;
+    }
+    traceLine(Log::Locks, "createHbaSemaphore: adapter=%d, sem_handle=%lx", adapterIndex,
+              reinterpret_cast<uintptr_t>(handle));
+    return handle;
+}
+
+RM_STATUS acquire(const HbaSemaphoreEntry& row)
+{
+    const unsigned handle = row.tracedHandle();
+    traceStamped(Log::Locks, "EPT: acquireHbaSemaphoreByBoardNumber: handle=%x, board=%d", handle, row.number);
+    if (row.semaphore_handle == nullptr) {
+        traceLine(Log::Locks, " acquire semaphore; failed clock_gettime or null semaphore handle");
+        return RM_STATUS_ERROR;
+    }
+
+    traceLine(Log::Locks, " attempting to acquire semaphore: handle=%x, board=%d", handle, row.number);
+    const timespec deadline = clock::systemDeadline(kLongestWait);
+    while (::sem_timedwait(row.semaphore_handle, &deadline) != 0) {
+        if (errno == ETIMEDOUT) {
+            traceLine(Log::Locks, " timeout acquiring semaphore: tid=%lx, board number = %d", ::pthread_self(), row.number);
+            return RM_STATUS_ERROR_BUSY;
+        }
+        if (errno != EINTR) {
+            traceLine(Log::Locks, " error acquiring semaphore: errmp=%x, tid=%lx, board number = %d", errno,
+                      ::pthread_self(), row.number);
+            return RM_STATUS_ERROR;
+        }
+    }
+    traceLine(Log::Locks, " semaphore acquired: handle=%x, board=%d, semaphore_count=0", handle, row.number);
+    return RM_STATUS_OK;
+}
+
+RM_STATUS release(const HbaSemaphoreEntry& row)
+{
+    const unsigned handle = row.tracedHandle();
+    traceStamped(Log::Locks, "EPT: releaseHbaSemaphoreByBoardNumber: handle=%x, board=%d", handle, row.number);
+    if (row.semaphore_handle == nullptr) {
+        traceLine(Log::Locks, " ERROR on semaphore release; null semaphore handle: handle=%x, board=%d", handle, row.number);
+        return RM_STATUS_ERROR;
+    }
+    if (::sem_post(row.semaphore_handle) != 0) {
+        traceLine(Log::Locks | Log::Security, " semaphore release failed: handle=%x, board=%d, tid=%lx", handle,
+                  row.number, ::pthread_self());
+        return RM_STATUS_ERROR;
+    }
+    traceLine(Log::Locks, " semaphore released: handle=%x, board=%d", handle, row.number);
+    return RM_STATUS_OK;
+}
+
+// Releases, from the last down, the rows before `end` that are on the adapter of `port`.
+RM_STATUS releaseAdapterRows(const HbaSemaphoreEntry& port, size_t end)
+{
+    RM_STATUS result = RM_STATUS_OK;
+    while (end > 0) {
+        const HbaSemaphoreEntry& row = Semaphore[--end];
+        if (!row.onAdapterOf(port))
+            continue;
+        if (const RM_STATUS status = release(row); status != RM_STATUS_OK) {
+            traceHeading("releaseAllAdapterSemaphores: Error: ");
+            trace(Log::Locks,
+                  "Unable to release semaphore for %s.  Continuing to release semaphores for all ports on this adapter.\n",
+                  nameText(row.PortWWN).data());
+            result = status;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+void createHbaSemaphore()
+{
+    traceLine(Log::Locks, "EPT: createHbaSemaphore:");
+    closeHbaSemaphore();
+    rowByName.clear();
+    Semaphore.clear();
+    Semaphore.reserve(kMaxRows);
+
+    for (ListedPort& port : listHbaApiPorts()) {
+        if (Semaphore.size() == kMaxRows || TvnGetBoardNumber(port.wwpn) == kNoBoard)
+            continue;
+        const auto number = static_cast<int>(Semaphore.size());
+        Semaphore.push_back({number, port.wwpn, std::move(port.serialNumber), openSemaphore(number, port.index)});
+        rowByName.try_emplace(nameKey(port.wwpn), number);
+    }
+    traceStamped(Log::Locks, "createHbaSemaphore exit: total Adapter count = %zu", Semaphore.size());
+}
+
+void closeHbaSemaphore()
+{
+    for (HbaSemaphoreEntry& row : Semaphore) {
+        if (row.semaphore_handle != nullptr && ::sem_close(row.semaphore_handle) != 0)
+            traceLine(Log::Locks, "closeHbaSemaphore: ERROR closing semaphore: idx=%d, handle=%lx", row.number, row.address());
+        row.semaphore_handle = nullptr;
+    }
+}
+
+void printSemaphoreTable()
+{
+    rm_printf("Semaphore Table:\n\nEntry\tPortWWN\t\t\tSerialNumber\tsemaphore_handle\tsemaphore_count\n");
+    for (const HbaSemaphoreEntry& row : Semaphore)
+        rm_printf("%d\t%s\t%s\t%08X\t\t0\n", row.number, nameText(row.PortWWN).data(), row.SerialNumber.c_str(), row.tracedHandle());
+}
+
+RM_STATUS acquireHbaSemaphore(HBA_NAME port)
+{
+    const auto* row = rowOf(port);
+    return row != nullptr ? acquire(*row) : unknownBoard("acquireHbaSemaphore: Error: ", port);
+}
+
+RM_STATUS acquireHbaSemaphoreLong(HBA_NAME port)
+{
+    const auto* row = rowOf(port);
+    return row != nullptr ? acquire(*row) : unknownBoard("acquireHbaSemaphoreLong: Error: ", port);
+}
+
+RM_STATUS acquireHbaSemaphoreByBoardNumber(int board)
+{
+    if (const auto* row = rowOf(board))
+        return acquire(*row);
+    traceStamped(Log::Always, "Illegal boardNumber; board=%d", board);
+    return RM_STATUS_ERROR_INVALID_HANDLE;
+}
+
+RM_STATUS acquireHbaSemaphoreByBoardNumberLong(int board)
+{
+    return acquireHbaSemaphoreByBoardNumber(board);
+}
+
+RM_STATUS acquireAllAdapterSemaphores(HBA_NAME port)
+{
+    const auto* own = rowOf(port);
+    if (own == nullptr)
+        return unknownBoard("acquireAllAdapterSemaphores: Error: ", port);
+    traceHeading("acquireAllAdapterSemaphores: ");
+    trace(Log::Locks, "Acquiring semaphores for all ports on adapter with serial number %s\n", own->SerialNumber.c_str());
+
+    for (const HbaSemaphoreEntry& row : Semaphore) {
+        if (!row.onAdapterOf(*own))
+            continue;
+        if (const RM_STATUS status = acquire(row); status != RM_STATUS_OK) {
+            traceHeading("acquireAllAdapterSemaphores: Error: ");
+            trace(Log::Locks, "Unable to acquire semaphore for %s.  Releasing semaphores for all ports on this adapter.\n",
+                  nameText(row.PortWWN).data());
+            releaseAdapterRows(*own, static_cast<size_t>(row.number));
+            return status;
+        }
+    }
+    return RM_STATUS_OK;
+}
+
+RM_STATUS releaseHbaSemaphore(HBA_NAME port)
+{
+    const auto* row = rowOf(port);
+    return row != nullptr && release(*row) == RM_STATUS_OK ? RM_STATUS_OK : unknownBoard("releaseHbaSemaphore: Error: ", port);
+}
+
+RM_STATUS releaseHbaSemaphoreLong(HBA_NAME port)
+{
+    const auto* row = rowOf(port);
+    return row != nullptr ? release(*row) : unknownBoard("releaseHbaSemaphore: Error: ", port);
+}
+
+RM_STATUS releaseHbaSemaphoreByBoardNumber(int board)
+{
+    if (board < 0 || board >= kMaxMappedBoards)
+        return RM_STATUS_ERROR_INVALID_HANDLE;
+    if (const auto* row = rowOf(board))
+        return release(*row);
+    traceStamped(Log::Always, "releaseSem: illegal board %d", board);
+    return RM_STATUS_ERROR;
+}
+
+RM_STATUS releaseHbaSemaphoreByBoardNumberLong(int board)
+{
+    const auto* row = rowOf(board);
+    return row != nullptr ? release(*row) : RM_STATUS_ERROR_INVALID_HANDLE;
+}
+
+RM_STATUS releaseAllAdapterSemaphores(HBA_NAME port)
+{
+    const auto* own = rowOf(port);
+    if (own == nullptr) {
+        unknownBoard("releaseAllAdapterSemaphores: Error: ", port);
+        return RM_STATUS_OK;
+    }
+    traceHeading("releaseAllAdapterSemaphores: ");
+    trace(Log::Locks, "Releasing semaphores for all ports on adapter with serial number %s\n", own->SerialNumber.c_str());
+    return releaseAdapterRows(*own, Semaphore.size());
+}
+
+} // namespace rized

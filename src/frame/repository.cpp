@@ -1,0 +1,77 @@
+#include "frame/repository.h"
+
+#include "base/descriptor.h"
+#include "base/file.h"
+#include "frame/log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace rized {
+
+std::string clientRepository;
+
+namespace {
+
+constexpr mode_t kRepositoryMode = 0660; // of the directory too: only root enters it
+
+std::optional<Bytes> readWholeImage(const std::string& path)
+{
+    const Descriptor file = Descriptor::open(path, O_RDONLY);
+    if (!file)
+        return std::nullopt;
+    struct stat facts {};
+    if (::fstat(file.get(), &facts) != 0) {
+        rm_printf("RM_ImportHBAFileUNIX: error calling fstat");
+        return std::nullopt;
+    }
+    Bytes content(static_cast<size_t>(facts.st_size));
+    if (S_ISDIR(facts.st_mode) || file.read(content) != content.size())
+        return std::nullopt;
+    return content;
+}
+
+} // namespace
+
+PathParts splitpath(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    const size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::string_view file = path.substr(nameStart);
+    const size_t dot = std::min(file.rfind('.'), file.size());
+    return {path.substr(0, nameStart), file.substr(0, dot), file.substr(dot)};
+}
+
+std::string GenerateRepositoryNameUNIX(std::string_view path)
+{
+    const PathParts parts = splitpath(path);
+    std::string name{parts.name};
+    std::ranges::replace(name, ' ', '_');
+    return clientRepository + name.append(parts.extension);
+}
+
+bool createRepositoryDirectory(const std::string& directory)
+{
+    return ::mkdir(directory.c_str(), kRepositoryMode) == 0 || errno == EEXIST;
+}
+
+RM_STATUS importIntoRepository(const std::string& path)
+{
+    const std::string copy = GenerateRepositoryNameUNIX(path);
+    if (copy == path)
+        return RM_STATUS_OK;
+
+    const auto content = readWholeImage(path);
+    if (!content)
+        return RM_STATUS_ERROR;
+    if (!createRepositoryDirectory(clientRepository)) {
+        rm_printf("RM_ImportHBAFileUNIX: error creating client repo");
+        return RM_STATUS_ERROR_OPENING_RESOURCE;
+    }
+    return replaceFile(copy, *content, kRepositoryMode) ? RM_STATUS_OK : RM_STATUS_ERROR_OPENING_RESOURCE;
+}
+
+} // namespace rized
