@@ -7,6 +7,14 @@
 #ifndef RIZED_RIZED_H
 #define RIZED_RIZED_H
 
+#include <rized/boot_bios.h>
+#include <rized/compatibility.h>
+#include <rized/dhchap.h>
+#include <rized/host_config.h>
+#include <rized/library.h>
+#include <rized/local_adapters.h>
+#include <rized/lock_files.h>
+#include <rized/status.h>
 #include <rized/types.h>
 
 #endif

@@ -217,8 +217,8 @@
 #define RM_STATUS_AUTH_DRIVER_LAST                      84u /* (-) Last of that range. */
 #define RM_STATUS_AUTH_DRIVER_8030                      85u /* (-) The driver's code 0x8030. */
 #define RM_STATUS_AUTH_DRIVER_8031                      86u /* (-) The driver's code 0x8031. */
-#define RM_STATUS_AUTH_DRIVER_8002                      87u /* (-) The driver's code 0x8002. */
-#define RM_STATUS_AUTH_DRIVER_8003                      88u /* (-) The driver's code 0x8003. */
+#define RM_STATUS_AUTH_FAILED                           87u /* (-) The peer was not authenticated. */
+#define RM_STATUS_AUTH_IN_PROGRESS                      88u /* (-) An authentication is under way. */
 #define RM_STATUS_AUTH_STATUS_GENERAL_ERROR             93u /* (-) The driver's code 0x8032; also a firmware image whose key is refused. */
 #define RM_STATUS_AUTH_DRIVER_8034                      94u /* (-) The driver's code 0x8034. */
 #define RM_STATUS_AUTH_DRIVER_8033                      95u /* (-) The driver's code 0x8033. */

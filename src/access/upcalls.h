@@ -18,4 +18,10 @@ RM_STATUS CRM_GetIstrelmoorSfpData(uint32_t board, std::span<uint8_t, 128> pageA
 /// cnaconfig: the raw VPD of a NIC or iSCSI function. `length` receives the number of bytes read.
 RM_STATUS CRM_NIC_iSCSI_GetVPD(HBA_NAME function, ByteSpan buffer, uint32_t& length);
 
+/// cnaconfig: switches a NIC function's network boot, keeping its method.
+RM_STATUS CRM_NIC_SetBootEnabled(HBA_NAME function, bool enable);
+
+/// cnaconfig: switches a NIC function's network boot and sets its method.
+RM_STATUS CRM_NIC_SetNetbootParams(HBA_NAME function, uint32_t enable, const char* parameters);
+
 } // namespace rized

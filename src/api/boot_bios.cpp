@@ -8,7 +8,9 @@ using namespace rized;
 
 RM_STATUS LRM_SetBootBiosState(HBA_NAME port, uint32_t enable)
 {
-    return guarded([&] { return IsTargetModeUsingWWN(port) ? RM_STATUS_ERROR_TARGET_MODE : SetBootBiosState(port, (enable & 1U) != 0); });
+    return guarded([&] {
+        return IsTargetModeUsingWWN(port) ? RM_STATUS_ERROR_TARGET_MODE : SetBootBiosState(port, (enable & 1U) != 0);
+    });
 }
 
 RM_STATUS LRM_SetNetbootParams(HBA_NAME function, uint32_t enable, const char* parameters)

@@ -22,7 +22,8 @@ RM_STATUS RM_SendHBAFileA(HBA_NAME /*port*/, const char* /*source*/, const char*
     return RM_STATUS_OK;
 }
 
-RM_STATUS RM_SendHBAFileW(HBA_NAME /*port*/, const wchar_t* /*source*/, const wchar_t* /*destination*/, uint32_t /*flags*/)
+RM_STATUS RM_SendHBAFileW(HBA_NAME /*port*/, const wchar_t* /*source*/, const wchar_t* /*destination*/,
+                          uint32_t /*flags*/)
 {
     return RM_STATUS_OK;
 }

@@ -147,7 +147,9 @@ RM_STATUS LRM_GetAuthenticationState(HBA_NAME port, RM_DHCHAP_STATE* state)
 RM_STATUS LRM_GetAuthConfigList(HBA_NAME port, RM_DHCHAP_CONFIG_LIST* list)
 {
     const char* const entryPoint = __func__;
-    const auto call = [&](uint32_t board) { return NQD_GetAuthConfigList(board, byValue(port), as<NqdAuthConfigList>(list)); };
+    const auto call = [&](uint32_t board) {
+        return NQD_GetAuthConfigList(board, byValue(port), as<NqdAuthConfigList>(list));
+    };
     return underSemaphore(entryPoint, port, call, [&](uint32_t code) {
         const RM_STATUS status = mapDhchapStatus(code);
         traceAnswer(entryPoint, "NQD_GetAuthConfigList", status);

@@ -85,7 +85,8 @@ RM_STATUS RM_ValidateWwn(const HBA_NAME* wwn)
     return wwn != nullptr ? ValidateWwn(*wwn) : RM_STATUS_ERROR_ILLEGAL_WWN;
 }
 
-const uint8_t* RM_GetNextVpdEntry(const uint8_t* entry, char* keyword, uint32_t keywordSize, char* value, uint32_t valueSize)
+const uint8_t* RM_GetNextVpdEntry(const uint8_t* entry, char* keyword, uint32_t keywordSize, char* value,
+                                  uint32_t valueSize)
 {
     if (anyNull({entry, keyword, value}))
         return nullptr;

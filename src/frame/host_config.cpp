@@ -152,14 +152,14 @@ using namespace rized;
 
 RM_STATUS getServerOperatingMode(uint32_t* enabled)
 {
-    return readFlag(kServerRemoteOperation, *enabled, "getServerOperatingMode:",
-                    [](std::string_view value) { return value == "enabled"; });
+    return readFlag(kServerRemoteOperation, *enabled,
+                    "getServerOperatingMode:", [](std::string_view value) { return value == "enabled"; });
 }
 
 RM_STATUS getManagementHostMode(uint32_t* isManagementHost)
 {
-    return readFlag(kManagementHost, *isManagementHost, "getManagementHostMode:",
-                    [](std::string_view value) { return value != "false"; });
+    return readFlag(kManagementHost, *isManagementHost,
+                    "getManagementHostMode:", [](std::string_view value) { return value != "false"; });
 }
 
 RM_STATUS setManagementHostMode(const uint32_t* isManagementHost)
@@ -170,8 +170,8 @@ RM_STATUS setManagementHostMode(const uint32_t* isManagementHost)
 
 RM_STATUS getExclusiveHostMgmnt(uint32_t* exclusive)
 {
-    return readFlag(kExclusiveManagement, *exclusive, "getExclusiveHostMgmnt:",
-                    [](std::string_view value) { return value == "true"; });
+    return readFlag(kExclusiveManagement, *exclusive,
+                    "getExclusiveHostMgmnt:", [](std::string_view value) { return value == "true"; });
 }
 
 RM_STATUS setExclusiveHostMgmnt(const uint32_t* exclusive)

@@ -24,7 +24,8 @@ constexpr mode_t kFileMode = 0700;
 
 LockFile::LockFile(const char* name)
 {
-    held_ = RM_createSemaphore(0, name, &descriptor_) == RM_LOCK_DONE && RM_acquireSemaphore(descriptor_) == RM_LOCK_DONE;
+    held_ =
+        RM_createSemaphore(0, name, &descriptor_) == RM_LOCK_DONE && RM_acquireSemaphore(descriptor_) == RM_LOCK_DONE;
 }
 
 LockFile::~LockFile()

@@ -109,7 +109,8 @@ HBA_STATUS readAdapterAttributes(const OpenAdapter& adapter, HBA_ADAPTERATTRIBUT
 
 HBA_STATUS readPortAttributes(const OpenAdapter& adapter, HBA_PORTATTRIBUTES& attributes)
 {
-    return readRecord(adapter, attributes, [&] { return HBA_GetAdapterPortAttributes(adapter.handle(), 0, &attributes); });
+    return readRecord(adapter, attributes,
+                      [&] { return HBA_GetAdapterPortAttributes(adapter.handle(), 0, &attributes); });
 }
 
 HBA_STATUS readDiscoveredPortAttributes(const OpenAdapter& adapter, uint32_t index, HBA_PORTATTRIBUTES& attributes)
@@ -129,7 +130,8 @@ std::vector<ListedPort> listHbaApiPorts()
             continue;
         HBA_ADAPTERATTRIBUTES attributes;
         const bool identified = readAdapterAttributes(adapter, attributes) == HBA_STATUS_OK;
-        ports.push_back({index, toName(port.PortWWN), std::string{identified ? fieldText(attributes.SerialNumber) : ""}});
+        ports.push_back(
+            {index, toName(port.PortWWN), std::string{identified ? fieldText(attributes.SerialNumber) : ""}});
     }
     return ports;
 }

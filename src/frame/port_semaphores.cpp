@@ -105,7 +105,8 @@ RM_STATUS acquire(const HbaSemaphoreEntry& row)
     const timespec deadline = clock::systemDeadline(kLongestWait);
     while (::sem_timedwait(row.semaphore_handle, &deadline) != 0) {
         if (errno == ETIMEDOUT) {
-            traceLine(Log::Locks, " timeout acquiring semaphore: tid=%lx, board number = %d", ::pthread_self(), row.number);
+            traceLine(Log::Locks, " timeout acquiring semaphore: tid=%lx, board number = %d", ::pthread_self(),
+                      row.number);
             return RM_STATUS_ERROR_BUSY;
         }
         if (errno != EINTR) {
@@ -123,7 +124,8 @@ RM_STATUS release(const HbaSemaphoreEntry& row)
     const unsigned handle = row.tracedHandle();
     traceStamped(Log::Locks, "EPT: releaseHbaSemaphoreByBoardNumber: handle=%x, board=%d", handle, row.number);
     if (row.semaphore_handle == nullptr) {
-        traceLine(Log::Locks, " ERROR on semaphore release; null semaphore handle: handle=%x, board=%d", handle, row.number);
+        traceLine(Log::Locks, " ERROR on semaphore release; null semaphore handle: handle=%x, board=%d", handle,
+                  row.number);
         return RM_STATUS_ERROR;
     }
     if (::sem_post(row.semaphore_handle) != 0) {
@@ -145,9 +147,10 @@ RM_STATUS releaseAdapterRows(const HbaSemaphoreEntry& port, size_t end)
             continue;
         if (const RM_STATUS status = release(row); status != RM_STATUS_OK) {
             traceHeading("releaseAllAdapterSemaphores: Error: ");
-            trace(Log::Locks,
-                  "Unable to release semaphore for %s.  Continuing to release semaphores for all ports on this adapter.\n",
-                  nameText(row.PortWWN).data());
+            trace(
+                Log::Locks,
+                "Unable to release semaphore for %s.  Continuing to release semaphores for all ports on this adapter.\n",
+                nameText(row.PortWWN).data());
             result = status;
         }
     }
@@ -178,7 +181,8 @@ void closeHbaSemaphore()
 {
     for (HbaSemaphoreEntry& row : Semaphore) {
         if (row.semaphore_handle != nullptr && ::sem_close(row.semaphore_handle) != 0)
-            traceLine(Log::Locks, "closeHbaSemaphore: ERROR closing semaphore: idx=%d, handle=%lx", row.number, row.address());
+            traceLine(Log::Locks, "closeHbaSemaphore: ERROR closing semaphore: idx=%d, handle=%lx", row.number,
+                      row.address());
         row.semaphore_handle = nullptr;
     }
 }
@@ -187,7 +191,8 @@ void printSemaphoreTable()
 {
     rm_printf("Semaphore Table:\n\nEntry\tPortWWN\t\t\tSerialNumber\tsemaphore_handle\tsemaphore_count\n");
     for (const HbaSemaphoreEntry& row : Semaphore)
-        rm_printf("%d\t%s\t%s\t%08X\t\t0\n", row.number, nameText(row.PortWWN).data(), row.SerialNumber.c_str(), row.tracedHandle());
+        rm_printf("%d\t%s\t%s\t%08X\t\t0\n", row.number, nameText(row.PortWWN).data(), row.SerialNumber.c_str(),
+                  row.tracedHandle());
 }
 
 RM_STATUS acquireHbaSemaphore(HBA_NAME port)
@@ -221,14 +226,16 @@ RM_STATUS acquireAllAdapterSemaphores(HBA_NAME port)
     if (own == nullptr)
         return unknownBoard("acquireAllAdapterSemaphores: Error: ", port);
     traceHeading("acquireAllAdapterSemaphores: ");
-    trace(Log::Locks, "Acquiring semaphores for all ports on adapter with serial number %s\n", own->SerialNumber.c_str());
+    trace(Log::Locks, "Acquiring semaphores for all ports on adapter with serial number %s\n",
+          own->SerialNumber.c_str());
 
     for (const HbaSemaphoreEntry& row : Semaphore) {
         if (!row.onAdapterOf(*own))
             continue;
         if (const RM_STATUS status = acquire(row); status != RM_STATUS_OK) {
             traceHeading("acquireAllAdapterSemaphores: Error: ");
-            trace(Log::Locks, "Unable to acquire semaphore for %s.  Releasing semaphores for all ports on this adapter.\n",
+            trace(Log::Locks,
+                  "Unable to acquire semaphore for %s.  Releasing semaphores for all ports on this adapter.\n",
                   nameText(row.PortWWN).data());
             releaseAdapterRows(*own, static_cast<size_t>(row.number));
             return status;
@@ -240,7 +247,8 @@ RM_STATUS acquireAllAdapterSemaphores(HBA_NAME port)
 RM_STATUS releaseHbaSemaphore(HBA_NAME port)
 {
     const auto* row = rowOf(port);
-    return row != nullptr && release(*row) == RM_STATUS_OK ? RM_STATUS_OK : unknownBoard("releaseHbaSemaphore: Error: ", port);
+    return row != nullptr && release(*row) == RM_STATUS_OK ? RM_STATUS_OK
+                                                           : unknownBoard("releaseHbaSemaphore: Error: ", port);
 }
 
 RM_STATUS releaseHbaSemaphoreLong(HBA_NAME port)
@@ -273,7 +281,8 @@ RM_STATUS releaseAllAdapterSemaphores(HBA_NAME port)
         return RM_STATUS_OK;
     }
     traceHeading("releaseAllAdapterSemaphores: ");
-    trace(Log::Locks, "Releasing semaphores for all ports on adapter with serial number %s\n", own->SerialNumber.c_str());
+    trace(Log::Locks, "Releasing semaphores for all ports on adapter with serial number %s\n",
+          own->SerialNumber.c_str());
     return releaseAdapterRows(*own, Semaphore.size());
 }
 
