@@ -6,6 +6,7 @@
 #include "core/daemons.h"
 #include "core/files.h"
 #include "core/host_file.h"
+#include "model/board_state.h"
 #include "model/hba_listing.h"
 
 #include <filesystem>
@@ -38,10 +39,7 @@ void startDaemons()
 
 // Each runs under the state lock, in this order.
 constexpr void (*kInstallSteps[])() = {
-    installFiles,
-    installBoards,
-    installHbaApi,
-    startDaemons,
+    installFiles, installBoards, installAdapters, installHbaApi, startDaemons,
 };
 
 void clearSemaphores(Reboot)
@@ -52,6 +50,7 @@ void clearSemaphores(Reboot)
 
 constexpr void (*kRebootSteps[])(Reboot) = {
     clearSemaphores,
+    rebootAdapters,
 };
 
 } // namespace
