@@ -1,0 +1,215 @@
+// The client side of the TCP transport. A send thread starts the writes; a select thread completes them, reads the
+// responses and watches the deadlines.
+#include "remote/oob/client.h"
+
+#include "remote/oob/connection_table.h"
+
+namespace rized::oob {
+namespace {
+
+class ClientConnection final : public Connection {
+public:
+    ClientConnection(uint32_t handle, Descriptor connected, const RM_IP_INFO& peer, const SocketWatcher& watcher)
+        : Connection{handle, std::move(connected), peer}, watch_{watcher, socket(), slotOf(handle)}
+    {
+        awaited_.reserve(kItemsPerConnection);
+    }
+
+    void withdraw(const Item& item) override
+    {
+        Connection::withdraw(item);
+        std::erase(awaited_, &item);
+        if (current_ == &item) {
+            current_ = nullptr;
+            parser().abandon();
+        }
+    }
+
+    void updateWatches() override { watch_.set({.readable = isConnected(), .writable = isWriting()}); }
+
+    void expireOverdue()
+    {
+        const auto isOverdue = [](const Item* item) { return item->isOverdue(); };
+        for (auto late = std::ranges::find_if(awaited_, isOverdue); late != awaited_.end();
+             late = std::ranges::find_if(awaited_, isOverdue))
+            finish(**late, RM_STATUS_OOB_TIMED_OUT);
+    }
+
+private:
+    void finish(Item& item, RM_STATUS status)
+    {
+        withdraw(item);
+        item.finish(status);
+    }
+
+    bool onHeader(FrameHeader header) override
+    {
+        const auto request = std::ranges::find_if(awaited_, [&](const Item* item) { return item->tag == header.tag; });
+        if (request == awaited_.end()) {
+            parser().skip(header);
+            return true;
+        }
+        current_ = *request;
+        current_->responseLength = header.length;
+        parser().accept(header, current_->response);
+        return true;
+    }
+
+    void onPayloadComplete() override { finish(*current_, RM_STATUS_OK); }
+
+    void onWritten(Item& item) override
+    {
+        if (item.isOverdue())
+            item.finish(RM_STATUS_OOB_TIMED_OUT);
+        else
+            awaited_.push_back(&item);
+    }
+
+    void onEnd(RM_STATUS status) override
+    {
+        while (!awaited_.empty())
+            finish(*awaited_.front(), status);
+        watch_.set({});
+    }
+
+    size_t itemsHeld() const override { return awaited_.size(); }
+
+    Watch watch_;
+    std::vector<Item*> awaited_; // written, and not yet answered in full
+    Item* current_ = nullptr;    // the one whose response is arriving
+};
+
+class Client {
+public:
+    ~Client() { stop(); }
+
+    RM_STATUS start()
+    {
+        const std::lock_guard lock{lifecycle_};
+        if (table_.isOpen())
+            return RM_STATUS_OOB_ALREADY_STARTED;
+        if (!watcher_.open())
+            return RM_STATUS_OOB_SOCKET_FAILED;
+        if (!sender_.start([this] { sendPass(); }) || !selector_.start([this] { selectPass(); })) {
+            release();
+            return RM_STATUS_OOB_THREAD_FAILED;
+        }
+        nextTag_ = 0;
+        table_.open();
+        return RM_STATUS_OK;
+    }
+
+    RM_STATUS stop()
+    {
+        const std::lock_guard lock{lifecycle_};
+        if (!table_.isOpen())
+            return RM_STATUS_OOB_NOT_STARTED;
+        release();
+        return RM_STATUS_OK;
+    }
+
+    RM_STATUS open(uint32_t& handle, const RM_IP_INFO& remote, uint16_t localPort)
+    {
+        if (!table_.isOpen())
+            return RM_STATUS_OOB_NOT_STARTED;
+        if (table_.isFull())
+            return RM_STATUS_OOB_TABLE_FULL;
+        Descriptor socket;
+        if (const RM_STATUS status = connectSocket(remote, localPort, socket); status != RM_STATUS_OK)
+            return status;
+        return table_.add(handle, std::move(socket), remote, watcher_);
+    }
+
+    RM_STATUS close(uint32_t handle)
+    {
+        if (!table_.isOpen())
+            return RM_STATUS_OOB_NOT_STARTED;
+        return table_.withHandle(handle, [](Table::Entry& connection) {
+            connection->end(RM_STATUS_OOB_CONNECTION_CLOSING);
+            connection.reset();
+            return RM_STATUS_OK;
+        });
+    }
+
+    RM_STATUS send(uint32_t handle, Item& request)
+    {
+        request.tag = nextTag_++;
+        return table_.transfer(handle, request, sender_);
+    }
+
+private:
+    using Table = ConnectionTable<ClientConnection, 32>;
+
+    void release()
+    {
+        table_.close();
+        stopWorkers({&sender_, &selector_});
+        table_.clear();
+        watcher_.close();
+    }
+
+    void sendPass()
+    {
+        sender_.rest();
+        table_.forEach([&](Table::Entry& connection) {
+            if (connection->startWrite() && connection->canStartWrite())
+                sender_.wake();
+        });
+    }
+
+    void selectPass()
+    {
+        const ReadySlots ready = watcher_.wait(kPassInterval);
+        table_.forEach([&](Table::Entry& connection) {
+            connection->expireOverdue();
+            if (ready[slotOf(connection->handle())]) {
+                connection->read();
+                connection->continueWrite();
+                if (connection->canStartWrite())
+                    sender_.wake();
+            }
+            connection->updateWatches();
+        });
+    }
+
+    std::mutex lifecycle_; // held by start and stop
+    SocketWatcher watcher_;
+    Table table_;
+    std::atomic<uint32_t> nextTag_{0};
+    Worker sender_;
+    Worker selector_;
+};
+
+Client client;
+
+} // namespace
+
+RM_STATUS TvnOBTcpSockInit()
+{
+    return client.start();
+}
+
+RM_STATUS TvnOBTcpSockUninit()
+{
+    return client.stop();
+}
+
+RM_STATUS TvnOBTcpSockOpenRemoteHost(uint32_t& handle, const RM_IP_INFO& remote, uint16_t localPort)
+{
+    return client.open(handle, remote, localPort);
+}
+
+RM_STATUS TvnOBTcpSockCloseRemoteHost(uint32_t handle)
+{
+    return client.close(handle);
+}
+
+Reply TvnOBTcpSockSendReq(uint32_t handle, ByteView request, ByteSpan responseRoom, uint32_t timeoutSeconds)
+{
+    Item item{request, timeoutSeconds};
+    item.response = responseRoom;
+    const RM_STATUS status = client.send(handle, item);
+    return {.status = status, .length = status == RM_STATUS_OK ? item.responseLength : 0};
+}
+
+} // namespace rized::oob

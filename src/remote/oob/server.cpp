@@ -1,0 +1,248 @@
+// The server side of the TCP transport. Two threads accept, one reads, one hands the requests to the daemon, one starts
+// the writes of its responses and one completes them.
+#include "frame/guarded.h"
+#include "frame/log.h"
+#include "remote/oob/connection_table.h"
+#include "remote/oob/server_connection.h"
+
+#include <rized/out_of_band.h>
+
+namespace rized::oob {
+namespace {
+
+constexpr size_t kMaxConnections = 30;
+constexpr uint32_t kLastReservedPort = 1023;
+constexpr uint32_t kResponseTimeoutSeconds = 60;
+constexpr auto kListenInterval = 20ms;
+constexpr auto kRedeliveryPause = 20ms;
+constexpr int kMaxDeliveries = 3;
+
+class Server {
+public:
+    ~Server() { stop(); }
+
+    RM_STATUS start(uint16_t port, RM_OOB_RECEIVE_CALLBACK callback)
+    {
+        const std::lock_guard lock{lifecycle_};
+        callback_ = callback;
+        if (table_.isOpen())
+            return RM_STATUS_OOB_ALREADY_STARTED;
+
+        const RM_STATUS status = startIpv4(port);
+        if (status == RM_STATUS_OK)
+            startIpv6(port);
+        else
+            release();
+        return status;
+    }
+
+    void stop()
+    {
+        const std::lock_guard lock{lifecycle_};
+        if (table_.isOpen())
+            release();
+    }
+
+    RM_STATUS respond(uint32_t handle, uint32_t tag, ByteView response)
+    {
+        Item item{response, kResponseTimeoutSeconds};
+        item.tag = tag;
+        return table_.transfer(handle, item, sender_);
+    }
+
+    RM_STATUS peerOf(uint32_t handle, RM_IP_INFO& peer)
+    {
+        return table_.withHandle(handle, [&](Table::Entry& connection) {
+            peer = connection->peer();
+            return RM_STATUS_OK;
+        });
+    }
+
+private:
+    using Table = ConnectionTable<ServerConnection, kMaxConnections>;
+
+    struct Listener {
+        Descriptor socket;
+        Worker worker;
+    };
+
+    RM_STATUS startIpv4(uint16_t port)
+    {
+        const ListenResult result = openListener(Family::Ipv4, port, ipv4_.socket);
+        if (result == ListenResult::BindFailed)
+            return RM_STATUS_OOB_BIND_FAILED;
+        if (result != ListenResult::Listening || !readWatcher_.open() || !writeWatcher_.open())
+            return RM_STATUS_OOB_SOCKET_FAILED;
+        table_.open();
+        const bool started = reader_.start([this] { readPass(); }) && deliverer_.start([this] { deliveryPass(); }) &&
+                             sender_.start([this] { sendPass(); }) && selector_.start([this] { selectPass(); }) &&
+                             ipv4_.worker.start([this] { listenPass(ipv4_); });
+        return started ? RM_STATUS_OK : RM_STATUS_OOB_THREAD_FAILED;
+    }
+
+    // A host without IPv6 is served over IPv4 alone.
+    void startIpv6(uint16_t port)
+    {
+        const ListenResult result = openListener(Family::Ipv6, port, ipv6_.socket);
+        if (result == ListenResult::NoSocket)
+            traceLine(Log::Error, "StartServer_IPv6: IPv6 socket open failed!");
+        else if (result == ListenResult::BindFailed)
+            traceLine(Log::Error, "StartServer_IPv6: bind IPv6 socket failed!");
+        else if (result == ListenResult::ListenFailed)
+            traceLine(Log::Error, "StartServer_IPv6: enable listen on IPv6 socket failed!");
+        else if (!ipv6_.worker.start([this] { listenPass(ipv6_); }))
+            ipv6_.socket.close();
+    }
+
+    // The connections end first, which frees a callback that is waiting for its response to be written.
+    void release()
+    {
+        table_.close();
+        stopWorkers({&ipv6_.worker, &ipv4_.worker, &reader_, &deliverer_, &sender_, &selector_});
+        table_.clear();
+        ipv4_.socket.close();
+        ipv6_.socket.close();
+        readWatcher_.close();
+        writeWatcher_.close();
+    }
+
+    void listenPass(Listener& listener)
+    {
+        if (!waitForPeer(listener.socket, kListenInterval))
+            return;
+        RM_IP_INFO peer{};
+        Descriptor socket = acceptPeer(listener.socket, peer);
+        if (!socket) {
+            // Out of descriptors the listener stays readable, and trying again at once would only burn a core.
+            listener.worker.rest(kListenInterval);
+            return;
+        }
+        uint32_t handle = 0;
+        table_.add(handle, std::move(socket), peer, readWatcher_, writeWatcher_); // a full table closes the socket
+    }
+
+    // Ends every visit that may have lost the connection, completed a request or freed an item.
+    void settle(Table::Entry& connection)
+    {
+        connection->resumeParsing();
+        if (connection->hasRequest())
+            deliverer_.wake();
+        if (connection->canStartWrite())
+            sender_.wake();
+        if (connection->isObsolete())
+            connection.reset();
+    }
+
+    void readPass()
+    {
+        const ReadySlots ready = readWatcher_.wait(kPassInterval);
+        table_.forEach([&](Table::Entry& connection) {
+            if (ready[slotOf(connection->handle())])
+                connection->read();
+            settle(connection);
+        });
+    }
+
+    void sendPass()
+    {
+        sender_.rest();
+        table_.forEach([&](Table::Entry& connection) {
+            if (connection->startWrite())
+                settle(connection);
+        });
+    }
+
+    void selectPass()
+    {
+        const ReadySlots ready = writeWatcher_.wait(kPassInterval);
+        table_.forEach([&](Table::Entry& connection) {
+            if (!ready[slotOf(connection->handle())])
+                return;
+            connection->continueWrite();
+            settle(connection);
+        });
+    }
+
+    // One request of each connection. The daemon runs without any lock, so that it can respond from its callback.
+    void deliveryPass()
+    {
+        deliverer_.rest();
+        for (size_t slot = 0; slot < kMaxConnections && deliverer_.isRunning(); ++slot) {
+            std::optional<ServerConnection::Request> request;
+            uint32_t handle = 0;
+            table_.withSlot(slot, [&](Table::Entry& connection) {
+                handle = connection->handle();
+                if (connection->hasRequest())
+                    request = connection->beginDelivery();
+            });
+            if (!request)
+                continue;
+
+            guardedVoid([&] { deliver(*request, handle); });
+            table_.withSlot(slot, [&](Table::Entry& connection) {
+                connection->endDelivery();
+                settle(connection);
+            });
+        }
+    }
+
+    void deliver(ServerConnection::Request& request, uint32_t handle)
+    {
+        for (int delivery = 1; delivery <= kMaxDeliveries; ++delivery) {
+            if (callback_.load()(request.payload.data(), request.length, request.tag, handle) != RM_OOB_DELIVER_AGAIN)
+                return;
+            clock::sleepFor(delivery * kRedeliveryPause);
+        }
+    }
+
+    std::mutex lifecycle_; // held by start and stop
+    std::atomic<RM_OOB_RECEIVE_CALLBACK> callback_{nullptr};
+    SocketWatcher readWatcher_;
+    SocketWatcher writeWatcher_;
+    Table table_;
+    Listener ipv4_;
+    Listener ipv6_;
+    Worker reader_;
+    Worker deliverer_;
+    Worker sender_;
+    Worker selector_;
+};
+
+Server server;
+
+} // namespace
+} // namespace rized::oob
+
+using namespace rized;
+
+RM_STATUS OOB_RegisterForCTEventsFunc(uint32_t port, uint16_t /*unused*/, RM_OOB_RECEIVE_CALLBACK callback,
+                                      void* /*context*/, RM_STATUS* result)
+{
+    *result = guarded([&] {
+        const auto chosen = static_cast<uint16_t>(port <= oob::kLastReservedPort ? RM_OOB_DEFAULT_PORT : port);
+        return callback == nullptr ? RM_STATUS_ERROR_ARG : oob::server.start(chosen, callback);
+    });
+    if (*result != RM_STATUS_OK)
+        rm_printf("OOB Register for Events: TvnOBTcpSockStartServer() failed <%u>\n", *result);
+    return RM_STATUS_OK;
+}
+
+RM_STATUS OOB_UnregisterForCTEventsFunc(uint32_t /*unused*/)
+{
+    guardedVoid([] { oob::server.stop(); });
+    return RM_STATUS_OK;
+}
+
+RM_STATUS OOB_SendMgmtResponseCommandFunc(uint32_t /*unused*/, const void* response, uint32_t length, uint32_t tag,
+                                          uint32_t connection)
+{
+    const RM_STATUS status =
+        guarded([&] { return oob::server.respond(connection, tag, {static_cast<const uint8_t*>(response), length}); });
+    // A callback that handed this status on would get its request, already carried out, a second time.
+    return status == RM_STATUS_OOB_NO_MEMORY ? RM_STATUS_OOB_FAILED : status;
+}
+
+RM_STATUS OOB_GetConnIpAddress(uint32_t connection, RM_IP_INFO* address)
+{
+    return guarded([&] { return oob::server.peerOf(connection, *address); });
+}

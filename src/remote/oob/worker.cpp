@@ -1,0 +1,59 @@
+// The threads of the transport.
+#include "remote/oob/worker.h"
+
+#include "frame/guarded.h"
+
+namespace rized::oob {
+
+bool Worker::start(std::function<void()> pass)
+{
+    running_ = true;
+    return guardedOr(false, [&] {
+        thread_ = std::thread{[this, pass = std::move(pass)] {
+            while (running_)
+                guardedVoid(pass);
+        }};
+        return true;
+    });
+}
+
+void Worker::requestStop()
+{
+    running_ = false;
+    wake();
+}
+
+void Worker::join()
+{
+    // The daemon's callback may stop the server, or end the process, from the worker's own thread.
+    if (thread_.get_id() == std::this_thread::get_id())
+        thread_.detach();
+    else if (thread_.joinable())
+        thread_.join();
+}
+
+void Worker::rest(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock{mutex_};
+    wakeUp_.wait_for(lock, limit, [this] { return woken_; });
+    woken_ = false;
+}
+
+void Worker::wake()
+{
+    {
+        const std::lock_guard lock{mutex_};
+        woken_ = true;
+    }
+    wakeUp_.notify_one();
+}
+
+void stopWorkers(std::initializer_list<Worker*> workers)
+{
+    for (Worker* worker : workers)
+        worker->requestStop();
+    for (Worker* worker : workers)
+        worker->join();
+}
+
+} // namespace rized::oob

@@ -1,0 +1,153 @@
+// The access entries that let the members of the management groups run the tools without being root.
+#include "base/descriptor.h"
+#include "base/file.h"
+#include "base/process.h"
+#include "base/text.h"
+#include "frame/guarded.h"
+#include "frame/host_config.h"
+#include "frame/log.h"
+
+#include <rized/security.h>
+
+#include <array>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace rized {
+namespace {
+
+constexpr std::array kGroups{"qvmadmin", "qvmlocaladmin", "qvmuser", "qvmlocaluser"};
+constexpr std::array kConfigurationFiles{"/etc/tavrinDiscConfig", "/etc/tavrinRMConfig", "/etc/tavrinRMOptions",
+                                         "/etc/tavrinRMPref"};
+
+enum class Reach { Itself, Tree, Children };
+enum class WhenMissing { Leave, MakeDirectory, MakeFile };
+
+struct InstalledFile {
+    const char* name; // in the install directory
+    const char* rights = "";
+    bool needsJre = false; // belongs to the graphical tool, which is installed with its Java runtime
+    Reach reach = Reach::Itself;
+    WhenMissing whenMissing = WhenMissing::Leave;
+};
+
+constexpr std::array kGranted{
+    InstalledFile{"", "rwx"},
+    InstalledFile{"adpcli", "rx"},
+    InstalledFile{.name = "jre", .rights = "rx", .needsJre = true, .reach = Reach::Tree},
+    InstalledFile{.name = "qvmanager", .rights = "rx", .needsJre = true},
+    InstalledFile{.name = "config", .rights = "rwx", .needsJre = true},
+    InstalledFile{.name = "config", .rights = "rw", .needsJre = true, .reach = Reach::Children},
+    InstalledFile{"convert_conf_file", "rx"},
+    InstalledFile{"rm.log", "rw"},
+    InstalledFile{"cnaboardmgmt.log", "rw"},
+    InstalledFile{"RMRepository", "rwx"},
+    InstalledFile{.name = "misc", .rights = "rx", .whenMissing = WhenMissing::MakeDirectory},
+    InstalledFile{.name = "misc/lockFile.sem", .rights = "rw", .whenMissing = WhenMissing::MakeFile},
+    InstalledFile{.name = "misc/hbahost_lock.sem", .rights = "rw", .whenMissing = WhenMissing::MakeFile},
+    InstalledFile{"Dump", "rwx"},
+};
+
+constexpr std::array kRevoked{
+    InstalledFile{""},
+    InstalledFile{"adpcli"},
+    InstalledFile{"convert_conf_file"},
+    InstalledFile{"rm.log"},
+    InstalledFile{"cnaboardmgmt.log"},
+    InstalledFile{"RMRepository"},
+    InstalledFile{"Dump"},
+    InstalledFile{"misc"},
+    InstalledFile{"qvmanager"},
+    InstalledFile{.name = "jre", .reach = Reach::Tree},
+    InstalledFile{"config"},
+    InstalledFile{.name = "config", .reach = Reach::Children},
+};
+
+using Arguments = std::vector<std::string>;
+
+std::string installedPath(const char* name)
+{
+    return std::string{kInstallDir} + name;
+}
+
+bool hasManagementGroup()
+{
+    const auto groups = runProgram({"getent", "group"}, Output::Capture);
+    if (groups && contains(groups->output, "qvm"))
+        return true;
+    trace(Log::Security, "\nSetFilePrivileges: check for QVM group configuration failed.\n");
+    return false;
+}
+
+// A file or a group may well be missing on this host, so the outcome does not count.
+void runSetfacl(const Arguments& options, const std::string& path, Reach reach = Reach::Itself)
+{
+    Arguments command{"setfacl"};
+    if (reach == Reach::Tree)
+        command.emplace_back("-R");
+    command.insert(command.end(), options.begin(), options.end());
+    if (reach == Reach::Children) {
+        for (const std::string& name : listDirectory(path).value_or(Arguments{})) {
+            if (!name.starts_with('.'))
+                command.push_back(std::string{path}.append("/").append(name));
+        }
+    } else {
+        command.push_back(path);
+    }
+    runProgram(command, Output::Discard, Output::Discard);
+}
+
+Arguments grantOptions(const char* group, const char* rights)
+{
+    return {"-m", formatText("g:%s:%s", group, rights)};
+}
+
+void grant(const InstalledFile& file)
+{
+    const std::string path = installedPath(file.name);
+    std::error_code ignored;
+    if (file.whenMissing == WhenMissing::MakeDirectory)
+        std::filesystem::create_directories(path, ignored);
+    else if (file.whenMissing == WhenMissing::MakeFile)
+        Descriptor::open(path, O_WRONLY | O_CREAT | O_EXCL, DEFFILEMODE);
+
+    for (const char* group : kGroups)
+        runSetfacl(grantOptions(group, file.rights), path, file.reach);
+}
+
+} // namespace
+} // namespace rized
+
+using namespace rized;
+
+RM_STATUS AddGroupPrivileges()
+{
+    return guarded([] {
+        if (!hasManagementGroup())
+            return RM_STATUS_ERROR_NO_USER_GROUP;
+        const bool hasJre = fileExists(installedPath("jre"));
+        for (const InstalledFile& file : kGranted) {
+            if (hasJre || !file.needsJre)
+                grant(file);
+        }
+        for (const char* group : kGroups) {
+            for (const char* path : kConfigurationFiles)
+                runSetfacl(grantOptions(group, "rw"), path);
+        }
+        return RM_STATUS_OK;
+    });
+}
+
+RM_STATUS RemoveGroupPrivileges()
+{
+    return guarded([] {
+        if (!hasManagementGroup())
+            return RM_STATUS_ERROR_NO_USER_GROUP;
+        for (const InstalledFile& file : kRevoked)
+            runSetfacl({"-b"}, installedPath(file.name), file.reach);
+        for (const char* path : kConfigurationFiles)
+            runSetfacl({"-b"}, path);
+        return RM_STATUS_OK;
+    });
+}

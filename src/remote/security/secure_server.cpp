@@ -1,0 +1,168 @@
+// The server's side of secure management: the one-use key, and the check of each received command.
+// Until its digest matches, a frame is the word of anyone who can reach the daemon.
+#include "base/text.h"
+#include "frame/guarded.h"
+#include "frame/log.h"
+#include "frame/secure_mode.h"
+#include "remote/crypto/anti_replay.h"
+#include "remote/crypto/secrets.h"
+#include "remote/ct/commands.h"
+#include "remote/security/login.h"
+#include "remote/security/secure_preamble.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace rized {
+namespace {
+
+std::mutex keyMutex;
+std::optional<RequestKey> gCurrentRequestKey; // nothing before the first is issued, and once it is used up
+
+// Takes the same time wherever the two differ.
+bool isSameDigest(const Sha1Digest& left, const Sha1Digest& right)
+{
+    unsigned difference = 0;
+    for (size_t i = 0; i < left.size(); ++i)
+        difference |= static_cast<unsigned>(left[i] ^ right[i]);
+    return difference == 0;
+}
+
+RM_STATUS checkForm(ct::Frame frame)
+{
+    if (frame.get(ct::kRevision) != ct::kRevisionGs4) {
+        trace(Log::Security, "\nSM_EnforceSecurityServer: Failed authentication; active GS3 command.\n");
+        return RM_STATUS_ERROR_INSUFFICIENT_CREDENTIALS;
+    }
+    if (frame.size() < ct::kSecureHeaderSize)
+        return RM_STATUS_ERROR_CT_FORMAT;
+    if (frame.get(kSecuredFlag) == 0) {
+        trace(Log::Security, "\nSM_EnforceSecurityServer: Failed authentication; unsecure GS4 command.\n");
+        return RM_STATUS_ERROR_INSUFFICIENT_CREDENTIALS;
+    }
+    if (!frame.hasPreambleOption()) {
+        trace(Log::Security, "\nSM_EnforceSecurityServer: ERROR: vendor specific preamble not present on gs4.\n");
+        return RM_STATUS_ERROR_CT_FORMAT;
+    }
+    return RM_STATUS_OK;
+}
+
+// Leaves the digest and the decrypted blocks in the frame as plain byte strings, where a daemon may look for them.
+RM_STATUS readProof(ct::Frame frame, Sha1Digest& digest, Credentials& login)
+{
+    CredentialBlocks blocks;
+    frame.getString(kDigestOffset, digest);
+    frame.getString(kCredentialsOffset, writableBytesOf(blocks));
+    if (const RM_STATUS status = decryptCredentials(blocks); status != RM_STATUS_OK) {
+        trace(Log::Security, "\nSM_EnforceSecurityServer: ERROR: Failure to decrypt credentials.\nstatus=%08x", status);
+        return status;
+    }
+    frame.payload().bytesAt(kDigestOffset, digest);
+    frame.payload().bytesAt(kCredentialsOffset, bytesOf(blocks));
+
+    login = {std::string{fieldText(blocks.userName)}, std::string{fieldText(blocks.password)}};
+    if (!fitsBlocks(login))
+        return RM_STATUS_ERROR_BAD_CREDENTIALS;
+    trace(Log::Security, "\nVIVeriva EnforceSec: here is decrypted un = %s.\n", login.userName.c_str());
+    return RM_STATUS_OK;
+}
+
+// A match uses the key up.
+RM_STATUS verifyAntiReplayHash(const Sha1Digest& received, const Credentials& login)
+{
+    const std::lock_guard lock{keyMutex};
+    const auto expected = generateAntiReplayHash(login.userName + login.password, gCurrentRequestKey.value_or(RequestKey{}));
+    if (!expected) {
+        trace(Log::Security, "\nSM_EnforceSecurityServer: ERROR: Failure to hash anti-replay data.\nstatus=%08x",
+              RM_STATUS_ERROR_BAD_CREDENTIALS);
+        return RM_STATUS_ERROR_BAD_CREDENTIALS;
+    }
+
+    // The digest itself stays out of the log, which every group can read: it is valid while the key is outstanding.
+    trace(Log::Security, "\nSM_EnforceSecurityServer: here is calculated digest = .\n");
+    if (!gCurrentRequestKey || !isSameDigest(received, *expected)) {
+        trace(Log::Security, "\nSM_EnforceSecurityServer: ERROR: anti replay digest mismatch.\n");
+        return RM_STATUS_ERROR_DIGEST_MISMATCH;
+    }
+    trace(Log::Security, "\nSM_EnforceSecurityServer: anti replay digest match.\n");
+    gCurrentRequestKey.reset();
+    return RM_STATUS_OK;
+}
+
+RM_STATUS authorize(const Credentials& login)
+{
+    uint32_t group = 0;
+    if (const RM_STATUS status = logIn(login, group); status != RM_STATUS_OK) {
+        trace(Log::Security, "\nSM_EnforceSecurityServer: Failed authentication.\nstatus=%08x", status);
+        return status;
+    }
+    if (group != RM_GROUP_LOCAL_ADMIN && group != RM_GROUP_ADMIN) {
+        trace(Log::Security, "\nSM_EnforceSecurityServer: User Group insufficient privilege.\ngroup # = %u", group);
+        return RM_STATUS_ERROR_INSUFFICIENT_CREDENTIALS;
+    }
+    trace(Log::Security, "\nSM_EnforceSecurityServer: SUCCESS authentication.\n");
+    return RM_STATUS_OK;
+}
+
+RM_STATUS checkSecuredCommand(ct::Frame frame)
+{
+    Sha1Digest digest{};
+    Credentials login;
+    RM_STATUS status = checkForm(frame);
+    if (status == RM_STATUS_OK)
+        status = readProof(frame, digest, login);
+    if (status == RM_STATUS_OK)
+        status = verifyAntiReplayHash(digest, login);
+    return status == RM_STATUS_OK ? authorize(login) : status;
+}
+
+// Returns the new length.
+size_t convertGs4ToGs3(ct::Frame frame)
+{
+    std::ranges::copy(frame.bytes().subspan(ct::kSecureHeaderSize), frame.bytes().begin() + ct::kHeaderSize);
+    frame.set(ct::kRevision, ct::kRevisionGs3);
+    frame.set(ct::kOptions, ct::kOptionsGs3);
+    return frame.size() - ct::kSecurePreambleSize;
+}
+
+} // namespace
+} // namespace rized
+
+using namespace rized;
+
+RM_STATUS SM_GetSecureRequestKey(uint32_t mode, uint8_t key[RM_REQUEST_KEY_SIZE])
+{
+    return guarded([&] {
+        if (!getSecureEnabled())
+            return RM_STATUS_ERROR_SECURE_MGMT_DISABLED;
+
+        const std::lock_guard lock{keyMutex};
+        if (mode != RM_REQUEST_KEY_READ) {
+            RequestKey fresh{};
+            if (!fillRandom(fresh))
+                return RM_STATUS_ERROR;
+            gCurrentRequestKey = fresh;
+        }
+        copyBytes({key, RM_REQUEST_KEY_SIZE}, gCurrentRequestKey.value_or(RequestKey{}));
+        return RM_STATUS_OK;
+    });
+}
+
+RM_STATUS SM_EnforceSecurityServer(void* frame, uint32_t* length)
+{
+    return guarded([&] {
+        if (!getSecureEnabled())
+            return RM_STATUS_OK;
+        const ct::Frame command{{static_cast<uint8_t*>(frame), *length}};
+        if (command.size() < ct::kPreambleSize)
+            return RM_STATUS_ERROR_CT_FORMAT;
+        const uint32_t code = command.get(ct::kCode);
+        if (!ct::isActiveGsCommand(code))
+            return RM_STATUS_OK;
+
+        const RM_STATUS status = checkSecuredCommand(command);
+        if (status == RM_STATUS_OK && !ct::keepsSecurePreamble(code))
+            *length = static_cast<uint32_t>(convertGs4ToGs3(command));
+        return status;
+    });
+}
