@@ -14,6 +14,8 @@
 #define RM_IP_FLAG_IPV6 0x8000u    /* All 16 address bytes count. */
 #define RM_IP_FLAG_IN_BAND 0x4000u /* The host's table handle begins with FE, so that its commands travel in band. */
 
+#define RM_IP_TEXT_SIZE 40
+
 typedef struct RM_IP_INFO {
     uint8_t address[16]; /**< network order; an IPv4 address lies in the first four bytes */
     uint16_t port;       /**< TCP port, host order */
@@ -43,6 +45,12 @@ RIZED_API RM_STATUS IPAddrTbl_RemoveIpAddress(RM_IP_INFO address);
  * @return RM_STATUS_OK, or RM_STATUS_ERROR_HOST_UNREACHABLE when no host has that id.
  */
 RIZED_API RM_STATUS IPAddrTbl_GetIpAddress(HBA_NAME handle, RM_IP_INFO* address);
+
+/** Writes the address as text, at most RM_IP_TEXT_SIZE bytes (16 for IPv4), and returns `text`. */
+RIZED_API char* RM_IPtoStrA(const RM_IP_INFO* address, char* text);
+
+/** There is no wide form: writes an empty text and returns `text`. */
+RIZED_API wchar_t* RM_IPtoStrW(const RM_IP_INFO* address, wchar_t* text);
 
 RIZED_END_DECLS
 

@@ -49,7 +49,8 @@ RIZED_API RM_STATUS OOB_TvnOBTcpSockUninit(void);
  * @param forceNew   non-zero closes a free cached connection to that address instead of using it, as after a loss
  * @return RM_STATUS_OK; RM_STATUS_OOB_NOT_STARTED; RM_STATUS_OOB_TABLE_FULL with 32 connections open;
  *         RM_STATUS_OOB_REFUSED when nothing listens there; RM_STATUS_OOB_CONNECT_TIMED_OUT;
- *         RM_STATUS_OOB_CONNECT_FAILED; RM_STATUS_OOB_BIND_FAILED; RM_STATUS_OOB_SOCKET_FAILED; RM_STATUS_OOB_NO_MEMORY.
+ *         RM_STATUS_OOB_CONNECT_FAILED; RM_STATUS_OOB_BIND_FAILED; RM_STATUS_OOB_SOCKET_FAILED;
+ * RM_STATUS_OOB_NO_MEMORY.
  */
 RIZED_API RM_STATUS OOB_TvnOBTcpSockOpenRemoteHost(uint32_t* connection, RM_IP_INFO remote, uint32_t localPort,
                                                    uint32_t forceNew);
@@ -75,9 +76,9 @@ RIZED_API uint32_t OOB_TvnOBTcpSockOpenCacheControl(uint32_t control);
  * @param responseLength  in: the room of `response`. Out: the length that the peer sent, which can be more than was
  *                        stored; 0 after a failure.
  * @return RM_STATUS_OK; RM_STATUS_OOB_TIMED_OUT, also for a time-out of 0; RM_STATUS_OOB_CONNECTION_LOST or
- *         RM_STATUS_OOB_REFUSED when the peer has gone; RM_STATUS_OOB_CONNECTION_RESET; RM_STATUS_OOB_CONNECTION_CLOSING
- *         when another thread closed it; RM_STATUS_OOB_FAILED when the peer does not take the bytes or the client was
- *         stopped; RM_STATUS_OOB_NO_FREE_ITEM; RM_STATUS_OOB_NO_MEMORY; RM_STATUS_OOB_BAD_HANDLE;
+ *         RM_STATUS_OOB_REFUSED when the peer has gone; RM_STATUS_OOB_CONNECTION_RESET;
+ * RM_STATUS_OOB_CONNECTION_CLOSING when another thread closed it; RM_STATUS_OOB_FAILED when the peer does not take the
+ * bytes or the client was stopped; RM_STATUS_OOB_NO_FREE_ITEM; RM_STATUS_OOB_NO_MEMORY; RM_STATUS_OOB_BAD_HANDLE;
  *         RM_STATUS_OOB_NOT_STARTED.
  */
 RIZED_API RM_STATUS OOB_SendMgmtCommand(uint32_t connection, void* context, const void* request, uint32_t requestLength,
@@ -105,7 +106,8 @@ typedef int32_t (*RM_OOB_RECEIVE_CALLBACK)(void* request, uint32_t length, uint3
 RIZED_API RM_STATUS OOB_RegisterForCTEventsFunc(uint32_t port, uint16_t unused, RM_OOB_RECEIVE_CALLBACK callback,
                                                 void* context, RM_STATUS* result);
 
-/** Stops the server, and waits for a callback that is running on another thread. Always returns RM_STATUS_OK. */
+/** Stops the server and waits for a running callback, which therefore must not call this. Always returns RM_STATUS_OK.
+ */
 RIZED_API RM_STATUS OOB_UnregisterForCTEventsFunc(uint32_t unused);
 
 /**

@@ -4,8 +4,9 @@
  * (<rized/ip_address.h>), and the command travels over TCP, once OOB_TvnOBTcpSockInit has been called. With any other
  * host name it travels in band, through the first local port whose SAN reaches the target port.
  *
- * A frame is a 104-byte header, or 240 bytes with the secure preamble, and a payload. In memory the header and the first
- * payload words (how many depends on the command) are 32-bit words in host order; the rest travels as it is laid out.
+ * A frame is a 104-byte header, or 240 bytes with the secure preamble, and a payload. In memory the header and the
+ * first payload words (how many depends on the command) are 32-bit words in host order; the rest travels as it is laid
+ * out.
  *
  *   word 0  revision << 24              word 2  command or response code << 16 | maximum size
  *   word 1  GS type << 24 | subtype << 16 | options << 8
@@ -24,7 +25,8 @@
 #define RM_CT_CLASS_NAME_SERVER 4
 #define RM_CT_CLASS_SECURE_MANAGEMENT 5 /* With room for the secure preamble. */
 
-/* The vendor codes of a reject (response code 0x8001, reason 0xFF) that IssueMgmtCmd turns into the status of that name. */
+/* The vendor codes of a reject (response code 0x8001, reason 0xFF) that IssueMgmtCmd turns into the status of that
+ * name. */
 #define RM_CT_REJECT_AUTHENTICATION_FAILED 0x0F
 #define RM_CT_REJECT_MANAGEMENT_HOST_ONLY 0x19
 #define RM_CT_REJECT_IS_MANAGEMENT_HOST 0x20
@@ -75,17 +77,18 @@ RIZED_API RM_STATUS CT_Cleanup(void* request, void* response);
  * the login of SM_AuthenticateUser, and tried up to three times when the server finds its key stale.
  *
  * @param request         at least 16 bytes. A transaction id of 0 is replaced by the next one; nothing else is changed.
- * @param responseLength  in: the room of `response`. Out: the length that the peer sent, which can be more than was stored.
+ * @param responseLength  in: the room of `response`. Out: the length that the peer sent, which can be more than was
+ * stored.
  * @param timeoutSeconds  holds in band. Over TCP all but a few long-running commands wait GetOOBTimeout() seconds.
  * @return RM_STATUS_OK when a response arrived, which can be a reject: read its words 2 and 3. Otherwise
  *         - the status of an RM_CT_REJECT_* code, with the reject in `response`;
- *         - over TCP, RM_STATUS_ERROR_HOST_UNREACHABLE (also for an unknown handle), RM_STATUS_ERROR_HOST_NOT_RESPONDING,
- *           RM_STATUS_ERROR_SERVICE_NOT_RESPONDING, RM_STATUS_ERROR_HOST_TIMEOUT, RM_STATUS_ERROR for a broken
- *           connection, or another status of OOB_TvnOBTcpSockOpenRemoteHost;
+ *         - over TCP, RM_STATUS_ERROR_HOST_UNREACHABLE (also for an unknown handle),
+ * RM_STATUS_ERROR_HOST_NOT_RESPONDING, RM_STATUS_ERROR_SERVICE_NOT_RESPONDING, RM_STATUS_ERROR_HOST_TIMEOUT,
+ * RM_STATUS_ERROR for a broken connection, or another status of OOB_TvnOBTcpSockOpenRemoteHost;
  *         - in band, RM_STATUS_ERROR_LINK_UNAVAILABLE, RM_STATUS_ERROR_BUSY, RM_STATUS_ERROR_RESPONSE_TIMEOUT,
  *           RM_STATUS_ERROR_INSUFFICIENT_RESOURCES or RM_STATUS_ERROR_BUFFER_OVERFLOW;
- *         - RM_STATUS_ERROR_REQUEST_KEY_UNAVAILABLE, the vendor code with which the server refused a key, or a status of
- *           SM_FormatSecurityClient;
+ *         - RM_STATUS_ERROR_REQUEST_KEY_UNAVAILABLE, the vendor code with which the server refused a key, or a status
+ * of SM_FormatSecurityClient;
  *         - RM_STATUS_ERROR_ARG for an impossible length.
  */
 RIZED_API RM_STATUS IssueMgmtCmd(HBA_NAME host, HBA_NAME targetPort, void* request, uint32_t requestLength,
@@ -111,8 +114,8 @@ RIZED_API RM_STATUS RRM_Test(HBA_NAME host, HBA_NAME targetPort, RM_CT_TEST_PARA
  * Sends a file of the local firmware repository to the host, which keeps it as `resourceName`.
  *
  * @param fileName  relative to the repository, without a ".." component
- * @return RM_STATUS_OK; RM_STATUS_ERROR_OPENING_RESOURCE; RM_STATUS_ERROR_READING_RESOURCE; RM_STATUS_ERROR when the host
- *         rejects the file or a fragment; RM_STATUS_ERROR_ARG for a resource name that does not fit one frame.
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_OPENING_RESOURCE; RM_STATUS_ERROR_READING_RESOURCE; RM_STATUS_ERROR when the
+ * host rejects the file or a fragment; RM_STATUS_ERROR_ARG for a resource name that does not fit one frame.
  */
 RIZED_API RM_STATUS RRM_SendSoftwareResource(HBA_NAME host, HBA_NAME targetPort, const char* resourceName,
                                              const char* fileName, uint32_t unused);
@@ -126,7 +129,8 @@ RIZED_API RM_STATUS RRM_SendSoftwareResource(HBA_NAME host, HBA_NAME targetPort,
  *         RM_STATUS_ERROR_MAILBOX_TIMEOUT, RM_STATUS_ERROR_MAILBOX_FAILED or RM_STATUS_REBOOT_REQUIRED;
  *         RM_STATUS_ERROR for any other reject. RM_STATUS_ERROR_ARG for a name of about 64 KB or more.
  */
-RIZED_API RM_STATUS RRM_DownloadFirmware(HBA_NAME host, HBA_NAME targetPort, const char* resourceName, uint32_t control);
+RIZED_API RM_STATUS RRM_DownloadFirmware(HBA_NAME host, HBA_NAME targetPort, const char* resourceName,
+                                         uint32_t control);
 
 /** Asks whether the host's management service answers for the adapter. Most rejects count as an answer. */
 RIZED_API RM_STATUS RRM_QueryHBA(HBA_NAME host, HBA_NAME targetPort);
@@ -161,7 +165,8 @@ RIZED_API RM_STATUS RRM_RegisterWithManagementHost(RM_IP_INFO managementHost, co
  */
 RIZED_API RM_STATUS RRM_GetHostIpAddrs(RM_IP_INFO host, uint32_t* count, RM_IP_INFO* table);
 
-/* ---- The name server. Its frames have only the 16-byte preamble, in host-order words. Each call waits for the fabric. ---- */
+/* ---- The name server. Its frames have only the 16-byte preamble, in host-order words. Each call waits for the fabric.
+ * ---- */
 
 /**
  * Sends a request through one local port after another, of those that are online on a fabric, until it is accepted.
@@ -183,7 +188,8 @@ RIZED_API RM_STATUS IssueCtPassthruV2Low(HBA_NAME unused, const void* request, u
 /**
  * Gives the symbolic name that a node has registered.
  *
- * @return RM_STATUS_OK; RM_STATUS_ERROR when the name is empty; RM_STATUS_ERROR_LINK_UNAVAILABLE when no fabric knows the node.
+ * @return RM_STATUS_OK; RM_STATUS_ERROR when the name is empty; RM_STATUS_ERROR_LINK_UNAVAILABLE when no fabric knows
+ * the node.
  */
 RIZED_API RM_STATUS GetSymbolicNodeName(HBA_NAME unused, HBA_NAME node, char name[RM_SYMBOLIC_NAME_SIZE]);
 

@@ -1,7 +1,8 @@
 /* Converters for records that travel between hosts.
  *
  * They trust their input. Several take their counts from the data and have no size argument, so before converting
- * anything that was received, check that its counts and lengths stay within what arrived and what the destination holds.
+ * anything that was received, check that its counts and lengths stay within what arrived and what the destination
+ * holds.
  */
 #ifndef RIZED_REMOTE_RECORDS_H
 #define RIZED_REMOTE_RECORDS_H

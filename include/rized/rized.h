@@ -10,10 +10,17 @@
 #include <rized/boot_bios.h>
 #include <rized/compatibility.h>
 #include <rized/dhchap.h>
+#include <rized/gorvik.h>
 #include <rized/host_config.h>
+#include <rized/ip_address.h>
+#include <rized/iscsi.h>
 #include <rized/library.h>
 #include <rized/local_adapters.h>
 #include <rized/lock_files.h>
+#include <rized/out_of_band.h>
+#include <rized/remote.h>
+#include <rized/remote_records.h>
+#include <rized/security.h>
 #include <rized/status.h>
 #include <rized/types.h>
 

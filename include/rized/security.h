@@ -58,6 +58,13 @@ RIZED_API RM_STATUS SM_Init(void);
  */
 RIZED_API RM_STATUS SM_AuthenticateUser(const char* userName, const char* password, uint32_t* group);
 
+/** The same as SM_AuthenticateUser. */
+RIZED_API RM_STATUS RM_AuthenticateUser(const char* userName, const char* password, uint32_t* group);
+
+/** Gives 1 when SM_Init has turned secure management on, else 0. Returns RM_STATUS_OK, or RM_STATUS_ERROR_ARG for null.
+ */
+RIZED_API RM_STATUS RM_GetSecureMgmtConfig(uint32_t* enabled);
+
 /**
  * Adds the digest and the encrypted login to a command. IssueMgmtCmd does this by itself.
  *

@@ -47,4 +47,7 @@ bool isTableHandle(HBA_NAME host);
 // The address of a table handle or a direct handle. Nothing for an id that is not registered.
 std::optional<RM_IP_INFO> resolveIpHandle(HBA_NAME host);
 
+// Whether the handle stands for 127.0.0.1.
+bool IsProxyLocalhost(HBA_NAME host);
+
 } // namespace rized

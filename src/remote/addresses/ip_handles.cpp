@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <mutex>
+#include <netinet/in.h>
 
 namespace rized {
 namespace {
@@ -87,6 +88,12 @@ std::optional<RM_IP_INFO> resolveIpHandle(HBA_NAME host)
     copyBytes(address.address, handle.bytesAt(kIdOffset, kIpv4AddressSize));
     address.port = handle.u16At(kPortOffset);
     return address;
+}
+
+bool IsProxyLocalhost(HBA_NAME host)
+{
+    const std::optional<RM_IP_INFO> info = resolveIpHandle(host);
+    return info && ByteReader{info->address, ByteOrder::Big}.u32() == INADDR_LOOPBACK;
 }
 
 } // namespace rized

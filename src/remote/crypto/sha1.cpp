@@ -31,7 +31,8 @@ void Sha1::compress(std::span<const uint8_t, kBlockSize> block)
     for (size_t round = 0; round < 80; ++round) {
         uint32_t& word = schedule[round % 16];
         if (round >= 16)
-            word = std::rotl(schedule[(round - 3) % 16] ^ schedule[(round - 8) % 16] ^ schedule[(round - 14) % 16] ^ word, 1);
+            word = std::rotl(
+                schedule[(round - 3) % 16] ^ schedule[(round - 8) % 16] ^ schedule[(round - 14) % 16] ^ word, 1);
         else if (!kHostIsBigEndian)
             word = byteSwap(word);
 

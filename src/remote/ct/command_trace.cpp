@@ -92,8 +92,8 @@ void traceOutcome(const Target& target, uint32_t code, RM_STATUS status, bool re
     const bool isRoutine = status == RM_STATUS_OK || status == RM_STATUS_ERROR_AUTHENTICATION_FAILED;
     if (isRoutine && !isTraced(rejected ? Log::Remote | Log::Error : Log::Remote))
         return;
-    traceStamped(Log::Always, "SendMgmtCommand - %sOpCode 0x%x, Status=%u - %s", targetText(target).c_str(), code, status,
-                 statusText(status).c_str());
+    traceStamped(Log::Always, "SendMgmtCommand - %sOpCode 0x%x, Status=%u - %s", targetText(target).c_str(), code,
+                 status, statusText(status).c_str());
 }
 
 } // namespace rized::ct

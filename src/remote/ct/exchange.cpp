@@ -35,7 +35,8 @@ void release(BufferKind kind, void* buffer)
 {
     if (buffer == nullptr)
         return;
-    traceLine(Log::RemoteMemory, "Trace Free:   %2d, %8s, %08lx", kind.id, kind.name, reinterpret_cast<uintptr_t>(buffer));
+    traceLine(Log::RemoteMemory, "Trace Free:   %2d, %8s, %08lx", kind.id, kind.name,
+              reinterpret_cast<uintptr_t>(buffer));
     std::free(buffer);
 }
 

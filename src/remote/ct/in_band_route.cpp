@@ -21,10 +21,12 @@ HBA_STATUS askForPort(const OpenAdapter& adapter, int board, HBA_NAME port)
     if (status != HBA_STATUS_ERROR_STALE_DATA)
         return status;
 
-    traceStamped(Log::Remote, "IssueMgmtCmd: Refreshing, then re-calling HBA_GetPortAttributesByWWN for board %d", board);
+    traceStamped(Log::Remote, "IssueMgmtCmd: Refreshing, then re-calling HBA_GetPortAttributesByWWN for board %d",
+                 board);
     HBA_RefreshInformation(adapter.handle());
     status = HBA_GetPortAttributesByWWN(adapter.handle(), toWwn(port), &attributes);
-    traceStamped(Log::Remote, "IssueMgmtCmd: HBA_GetPortAttributesByWWN (2nd try) for board %d returned %u", board, status);
+    traceStamped(Log::Remote, "IssueMgmtCmd: HBA_GetPortAttributesByWWN (2nd try) for board %d returned %u", board,
+                 status);
     return status;
 }
 
@@ -71,7 +73,8 @@ public:
             return RM_STATUS_ERROR_BUSY;
         }
         return SendMgmtCommand(static_cast<uint32_t>(board_), targetPort_.bytes, wire.data(),
-                               static_cast<uint32_t>(wire.size()), response.room.data(), &response.length, timeoutSeconds);
+                               static_cast<uint32_t>(wire.size()), response.room.data(), &response.length,
+                               timeoutSeconds);
     }
 
 private:

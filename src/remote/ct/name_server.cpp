@@ -84,7 +84,8 @@ bool readUnderLock(const OpenAdapter& adapter, int board, const Read& read)
 bool isOnlineOnFabric(const OpenAdapter& adapter, int board, uint32_t port)
 {
     HBA_PORTATTRIBUTES attributes{};
-    return readUnderLock(adapter, board, [&] { return HBA_GetAdapterPortAttributes(adapter.handle(), port, &attributes); }) &&
+    return readUnderLock(adapter, board,
+                         [&] { return HBA_GetAdapterPortAttributes(adapter.handle(), port, &attributes); }) &&
            attributes.PortState == HBA_PORTSTATE_ONLINE && attributes.PortType == HBA_PORTTYPE_NPORT;
 }
 
@@ -92,7 +93,8 @@ bool isAcceptedThrough(const Query& query, int index, int board)
 {
     const OpenAdapter adapter = OpenLocalAdapter(index);
     HBA_ADAPTERATTRIBUTES attributes{};
-    if (!adapter || !readUnderLock(adapter, board, [&] { return HBA_GetAdapterAttributes(adapter.handle(), &attributes); }))
+    if (!adapter ||
+        !readUnderLock(adapter, board, [&] { return HBA_GetAdapterAttributes(adapter.handle(), &attributes); }))
         return false;
 
     for (uint32_t port = 0; port < attributes.NumberOfPorts; ++port) {
@@ -121,7 +123,8 @@ RM_STATUS readSymbolicNodeName(HBA_NAME node, std::string& name)
     const Exchange exchange{RM_CT_CLASS_NAME_SERVER, kPreambleSize + sizeof node, kSymbolicNameResponseSize};
     exchange.request().set(kCode, kGetSymbolicNodeName);
     exchange.request().payload().bytesAt(kPreambleSize, node.bytes);
-    if (const RM_STATUS status = askFabric({exchange.request().bytes(), exchange.responseRoom()}); status != RM_STATUS_OK)
+    if (const RM_STATUS status = askFabric({exchange.request().bytes(), exchange.responseRoom()});
+        status != RM_STATUS_OK)
         return status;
 
     ByteReader answer{exchange.responseRoom().subspan(kPreambleSize), ByteOrder::Big};
@@ -135,7 +138,8 @@ bool carriesMakersOui(HBA_NAME node)
     const ByteReader name{node.bytes, ByteOrder::Big};
     const unsigned format = node.bytes[0] >> 4U;
     if (format == 1 || format == 2)
-        return std::ranges::any_of(kMakerOuis, [&](ByteView oui) { return std::ranges::equal(oui, name.bytesAt(2, 3)); });
+        return std::ranges::any_of(kMakerOuis,
+                                   [&](ByteView oui) { return std::ranges::equal(oui, name.bytesAt(2, 3)); });
 
     constexpr uint32_t kComparedBits = 0xFFFFF;
     return format == 5 && (name.u32At(0) >> 4U & kComparedBits) == (kMakerOui & kComparedBits);
@@ -161,8 +165,8 @@ RM_STATUS IssueCtPassthruV2Low(HBA_NAME /*unused*/, const void* request, uint32_
                                uint32_t responseSize, uint32_t adapterIndex, uint32_t board)
 {
     return guarded([&] {
-        return ct::passThrough(ct::queryOf(request, requestLength, response, responseSize), static_cast<int>(adapterIndex),
-                               static_cast<int>(board));
+        return ct::passThrough(ct::queryOf(request, requestLength, response, responseSize),
+                               static_cast<int>(adapterIndex), static_cast<int>(board));
     });
 }
 
@@ -181,8 +185,8 @@ RM_STATUS IsTavrinNodeName(HBA_NAME /*unused*/, HBA_NAME node)
 {
     const bool isMakers = guardedOr(false, [&] {
         std::string name;
-        return ct::carriesMakersOui(node) ||
-               (ct::readSymbolicNodeName(node, name) == RM_STATUS_OK && contains(withCase(name, LetterCase::Upper), "TAVRIN"));
+        return ct::carriesMakersOui(node) || (ct::readSymbolicNodeName(node, name) == RM_STATUS_OK &&
+                                              contains(withCase(name, LetterCase::Upper), "TAVRIN"));
     });
     return isMakers ? RM_STATUS_OK : RM_STATUS_ERROR_NOT_TAVRIN_PORT;
 }

@@ -50,7 +50,8 @@ public:
 
     RM_STATUS send(uint32_t code, ByteView wire, Response& response, uint32_t timeoutSeconds) override
     {
-        RM_STATUS status = sendOnce(wire, response, takesCallersTimeout(code) ? timeoutSeconds : kOutOfBandTimeoutSeconds);
+        RM_STATUS status =
+            sendOnce(wire, response, takesCallersTimeout(code) ? timeoutSeconds : kOutOfBandTimeoutSeconds);
         // A cached connection may have died while it lay idle.
         if (status == RM_STATUS_OOB_CONNECTION_LOST) {
             release();

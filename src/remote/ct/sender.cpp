@@ -51,9 +51,10 @@ size_t hostOrderSize(bool isGs4, uint32_t payloadWords)
 class Delivery {
 public:
     Delivery(const Target& target, Frame request, Response& response, uint32_t timeoutSeconds)
-        : target_{target}, request_{request}, response_{response}, timeoutSeconds_{timeoutSeconds},
-          code_{request.get(kCode)},
-          route_{isOutOfBandHandle(target.host) ? outOfBandRoute(target.host) : inBandRoute(target.port)}
+        : target_{target}, request_{request}, response_{response},
+          timeoutSeconds_{timeoutSeconds}, code_{request.get(kCode)}, route_{isOutOfBandHandle(target.host)
+                                                                                 ? outOfBandRoute(target.host)
+                                                                                 : inBandRoute(target.port)}
     {
     }
 
@@ -84,12 +85,14 @@ private:
         RequestKey key{};
         if (const RM_STATUS status = RequestAntiReplayKeyFromServer(target_, key); status != RM_STATUS_OK) {
             traceLine(Log::Security,
-                      "IssueMgmtCmd: error back from secure requestAntiReplayKeyFromServer routine.\nStatus=%08x", status);
+                      "IssueMgmtCmd: error back from secure requestAntiReplayKeyFromServer routine.\nStatus=%08x",
+                      status);
             return status;
         }
         Bytes secured;
         if (const RM_STATUS status = makeSecuredCopy(request_, key, secured); status != RM_STATUS_OK) {
-            traceLine(Log::Security, "IssueMgmtCmd: error back from SM_FormatSecurityClient routine.\nStatus=%08x", status);
+            traceLine(Log::Security, "IssueMgmtCmd: error back from SM_FormatSecurityClient routine.\nStatus=%08x",
+                      status);
             return status;
         }
         stampTransactionId(Frame{secured});
@@ -127,8 +130,8 @@ private:
     void traceSwap(const char* side, size_t size) const
     {
         if (!kHostIsBigEndian) {
-            trace(Log::Error, "\nIssueMgmtCmd: Swap %s Blk: opcode=%04x, n%sSwapCount=%08zx (bc=%08zx)", side, code_, side,
-                  size / kWordSize, size);
+            trace(Log::Error, "\nIssueMgmtCmd: Swap %s Blk: opcode=%04x, n%sSwapCount=%08zx (bc=%08zx)", side, code_,
+                  side, size / kWordSize, size);
         }
     }
 

@@ -33,10 +33,7 @@ public:
         return status;
     }
 
-    RM_STATUS release(uint32_t handle)
-    {
-        return giveBack(handle) ? RM_STATUS_OK : TvnOBTcpSockCloseRemoteHost(handle);
-    }
+    RM_STATUS release(uint32_t handle) { return giveBack(handle) ? RM_STATUS_OK : TvnOBTcpSockCloseRemoteHost(handle); }
 
     uint32_t control(uint32_t word)
     {

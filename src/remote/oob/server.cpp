@@ -236,8 +236,9 @@ RM_STATUS OOB_UnregisterForCTEventsFunc(uint32_t /*unused*/)
 RM_STATUS OOB_SendMgmtResponseCommandFunc(uint32_t /*unused*/, const void* response, uint32_t length, uint32_t tag,
                                           uint32_t connection)
 {
-    const RM_STATUS status =
-        guarded([&] { return oob::server.respond(connection, tag, {static_cast<const uint8_t*>(response), length}); });
+    const RM_STATUS status = guarded([&] {
+        return oob::server.respond(connection, tag, {static_cast<const uint8_t*>(response), length});
+    });
     // A callback that handed this status on would get its request, already carried out, a second time.
     return status == RM_STATUS_OOB_NO_MEMORY ? RM_STATUS_OOB_FAILED : status;
 }

@@ -24,7 +24,8 @@ constexpr int kMaxDrainReads = 1024; // a peer that keeps sending must not hold 
 
 Descriptor createSocket(Family family)
 {
-    return Descriptor{::socket(family == Family::Ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
+    return Descriptor{
+        ::socket(family == Family::Ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
 }
 
 bool enableOption(const Descriptor& socket, int level, int option)

@@ -25,7 +25,7 @@ void Worker::requestStop()
 
 void Worker::join()
 {
-    // The daemon's callback may stop the server, or end the process, from the worker's own thread.
+    // The daemon's callback may end the process, and so stop the server, from the worker's own thread.
     if (thread_.get_id() == std::this_thread::get_id())
         thread_.detach();
     else if (thread_.joinable())

@@ -25,7 +25,8 @@ const CodeSet kFourByteValues{
 };
 // clang-format on
 const CodeSet kStatistics{{0x400, 0x4FF}};
-const CodeSet kEightByteValues{RM_ATTR_DRIVER_FEATURES, RM_ATTR_LDPC_FRAMES, RM_ATTR_PHY_CRC8_ERRORS, RM_ATTR_LUN_LAST_BLOCK};
+const CodeSet kEightByteValues{RM_ATTR_DRIVER_FEATURES, RM_ATTR_LDPC_FRAMES, RM_ATTR_PHY_CRC8_ERRORS,
+                               RM_ATTR_LUN_LAST_BLOCK};
 
 // The second form numbers its attributes anew for each kind of block.
 const CodeSet kSecondFormAdapterNumbers{{0x1003, 0x1006}, 0x100B, 0x1011};

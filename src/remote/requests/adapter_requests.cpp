@@ -121,7 +121,8 @@ RM_STATUS diagDownloadFirmware(const ct::Target& target, const char* resourceNam
     payload.u32At(kDiagNameLengthOffset, static_cast<uint32_t>(name.size()));
     payload.bytesAt(kDiagNameOffset, name);
 
-    const RM_STATUS status = request.send({"RRM_DiagDownloadFirmware", Log::Firmware, Log::Firmware}, kStartTimeoutSeconds);
+    const RM_STATUS status =
+        request.send({"RRM_DiagDownloadFirmware", Log::Firmware, Log::Firmware}, kStartTimeoutSeconds);
     if (status != RM_STATUS_OK) {
         trace(Log::Always, "\nRRM_DiagDownloadFirmware:IssueMgmtCmd error: rmStatus=%08x\n", status);
         return status;

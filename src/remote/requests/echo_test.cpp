@@ -32,7 +32,8 @@ bool isEchoed(ByteView sent, ByteView received, size_t count)
         if (offset < received.size() && (sent[offset] ^ received[offset]) == UINT8_MAX)
             continue;
         trace(Log::Always, "\nCT_Test: Data Error: Logging entire Command and Response");
-        trace(Log::Always, "\nFirst Data Error at Data Offset %04zx, Buffer Offset %04zx", offset - kDataOffset, offset);
+        trace(Log::Always, "\nFirst Data Error at Data Offset %04zx, Buffer Offset %04zx", offset - kDataOffset,
+              offset);
         traceBytes(Log::Always, sent, "TEST:Command");
         traceBytes(Log::Always, received, "TEST:Response");
         return false;
@@ -47,7 +48,8 @@ RM_STATUS runEchoTest(const ct::Target& target, RM_CT_TEST_PARAMS& params)
         return RM_STATUS_ERROR_ARG;
 
     const uint32_t responseSize = responseSizeFor(target.host);
-    RemoteRequest request{target, RM_CT_CLASS_MANAGEMENT, ct::Command::Test, kDataOffset + params.DataLength, responseSize};
+    RemoteRequest request{target, RM_CT_CLASS_MANAGEMENT, ct::Command::Test, kDataOffset + params.DataLength,
+                          responseSize};
     const ct::Frame frame = request.frame();
     frame.set(kDataLength, params.DataLength);
     frame.set(kResponseLength, params.ResponseLength);

@@ -51,8 +51,8 @@ void traceFragment(uint16_t number, size_t count, size_t total, bool isLast)
     if (isLast) {
         trace(Log::Error, "\nRRM_SendSoftwareResource: File Read Complete: rdFileSize=0x%08zx=%08zu.", total, total);
     } else {
-        trace(Log::Error, "\nRRM_SendSoftwareResource: rdFileSize=0x%08zx =%08zu. rdSize=0x%08zx=%08zu", total, total, count,
-              count);
+        trace(Log::Error, "\nRRM_SendSoftwareResource: rdFileSize=0x%08zx =%08zu. rdSize=0x%08zx=%08zu", total, total,
+              count, count);
     }
     trace(Log::Error, "\nRRM_SendSoftwareResource: fragNum:%d. cSize=0x%08zx=%08zu. rdSize=0x%08zx=%08zu", number,
           kDataOffset + count, kDataOffset + count, count, count);

@@ -31,7 +31,8 @@ public:
     // RM_STATUS_OK only for an answer that is no reject.
     RM_STATUS run(const char* name)
     {
-        if (const RM_STATUS status = send({.name = name, .before = Log::Remote}, kTimeoutSeconds); status != RM_STATUS_OK) {
+        if (const RM_STATUS status = send({.name = name, .before = Log::Remote}, kTimeoutSeconds);
+            status != RM_STATUS_OK) {
             trace(Log::Remote, "\n%s: IssueMgmtCmd status error: rmStatus=%08x", name, status);
             return status;
         }

@@ -17,7 +17,8 @@ struct SendTrace {
 
 class RemoteRequest {
 public:
-    RemoteRequest(const ct::Target& target, uint8_t commandClass, ct::Command command, size_t size, uint32_t responseSize);
+    RemoteRequest(const ct::Target& target, uint8_t commandClass, ct::Command command, size_t size,
+                  uint32_t responseSize);
 
     ct::Frame frame() const { return exchange_.request(); }
 

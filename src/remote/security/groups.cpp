@@ -96,10 +96,12 @@ std::optional<uint32_t> getGroupsUsers(const char* userName)
         const Lookup<group> entry{::getgrnam_r, candidate.name};
         if (!entry) {
             trace(Log::Security,
-                  "\ngetUserGroup: ERROR: QVM group not configured/found in the domain; group name is:size=%s", candidate.name);
+                  "\ngetUserGroup: ERROR: QVM group not configured/found in the domain; group name is:size=%s",
+                  candidate.name);
         } else if (hasMember(entry, userName)) {
             if (candidate.number <= RM_GROUP_USER && entry->gr_gid < kFirstDomainGroupId) {
-                trace(Log::Security, "\ngetUserGroup: ERROR: local machine group used for domain group privileges.\nsize=%s",
+                trace(Log::Security,
+                      "\ngetUserGroup: ERROR: local machine group used for domain group privileges.\nsize=%s",
                       candidate.name);
             }
             return candidate.number;

@@ -27,7 +27,8 @@ RM_STATUS convertGs3ToGs4(ct::Frame gs3, Bytes& gs4)
         return RM_STATUS_ERROR_CT_CONVERSION;
     }
     if (gs3.size() < ct::kHeaderSize) {
-        trace(Log::Security, "\nSM_FormatSecurityClient: ERROR: command size less than required.size=%08zx", gs3.size());
+        trace(Log::Security, "\nSM_FormatSecurityClient: ERROR: command size less than required.size=%08zx",
+              gs3.size());
         return RM_STATUS_ERROR_CT_CONVERSION;
     }
     try {

@@ -71,7 +71,8 @@ RM_STATUS readProof(ct::Frame frame, Sha1Digest& digest, Credentials& login)
 RM_STATUS verifyAntiReplayHash(const Sha1Digest& received, const Credentials& login)
 {
     const std::lock_guard lock{keyMutex};
-    const auto expected = generateAntiReplayHash(login.userName + login.password, gCurrentRequestKey.value_or(RequestKey{}));
+    const auto expected =
+        generateAntiReplayHash(login.userName + login.password, gCurrentRequestKey.value_or(RequestKey{}));
     if (!expected) {
         trace(Log::Security, "\nSM_EnforceSecurityServer: ERROR: Failure to hash anti-replay data.\nstatus=%08x",
               RM_STATUS_ERROR_BAD_CREDENTIALS);
