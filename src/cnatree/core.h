@@ -31,15 +31,21 @@ inline constexpr const char* kMaskedSecret = "****************";
 
 /// The library's own account of its last action or failed call.
 struct LastStatus {
+    static constexpr int32_t kUnread = -1;
+
     int32_t fetchStatus = QUNA_SUCCESS; ///< the library's status of fetching the other two
-    int32_t code = -1;                  ///< a QunaCode; -1 when the fetch failed
+    int32_t code = kUnread;             ///< a QunaCode
     std::string text;
 };
 
 struct ActionOutcome {
+    bool ran = false;              ///< false: the action was not found, or its parameters did not fit
     int32_t status = QUNA_SUCCESS; ///< the library's own status of the action
     int32_t resultWord = 0;        ///< the first word of the action's result
     LastStatus last;               ///< read under the same hold of the mutex, so it is this action's
+
+    /// The status of a failed action, or the code that a successful one left.
+    [[nodiscard]] int32_t statusOrCode() const { return status != QUNA_SUCCESS ? status : last.code; }
 };
 
 /// Opens the library. The two texts are untouched on a failure.

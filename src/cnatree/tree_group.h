@@ -23,9 +23,11 @@ public:
         int32_t code;
         RM_STATUS status;
     };
+    using Refusals = std::initializer_list<Refusal>;
 
-    /// Runs the action and translates a failure by its last-status code; other failures keep their status.
-    RM_STATUS run(const ActionParameters& parameters, std::initializer_list<Refusal> refusals) const;
+    /// Runs the action and translates a failure by its last-status code; a code not listed gives `otherwise`.
+    RM_STATUS run(const ActionParameters& parameters, Refusals refusals,
+                  RM_STATUS otherwise = RM_STATUS_ERROR_MAL) const;
 
 private:
     friend class TreeGroup;
@@ -69,5 +71,34 @@ private:
 
 /// The instance number of the group `tag` among the instances of `baseName`; "Parameter Value Invalid" if it is none.
 RM_STATUS MAL_TagToInstance(const TreeGroup& parent, std::string_view baseName, QunaTag tag, uint32_t& instance);
+
+/// Runs one of the parent's actions that take the instance number of a child group, such as its deletion.
+RM_STATUS runOnInstance(const TreeGroup& parent, std::string_view action, std::string_view baseName, QunaTag tag,
+                        TreeAction::Refusals refusals = {});
+
+/// Runs an action that answers with hexadecimal numbers in its last-status text.
+RM_STATUS runDump(const TreeAction& action, const ActionParameters& parameters, std::vector<uint32_t>& numbers);
+
+/// Reads one entry for each tag with `read(tag, entry)`, up to the first failure.
+template <typename Entry, typename Read>
+RM_STATUS readEach(const std::vector<QunaTag>& tags, std::vector<Entry>& entries, Read read)
+{
+    entries.clear();
+    for (const QunaTag tag : tags) {
+        if (const RM_STATUS status = read(tag, entries.emplace_back()); status != RM_STATUS_OK)
+            return status;
+    }
+    return RM_STATUS_OK;
+}
+
+/// The same for all instances of a repeated group.
+template <typename Entry, typename Read>
+RM_STATUS readInstances(const TreeGroup& parent, std::string_view baseName, std::vector<Entry>& entries, Read read)
+{
+    entries.clear();
+    std::vector<QunaTag> tags;
+    const RM_STATUS status = parent.instanceTags(baseName, tags);
+    return status != RM_STATUS_OK ? status : readEach(tags, entries, read);
+}
 
 } // namespace rized

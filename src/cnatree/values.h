@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,6 +69,9 @@ std::string treeText(const MalMacBytes& address);
 std::string treeText(const MalIpAddress& address);
 /// Eight groups of four digits, without compression.
 std::string Ipv6AddressToString(const MalIPv6Bytes& address);
+
+/// Whether the text is one of the words, without regard to case.
+bool isAnyOf(std::string_view text, std::initializer_list<std::string_view> words);
 
 /// The low 32 bits of the decimal number that the text begins with; 0 if there is none.
 uint32_t parseTreeDecimal(std::string_view text);

@@ -5,6 +5,9 @@
 
 namespace rized {
 
+/// The room for an iSCSI name, terminator included.
+inline constexpr size_t kMalIscsiNameSize = 224;
+
 /// The tree's own texts: "Yes" or "No", "CRC32C" or "None". A setter keeps a setting whose text is empty.
 struct MalLoginOptions {
     std::string InitialR2T;
