@@ -71,6 +71,15 @@ RIZED_API RM_STATUS LRM_GetServerAttributes(HBA_NAME port, uint32_t* buffer, uin
 RIZED_API RM_STATUS LRM_GetPortState(HBA_NAME port, uint32_t* buffer, uint32_t size);
 
 /**
+ * Finds the first record with that code in a block that a query has filled. The block's count word is trusted.
+ *
+ * Returns the address of the value, inside the block and perhaps unaligned, and writes its length. Returns null when
+ * there is no such record, or `block` or `length` is null. `status`, unless null, receives RM_STATUS_OK or
+ * RM_STATUS_ERROR_ARG.
+ */
+RIZED_API const void* RM_GetAttributeValue(const void* block, AttrId id, uint16_t* length, RM_STATUS* status);
+
+/**
  * Changes one setting: RM_ATTR_VNTAG_STATE, RM_ATTR_PFC_THROTTLE, RM_ATTR_SRIOV_STATE, RM_ATTR_ISCSI_BOOT_BIOS,
  * RM_ATTR_FEC_STATE (only the value's low byte counts) or RM_ATTR_VEPA_STATE. `value` points to a uint32_t, and
  * `length` is 4. Waits for the adapter.

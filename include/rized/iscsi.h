@@ -21,4 +21,25 @@ RIZED_ASSERT_OFFSET(RM_AUTH_INFO, TargetSecret, 1284);
 RIZED_ASSERT_OFFSET(RM_AUTH_INFO, InitiatorCHAPNameValid, 1540);
 RIZED_ASSERT_SIZE(RM_AUTH_INFO, 1544);
 
+enum { RM_QOS_VERSION = 1, RM_QOS_KIND_NIC = 1, RM_QOS_KIND_ISCSI = 2 };
+
+/** The bandwidth limits of a NIC or iSCSI function. */
+typedef struct RM_QOS_INFO {
+    uint16_t Version;      /**< RM_QOS_VERSION */
+    uint16_t FunctionKind; /**< RM_QOS_KIND_*: which half of the union counts */
+    union {
+        struct {
+            uint16_t MaxBitsPerSecond; /**< in units of 10 Mbit/s */
+        } nic;
+        struct {
+            uint16_t MinBitsPerSecond; /**< in units of 100 Mbit/s */
+            uint16_t MaxBitsPerSecond; /**< likewise; 0 for no limit */
+            uint16_t MaxBytesPerSecond;
+            uint16_t MaxIosPerSecond;
+        } iscsi;
+    };
+} RM_QOS_INFO;
+RIZED_ASSERT_OFFSET(RM_QOS_INFO, iscsi.MaxBitsPerSecond, 6);
+RIZED_ASSERT_SIZE(RM_QOS_INFO, 12);
+
 #endif

@@ -1,7 +1,7 @@
 /* The logical units behind a Fibre Channel port: their mapping, their attributes, and three SCSI commands.
  *
  * A LUN is named by its target's port name and the 64-bit FcpLun of the target mapping. SCSI data is delivered as the
- * target sent it. Every call here waits for the target or the driver, and none takes the port's semaphore. */
+ * target sent it. Every call here waits for the target or the driver. */
 #ifndef RIZED_LUNS_H
 #define RIZED_LUNS_H
 
@@ -30,7 +30,8 @@ RIZED_API RM_STATUS LRM_GetFcpTargetMapping(HBA_NAME port, HBA_FCPTARGETMAPPING*
 
 /**
  * Reads the RM_ATTR_LUN_* block of one LUN, as <rized/attributes.h> describes. What the LUN does not answer is left
- * out, and only a disk has a capacity. When the LUN does not answer at once, the driver is made to scan for LUNs.
+ * out, and only a disk has a capacity. When the LUN does not answer at once, the driver is made to scan for LUNs. May
+ * wait for the port's semaphore.
  *
  * Returns RM_STATUS_OK, or RM_STATUS_ERROR for a port in target mode or a buffer that is too small.
  */

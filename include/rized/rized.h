@@ -7,8 +7,11 @@
 #ifndef RIZED_RIZED_H
 #define RIZED_RIZED_H
 
+#include <rized/attributes.h>
+#include <rized/bindings.h>
 #include <rized/boot_bios.h>
 #include <rized/compatibility.h>
+#include <rized/comstar.h>
 #include <rized/dhchap.h>
 #include <rized/gorvik.h>
 #include <rized/host_config.h>
@@ -21,7 +24,15 @@
 #include <rized/remote.h>
 #include <rized/remote_records.h>
 #include <rized/security.h>
+#include <rized/driver_params.h>
+#include <rized/host_config.h>
+#include <rized/key_manager.h>
+#include <rized/library.h>
+#include <rized/local_adapters.h>
+#include <rized/lock_files.h>
+#include <rized/luns.h>
 #include <rized/status.h>
 #include <rized/types.h>
+#include <rized/udev_names.h>
 
 #endif

@@ -76,6 +76,7 @@ inline constexpr uint8_t NQD_DRIVER_INFO_V2 = 2;
 inline constexpr uint8_t NQD_DRIVER_INFO_V4 = 4; // adds jxiLevel and featureList; old drivers refuse it
 
 inline constexpr uint8_t NQD_DRIVER_TYPE_LINUX = 16;
+inline constexpr uint8_t NQD_DRIVER_TYPE_SOLARIS = 20;
 inline constexpr uint8_t NQD_DRIVER_TYPE_COMSTAR = 22;
 
 inline constexpr uint64_t NQD_FEATURE_DIAGNOSTICS = 0x1;

@@ -4,6 +4,8 @@
 // RM_STATUS_ERROR_BUSY; a field that cannot be read stays empty.
 #pragma once
 
+#include "access/jxi_config/settings.h"
+
 #include <rized/status.h>
 #include <rized/types.h>
 
@@ -50,10 +52,7 @@ enum class Jxi4Details {
 };
 
 struct BootAttributesJXI4 {
-    std::string universalVersion;
-    std::string x86Version;
-    std::string efiVersion;
-    std::string fcodeVersion;
+    CntlAddlAttributes versions;
     uint8_t bootFlag = 0;
 };
 

@@ -22,6 +22,9 @@ RM_STATUS buildPortAttributes(HBA_NAME port, AttrBlockWriter& block);
 /// `extended` adds the counters from RM_ATTR_STAT_LINK_INFO on.
 RM_STATUS buildPortStatistics(HBA_NAME port, AttrBlockWriter& block, bool extended);
 
+/// The same counters of a Fibre Channel port, under the RM_FDMI_STAT_* codes.
+RM_STATUS buildFdmiStatistics(HBA_NAME port, AttrBlockWriter& block, bool extended);
+
 RM_STATUS buildServerAttributes(AttrBlockWriter& block);
 
 /// The port's state, and for a converged function that of its physical port.
