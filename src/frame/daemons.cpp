@@ -14,21 +14,24 @@ namespace {
 
 constexpr const char* kQunaDaemon = "quna2d";
 constexpr const char* kManagementServer = "vadadorivo";
+constexpr const char* kCommandLineTool = "adpcli";
 constexpr auto kSynchLimit = 20s;
 constexpr auto kSynchStep = 3s;
 
+enum class Parent { Init, Any };
+
 // A stat file reads "pid (name) state parent ...". The name may hold any character, brackets too.
-bool isDaemonNamed(std::string_view stat, std::string_view name)
+bool isProcessNamed(std::string_view stat, std::string_view name, Parent parent)
 {
     const size_t open = stat.find('(');
     const size_t close = stat.rfind(')');
     if (close == std::string_view::npos || open > close || stat.substr(open + 1, close - open - 1) != name)
         return false;
     const auto fields = splitWords(stat.substr(close + 1));
-    return fields.size() >= 2 && fields[1] == "1";
+    return parent == Parent::Any || (fields.size() >= 2 && fields[1] == "1");
 }
 
-pid_t findDaemon(std::string_view name, const char* caller)
+pid_t findProcess(std::string_view name, Parent parent, const char* caller)
 {
     for (const std::string& entry : listDirectory("/proc").value_or(std::vector<std::string>{})) {
         const auto pid = parseUnsigned(entry);
@@ -36,7 +39,7 @@ pid_t findDaemon(std::string_view name, const char* caller)
             continue;
         const std::string path = "/proc/" + entry + "/stat";
         const auto stat = readTextFile(path);
-        if (stat && isDaemonNamed(*stat, name))
+        if (stat && isProcessNamed(*stat, name, parent))
             return static_cast<pid_t>(*pid);
         if (!stat && errno != ENOENT && errno != ESRCH)
             trace(Log::Always, "\n%s: ERROR: fopen of %s errno = %d", caller, path.c_str(), errno);
@@ -56,7 +59,7 @@ bool isSynchronised(QunaSynch mode, uint32_t& boardCount)
 
 pid_t GetQunaPid()
 {
-    const pid_t pid = findDaemon(kQunaDaemon, "GetQunaPid");
+    const pid_t pid = findProcess(kQunaDaemon, Parent::Init, "GetQunaPid");
     if (pid != 0)
         traceLine(Log::Error, "GetQunaPid succeeded. QunaPid=%d", pid);
     else
@@ -66,10 +69,15 @@ pid_t GetQunaPid()
 
 pid_t GetViVerivaPid()
 {
-    const pid_t pid = findDaemon(kManagementServer, "GetViVerivaPid");
+    const pid_t pid = findProcess(kManagementServer, Parent::Init, "GetViVerivaPid");
     if (pid == 0)
         trace(Log::Always, "\nGetViVerivaPid: ERROR: No %s parent process found!", kManagementServer);
     return pid;
+}
+
+pid_t GetAdpCliPid()
+{
+    return findProcess(kCommandLineTool, Parent::Any, "GetAdpCliPid");
 }
 
 RM_STATUS SynchWithQuna(QunaSynch mode, uint32_t& boardCount)

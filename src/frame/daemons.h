@@ -15,6 +15,9 @@ pid_t GetQunaPid();
 /// The process id of the remote-management server; 0 when it is not running.
 pid_t GetViVerivaPid();
 
+/// The process id of a running command-line tool, whoever started it; 0 when there is none.
+pid_t GetAdpCliPid();
+
 enum class QunaSynch {
     RebuildModel,  ///< until the model can be built anew
     WaitForBoards, ///< until the model counts a board

@@ -32,13 +32,20 @@ inline constexpr uint32_t NQD_BIND_WWPN = 2;
 inline constexpr uint32_t NQD_BIND_DID = 3;
 inline constexpr uint32_t NQD_BIND_ALPA = 4;
 
+inline constexpr uint32_t NQD_TARGET_AUTOMAPPED = 0x1; // mapped by the driver itself, not by a binding
+inline constexpr uint32_t NQD_TARGET_MAPPED = 0x4;     // has a SCSI target number
+inline constexpr uint32_t NQD_TARGET_UNMAPPED = 0x8;   // the host has no device for it
+inline constexpr uint32_t NQD_TARGET_LINK_LOST = 0x10;
+inline constexpr uint32_t NQD_TARGET_NO_SCSI_ID = 0x20; // a target that waits for a binding
+inline constexpr uint32_t NQD_TARGET_LOGGED_IN = 0x40;
+
 struct DriverBindEntry {
     uint32_t bindType; // NQD_BIND_*
     uint32_t scsiTarget;
     uint32_t fcId;
     uint8_t wwnn[8];
     uint8_t wwpn[8];
-    uint32_t flags;
+    uint32_t flags; // NQD_TARGET_*
 };
 static_assert(sizeof(DriverBindEntry) == 32);
 

@@ -1,0 +1,104 @@
+// The binding of the key-manager client library, and the sequence that every operation on it follows: the gate of the
+// latched status, the entry point, the caller's arguments, one traced call, and the mapping of its status.
+#pragma once
+
+#include "base/text.h"
+#include "frame/guarded.h"
+#include "platform/mgmt_client.h"
+#include "queries/work_list.h"
+
+#include <rized/key_manager.h>
+
+namespace rized {
+
+enum class OperationKind {
+    Plain,
+    List, ///< may be repeated after the library found a list too short
+};
+
+/// An entry point of the client library, by its name and type.
+template <typename Function>
+struct ClientEntry {
+    const char* name;
+};
+
+#define TVNSEC_ENTRY(function) (rized::ClientEntry<decltype(function)>{#function})
+
+/// Runs the gate and finds the entry point. On failure the status is the operation's.
+RM_STATUS admitOperation(const char* entryName, OperationKind kind, void*& address);
+
+void traceClientCall(const char* entryName);
+
+/// Traces and latches the library's status, and maps it.
+RM_STATUS concludeClientCall(int32_t status, OperationKind kind);
+
+/// Runs `body(call)`, where `call(arguments...)` is the entry point, with its status mapped.
+template <typename Function, typename Body>
+RM_STATUS clientOperation(ClientEntry<Function> entry, bool argumentsValid, Body body,
+                          OperationKind kind = OperationKind::Plain)
+{
+    return guarded([&]() -> RM_STATUS {
+        void* address = nullptr;
+        if (const RM_STATUS status = admitOperation(entry.name, kind, address); status != RM_STATUS_OK)
+            return status;
+        if (!argumentsValid)
+            return RM_STATUS_ERROR_PARAMETER_VALUE;
+        return body([&](auto... arguments) {
+            traceClientCall(entry.name);
+            return concludeClientCall(reinterpret_cast<Function*>(address)(arguments...), kind);
+        });
+    });
+}
+
+/// What a list operation leaves in the caller's count, from the count that the library reported.
+uint32_t countAfterCall(RM_STATUS status, uint32_t reported, uint32_t room);
+
+/// An operation whose last two arguments are a count and an array of `Item`; `leading` come before them.
+/// `convert(to, from)` fills one of the caller's entries, and returns false to leave the item out.
+template <typename Item, typename Function, typename Entry, typename Convert, typename... Leading>
+RM_STATUS clientList(ClientEntry<Function> entry, bool leadingValid, uint32_t* count, Entry* entries, Convert convert,
+                     Leading... leading)
+{
+    const auto body = [&](auto call) {
+        const auto items = allocateZeroed<Item>(size_t{*count} * sizeof(Item));
+        if (!items)
+            return RM_STATUS_ERROR_MALLOC;
+
+        uint32_t reported = *count;
+        const RM_STATUS status = call(leading..., &reported, items.get());
+        *count = countAfterCall(status, reported, *count);
+        if (status == RM_STATUS_OK) {
+            uint32_t stored = 0;
+            for (const Item& item : std::span{items.get(), *count})
+                stored += convert(entries[stored], item) ? 1 : 0;
+            *count = stored;
+        }
+        return status;
+    };
+    const bool valid = leadingValid && count != nullptr && entries != nullptr && *count != 0;
+    return clientOperation(entry, valid, body, OperationKind::List);
+}
+
+inline bool hasText(const char* text)
+{
+    return text != nullptr && *text != '\0';
+}
+
+/// False for a null text and for one that does not fit: cut short, it could name something else.
+template <size_t Size>
+bool storeText(TvnSecText<Size>& record, const char* text)
+{
+    record = {};
+    if (text == nullptr || !copyText(record.text, text))
+        return false;
+    record.length = fieldText(record.text).size();
+    return true;
+}
+
+template <size_t Size>
+std::string_view textOf(const TvnSecText<Size>& record)
+{
+    return {record.text, std::min<size_t>(record.length, Size)};
+}
+
+} // namespace rized
