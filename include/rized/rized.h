@@ -30,5 +30,7 @@
 #include <rized/status.h>
 #include <rized/types.h>
 #include <rized/udev_names.h>
+#include <rized/vports.h>
+#include <rized/wwn.h>
 
 #endif

@@ -180,6 +180,7 @@
 #define RM_STATUS_ERROR_AUTOGEN_MAXIMUM                234u
 #define RM_STATUS_ERROR_AUTOGEN_EXISTS                 235u
 #define RM_STATUS_ERROR_VPORT_EXISTS                   237u
+#define RM_STATUS_VPORT_NOT_READY                      241u /* (-) Of the virtual-port calls: created, but not logged in. */
 #define RM_STATUS_ERROR_VPORT_MOUNTED_LUNS             238u
 #define RM_STATUS_ERROR_VPORTS_DEFINED                 242u
 

@@ -1,0 +1,117 @@
+// Reading, writing and merging wwnmgmt.dat.
+#include "wwn/state_file.h"
+
+#include "base/descriptor.h"
+#include "base/file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+
+namespace rized {
+namespace {
+
+// Fixed: the repository setting does not move it.
+constexpr const char* kStateDirectory = "/usr/sbin/qvmanager/RMRepository";
+constexpr const char* kStateFile = "/usr/sbin/qvmanager/RMRepository/wwnmgmt.dat";
+constexpr mode_t kStateFileMode = 0644;
+
+/// One stored record: the board number, the names below, and three flag words.
+using IOBuffer = std::array<uint8_t, 96>;
+
+constexpr std::array kStoredNames{&CTvnWWN::current, &CTvnWWN::volatileNames, &CTvnWWN::nonVolatile, &CTvnWWN::original,
+                                  &CTvnWWN::configured};
+
+IOBuffer pack(const CTvnWWN& record)
+{
+    IOBuffer buffer{};
+    ByteWriter writer{buffer, ByteOrder::Host};
+    writer.u32(record.board);
+    for (const auto names : kStoredNames) {
+        writer.bytes((record.*names).wwpn.bytes);
+        writer.bytes((record.*names).wwnn.bytes);
+    }
+    writer.u32(static_cast<uint32_t>(record.pending));
+    writer.u32(record.volatileSupported);
+    writer.u32(record.runningVolatile);
+    return buffer;
+}
+
+CTvnWWN unpack(const IOBuffer& buffer)
+{
+    CTvnWWN record;
+    ByteReader reader{buffer, ByteOrder::Host};
+    record.board = reader.u32();
+    for (const auto names : kStoredNames) {
+        (record.*names).wwpn = toName(reader.bytes(sizeof(HBA_NAME)));
+        (record.*names).wwnn = toName(reader.bytes(sizeof(HBA_NAME)));
+    }
+    record.pending = static_cast<PendingChange>(reader.u32());
+    record.volatileSupported = reader.u32() != 0;
+    record.runningVolatile = reader.u32() != 0;
+    return record;
+}
+
+void dropPendingChange(CTvnWWN& record)
+{
+    record.pending = PendingChange::None;
+    record.configured = {};
+}
+
+} // namespace
+
+std::vector<CTvnWWN> ReadExecute(size_t count, LogFile& log)
+{
+    std::vector<CTvnWWN> records(count);
+    const Descriptor file = Descriptor::open(kStateFile, O_RDONLY);
+    for (CTvnWWN& record : records) {
+        IOBuffer buffer{};
+        if (file.read(buffer) != buffer.size()) {
+            log.entry("[ReadExecute] Failed to do buff->read(inFile)");
+            break;
+        }
+        record = unpack(buffer);
+    }
+    return records;
+}
+
+void WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& log)
+{
+    // Another process may be storing another board's change. The file itself is replaced, so its directory is locked.
+    const Descriptor directory = Descriptor::open(kStateDirectory, O_RDONLY | O_DIRECTORY);
+    ::flock(directory.get(), LOCK_EX);
+
+    const std::vector<CTvnWWN> stored = ReadExecute(records.size(), log);
+    std::vector<IOBuffer> content;
+    for (size_t board = 0; board < records.size(); ++board) {
+        const bool keepStored = board != changed && stored[board].board != kUnsetBoard;
+        content.push_back(pack(keepStored ? stored[board] : records[board]));
+    }
+    if (!replaceFile(kStateFile, bytesOf(std::span{content}), kStateFileMode))
+        log.entry("[WriteExecute] Failed to do buff->write(outFile)");
+
+    ::flock(directory.get(), LOCK_UN); // a child forked meanwhile shares the descriptor
+}
+
+void mergeStoredState(CTvnWWN& running, const CTvnWWN& stored, LogFile& log)
+{
+    if (!(running == stored))
+        return;
+
+    const bool volatileNamesGone = running.volatileSupported && running.volatileNames == running.nonVolatile;
+    if (volatileNamesGone && running.pending == PendingChange::None && stored.pending == PendingChange::Volatile) {
+        dropPendingChange(running);
+        log.entry("[Resync] Non-Volalatile = Running WWNs (cold reboot detected. Configured Volatile WWN lost!). Board %u",
+                  running.board);
+    } else if (running.current == stored.configured) {
+        dropPendingChange(running);
+        log.entry("[Resync] Configured = Running WWNs (activation detected). Board %u", running.board);
+    } else if (stored.pending != PendingChange::None) {
+        running.configured = stored.configured;
+        running.pending = stored.pending;
+        // Flash may hold the new names already, but until the reboot callers are shown the old ones.
+        if (running.configured != stored.nonVolatile)
+            running.nonVolatile = stored.nonVolatile;
+    }
+}
+
+} // namespace rized

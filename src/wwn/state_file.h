@@ -1,0 +1,23 @@
+// wwnmgmt.dat, through which a change that waits for a reboot outlives the process that made it.
+//
+// The file has no header: one 96-byte record for each board, in board order, with its numbers in host order.
+#pragma once
+
+#include "wwn/log_file.h"
+#include "wwn/record.h"
+
+#include <vector>
+
+namespace rized {
+
+/// Always `count` records. Those that a missing or short file lacks have no board number.
+std::vector<CTvnWWN> ReadExecute(size_t count, LogFile& log);
+
+/// Stores the record of board `changed`. The other boards keep what the file has for them, which may be another
+/// process's change or one that this process has not read yet. A failure is only logged.
+void WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& log);
+
+/// Takes over the pending change of a stored record, unless a reboot has since activated or lost it.
+void mergeStoredState(CTvnWWN& running, const CTvnWWN& stored, LogFile& log);
+
+} // namespace rized
