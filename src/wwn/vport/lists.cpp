@@ -36,7 +36,7 @@ public:
     /// The rows that were filled: never more than the room, whatever the driver counts.
     std::span<const Row> rows(bool overflowed) const
     {
-        return {reinterpret_cast<const Row*>(head_.get() + 1), overflowed ? room_ : std::min(head_->count, room_)};
+        return {static_cast<const Row*>(static_cast<const void*>(head_.get() + 1)), overflowed ? room_ : std::min(head_->count, room_)};
     }
 
 private:

@@ -1,0 +1,25 @@
+// wwnmgmt.log, the name manager's own debug log.
+#pragma once
+
+#include "base/descriptor.h"
+#include "base/text.h"
+
+namespace rized {
+
+/// Starts the file afresh when rm.conf asks for debug logs; otherwise it writes nothing. Any thread may use it.
+class LogFile {
+public:
+    LogFile();
+
+    void entry(const char* format, ...) RIZED_PRINTF(2, 3);
+    /// The text in a box of asterisks.
+    void comment(const std::string& text);
+
+private:
+    Stream file_;
+};
+
+/// The local time as ctime() gives it, with its line feed.
+std::string todayDate();
+
+} // namespace rized

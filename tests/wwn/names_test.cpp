@@ -1,0 +1,266 @@
+// Name changes, as the caller, a second process and the adapter see them over reboots.
+#include "frame/port_lock.h"
+#include "platform/mailbox_codes.h"
+#include "support/clock.h"
+#include "support/files.h"
+#include "support/host.h"
+#include "support/peer.h"
+
+#include <rized/rized.h>
+
+#include <thread>
+
+namespace rized::test {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr const char* kStateFile = "/usr/sbin/qvmanager/RMRepository/wwnmgmt.dat";
+
+// Board 0 of every host here, and the names that the tests give it.
+const std::string kFactory = "100000007e000100 200000007e000100";
+const std::string kNew = "2100112233445566 2200112233445566";
+
+using Outcome = std::pair<RM_STATUS, RM_WWN_STATUS>;
+
+template <typename Call>
+Outcome untilDone(Call call)
+{
+    Outcome outcome;
+    EXPECT_TRUE(eventually([&] { return (outcome.first = call(&outcome.second)) != 97; }));
+    return outcome;
+}
+
+Outcome change(uint32_t board, const std::string& names, uint32_t type)
+{
+    const HBA_NAME wwpn = nameFrom(names.substr(0, 16));
+    const HBA_NAME wwnn = nameFrom(names.substr(17));
+    return untilDone([&](RM_WWN_STATUS* detail) { return LRM_ChangeWWN(portName(board), wwpn, wwnn, type, detail); });
+}
+
+// "WWPN WWNN detail", the detail alone when no names were written, or the status of a failure.
+std::string read(uint32_t kind, uint32_t board = 0)
+{
+    HBA_NAME wwpn{};
+    HBA_NAME wwnn{};
+    RM_WWN_STATUS detail = -1;
+    if (const RM_STATUS status = LRM_ReadWWN(portName(board), kind, &wwpn, &wwnn, &detail))
+        return "status " + std::to_string(status);
+    const std::string names = testing::PrintToString(wwpn) + " " + testing::PrintToString(wwnn) + " ";
+    return (isZero(wwpn) ? "" : names) + std::to_string(detail);
+}
+
+// The volatile, non-volatile, factory, current and configured names of board 0, as a new process reads them.
+PEER(Reads)
+{
+    startLibrary();
+    for (uint32_t kind = 0; kind < arguments.size(); ++kind)
+        EXPECT_EQ(read(kind), arguments[kind]) << "kind " << kind;
+}
+
+PEER(Changes)
+{
+    startLibrary();
+    EXPECT_EQ(change(std::stoul(arguments[0]), arguments[1], std::stoul(arguments[2], nullptr, 0)).first, 0U);
+}
+
+PEER(RestoresTheFactoryNames)
+{
+    startLibrary();
+    const auto restore = [](RM_WWN_STATUS* detail) { return LRM_RestoreWWN(portName(0), RM_WWN_RESTORE_FACTORY, detail); };
+    EXPECT_EQ(untilDone(restore), Outcome(0, 6));
+}
+
+class NameChange : public testing::TestWithParam<const char*> {};
+INSTANTIATE_TEST_SUITE_P(On, NameChange, testing::Values("orvela", "brisko"), [](auto kind) { return kind.param; });
+
+TEST_P(NameChange, VolatileNamesSurviveAWarmRebootButNotAColdOne)
+{
+    startOn(adapters({GetParam()}));
+    ASSERT_EQ(change(0, kNew, RM_WWN_CHANGE_VOLATILE), Outcome(0, 5));
+    EXPECT_EQ(change(0, "2100000000000009 2200000000000009", RM_WWN_CHANGE_VOLATILE), Outcome(89, 0));
+    EXPECT_TRUE(nothingIsHeld());
+    EXPECT_TRUE(runPeer("Reads", {"9", kFactory + " 1", kFactory + " 0", kFactory + " 4", kNew + " 5"}));
+
+    sim::reboot(sim::Reboot::Warm);
+    EXPECT_TRUE(runPeer("Reads", {kNew + " 1", kFactory + " 2", kFactory + " 0", kNew + " 3", "9"}));
+
+    sim::reboot(sim::Reboot::Cold);
+    EXPECT_TRUE(runPeer("Reads", {"9", kFactory + " 1", kFactory + " 0", kFactory + " 4", "9"}));
+}
+
+TEST_P(NameChange, NonVolatileNamesLastUntilTheyAreRestored)
+{
+    startOn(adapters({GetParam()}));
+    ASSERT_EQ(change(0, kNew, RM_WWN_CHANGE_NON_VOLATILE), Outcome(0, 6));
+    EXPECT_TRUE(runPeer("Reads", {"9", kFactory + " 1", kFactory + " 0", kFactory + " 4", kNew + " 6"}));
+
+    sim::reboot(sim::Reboot::Cold);
+    EXPECT_TRUE(runPeer("Reads", {"9", kNew + " 1", kFactory + " 0", kNew + " 4", "9"}));
+
+    EXPECT_TRUE(runPeer("RestoresTheFactoryNames"));
+    sim::reboot(sim::Reboot::Warm);
+    EXPECT_EQ(portName(0), nameFrom("100000007e000100"));
+}
+
+TEST_P(NameChange, ARestoreAlsoClearsTheVolatileNamesThatRun)
+{
+    sim::installHost(adapters({GetParam()}));
+    ASSERT_TRUE(runPeer("Changes", {"0", kNew, "0"}));
+    sim::reboot(sim::Reboot::Warm);
+
+    EXPECT_TRUE(runPeer("RestoresTheFactoryNames"));
+    sim::reboot(sim::Reboot::Warm);
+    EXPECT_EQ(portName(0), nameFrom("100000007e000100"));
+}
+
+TEST(Names, RefusesBadAndTakenNames)
+{
+    startOn({{"extends", "san"}, {"adapters", adapters({"orvela", {{"kind", "jorunde"}, {"fabric", "other"}}})}});
+    const struct {
+        const char* why;
+        uint32_t board;
+        std::string names;
+        uint32_t type;
+        Outcome outcome;
+    } cases[] = {
+        {"a target that the other port sees", 0, "502a4c0000000a01 2200112233445566", 1, {91, 10}},
+        {"the fabric's name", 0, "100002a4c0000001 2200112233445566", 1, {91, 10}},
+        {"a local port that is not on the fabric", 0, "100000007e000200 2200112233445566", 1, {91, 10}},
+        {"malformed", 0, "4100112233445566 2200112233445566", 1, {5, 0}},
+        {"two equal names", 0, "2100112233445566 2100112233445566", 1, {90, 0}},
+        {"the factory names, volatile", 0, kFactory, 0, {89, 13}},
+        {"no volatile support", 2, kNew, 0, {89, 0}},
+        {"an unknown type", 0, kNew, 2, {1, 0}},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(change(each.board, each.names, each.type), each.outcome) << each.why;
+
+    EXPECT_EQ(read(RM_WWN_READ_CONFIGURED), "9");
+    EXPECT_EQ(fileText(kStateFile), "");
+    EXPECT_TRUE(nothingIsHeld());
+}
+
+TEST(Names, ZerosAreNoRestoreOfNamesThatCouldNotBeRead)
+{
+    startOn(adapters({"orvela"}));
+    sim::failCalls({"", {{"board", 0}, {"command", MBX_DUMP_MEMORY}}}, {.times = sim::kAlways});
+    ASSERT_EQ(read(RM_WWN_READ_FACTORY), "status 1");
+
+    EXPECT_EQ(change(0, "0000000000000000 0000000000000000", RM_WWN_CHANGE_NON_VOLATILE), Outcome(5, 0));
+}
+
+TEST(Names, CapabilitiesAndGates)
+{
+    const Json unmanaged = {{"kind", "jorunde"}, {"pci", {{"device", "0x3200"}}}};
+    startOn(adapters({"orvela", "jorunde", "target-mode", unmanaged}));
+    const auto capability = [](HBA_NAME port) {
+        uint32_t word = 0;
+        const RM_STATUS status = LRM_GetWWNCapability(port, &word);
+        return status != 0 ? status : word;
+    };
+
+    EXPECT_EQ(capability(HBA_NAME{}), 190U) << "no record is set up yet";
+    EXPECT_EQ(capability(portName(5)), 92U);
+    EXPECT_EQ(capability(portName(0)), 0x100cU);
+    EXPECT_EQ(capability(portName(2)), 0x1004U);
+    EXPECT_EQ(capability(portName(3)), 9U);
+    EXPECT_EQ(read(RM_WWN_READ_VOLATILE, 2), "status 89");
+    RM_WWN_STATUS detail = 0;
+    EXPECT_EQ(LRM_ReadWWN(portName(0), RM_WWN_READ_CURRENT, nullptr, nullptr, &detail), 186U);
+
+    ASSERT_EQ(change(0, kNew, RM_WWN_CHANGE_NON_VOLATILE).first, 0U);
+    EXPECT_EQ(capability(portName(5)), 92U) << "after the background pass too";
+}
+
+TEST(Names, AFailedChangeLeavesNothingPending)
+{
+    startOn(adapters({"orvela"}));
+    shortenBlockingWaits();
+    {
+        const PortLock busy{portName(0)};
+        EXPECT_EQ(change(0, kNew, RM_WWN_CHANGE_NON_VOLATILE | RM_WWN_SKIP_CHECKS), Outcome(64, 0));
+    }
+    sim::failCalls({"", {{"command", MBX_WRITE_NV}}}, {.reply = {{"mailboxStatus", 254}}});
+    EXPECT_EQ(change(0, kNew, RM_WWN_CHANGE_NON_VOLATILE), Outcome(149, 0));
+
+    EXPECT_EQ(read(RM_WWN_READ_CONFIGURED), "9");
+    EXPECT_TRUE(nothingIsHeld());
+}
+
+TEST(Names, KeepsTheChangeThatAnotherProcessStored)
+{
+    startOn(adapters({"orvela"}));
+    ASSERT_EQ(read(RM_WWN_READ_CONFIGURED), "9");
+    ASSERT_TRUE(runPeer("Changes", {"0", kNew, "0x80000001"}));
+
+    ASSERT_EQ(change(1, "2100000000000001 2200000000000001", RM_WWN_CHANGE_NON_VOLATILE).first, 0U);
+    EXPECT_EQ(read(RM_WWN_READ_CONFIGURED), kNew + " 6");
+
+    const Bytes file = fileBytes(kStateFile);
+    ASSERT_EQ(file.size(), 192U);
+    const ByteReader second{std::span{file}.subspan(96), ByteOrder::Host};
+    EXPECT_EQ(second.u32At(0), 1U);
+    EXPECT_EQ(toName(second.bytesAt(68, 8)), nameFrom("2100000000000001"));
+    EXPECT_EQ(second.u32At(84), 2U);
+}
+
+TEST(Names, ADamagedStateFileIsHarmless)
+{
+    startOn(adapters({"orvela"}));
+    ASSERT_EQ(change(0, kNew, RM_WWN_CHANGE_NON_VOLATILE).first, 0U);
+    const std::string whole = fileText(kStateFile);
+
+    putFile(kStateFile, whole.substr(0, 95));
+    EXPECT_TRUE(runPeer("Reads", {kFactory + " 1", kNew + " 2", kFactory + " 0", kFactory + " 3", "9"}));
+    putFile(kStateFile, std::string(whole).replace(84, 4, "????"));
+    EXPECT_EQ(read(RM_WWN_READ_CONFIGURED), "0");
+}
+
+TEST(Names, OneChangeRunsAtATimeAndItsResultIsGivenOnce)
+{
+    startOn(adapters({"orvela"}));
+    sim::Hold hold{{"", {{"command", MBX_WRITE_NV}}}};
+    constexpr uint32_t kType = RM_WWN_CHANGE_NON_VOLATILE | RM_WWN_SKIP_CHECKS;
+
+    std::jthread first{[] { EXPECT_EQ(change(0, kNew, kType), Outcome(0, 6)); }};
+    ASSERT_TRUE(hold.reached());
+    RM_WWN_STATUS detail = 0;
+    EXPECT_EQ(LRM_ChangeWWN(portName(1), nameFrom("21"), nameFrom("22"), kType, &detail), 97U);
+    EXPECT_EQ(read(RM_WWN_READ_FACTORY), kFactory + " 0") << "reads go on meanwhile";
+    hold.release();
+    first.join();
+
+    EXPECT_EQ(sim::countCalls({"", {{"command", MBX_WRITE_NV}}}), 1U);
+}
+
+PEER(UnloadsDuringAChange)
+{
+    startLibrary();
+    RM_WWN_STATUS detail = 0;
+    EXPECT_EQ(LRM_ChangeWWN(portName(0), nameFrom(kNew.substr(0, 16)), nameFrom(kNew.substr(17)), 0x80000001, &detail), 97U);
+    EXPECT_TRUE(eventually([] { return fileText("held") == "yes"; }));
+    std::atexit([] { putFile("unloading", "yes"); });
+}
+
+TEST(Names, UnloadingFinishesAndStoresTheChange)
+{
+    sim::installHost(adapters({"orvela"}));
+    setLogMode(0x8000);
+    sim::Hold hold{{"", {{"command", MBX_WRITE_NV}}}};
+    Child peer = startPeer("UnloadsDuringAChange");
+    ASSERT_TRUE(hold.reached());
+    putFile("held", "yes");
+    ASSERT_TRUE(eventually([] { return fileText("unloading") == "yes"; }));
+    std::this_thread::sleep_for(100ms); // the later the release, the surer that it meets the unloading
+    hold.release();
+    EXPECT_TRUE(peer.succeeded());
+
+    const std::string log = fileText("/usr/sbin/qvmanager/wwnmgmt.log");
+    EXPECT_THAT(log, testing::StartsWith(std::string(51, '~') + "\n World Wide Name Management\n Run date: "));
+    EXPECT_THAT(log, HasSubstr("Config. Type:  2\nConfig. WWPN:  21:00:11:22:33:44:55:66\n"));
+    EXPECT_TRUE(runPeer("Reads", {"9", kFactory + " 1", kFactory + " 0", kFactory + " 4", kNew + " 6"}));
+}
+
+} // namespace
+} // namespace rized::test
