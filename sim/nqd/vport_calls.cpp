@@ -44,7 +44,9 @@ Json::array_t& vportsOf(uint32_t number)
 Json* findVport(uint32_t number, const uint8_t* wwpn)
 {
     Json::array_t& vports = vportsOf(number);
-    const auto found = std::ranges::find_if(vports, [&](const Json& each) { return each.at("wwpn") == toHex({wwpn, 8}); });
+    const auto found = std::ranges::find_if(vports, [&](const Json& each) {
+        return each.at("wwpn") == toHex({wwpn, 8});
+    });
     return found != vports.end() ? &*found : nullptr;
 }
 

@@ -1,7 +1,7 @@
 // Entry points for virtual ports.
+#include "wwn/vport/vports.h"
 #include "frame/guarded.h"
 #include "wwn/vport/virtual_machines.h"
-#include "wwn/vport/vports.h"
 
 using namespace rized;
 

@@ -57,14 +57,16 @@ ChangeResult CTvnWWNMgmt::change(CTvnWWN& record, const NamePair& names, uint32_
         return answer(kInProgress,
                       "[WWNMgmtChange] Callback (change) in progress. Returning RM_STATUS_ERROR_WWN_MGMT_IN_PROGRESS");
     if (const auto result = std::exchange(record.result, std::nullopt)) {
-        m_Log.entry("[WWNMgmtChange] Callback (change) DONE. rmStatus=%u .wwnStatus=%d", result->status, result->detail);
+        m_Log.entry("[WWNMgmtChange] Callback (change) DONE. rmStatus=%u .wwnStatus=%d", result->status,
+                    result->detail);
         return *result;
     }
     if (m_nPendingChanges > 0)
         return answer(kInProgress, "[WWNMgmtChange] WWNMgmt is performing changes on other port(s). Returning  "
                                    "RM_STATUS_ERROR_WWN_MGMT_IN_PROGRESS.");
     if (!record.available)
-        return answer({RM_STATUS_ERROR_WWN_MGMT_NOT_AVAIL}, "[WWNMgmtChange] Returning RM_STATUS_ERROR_WWN_MGMT_NOT_AVAIL");
+        return answer({RM_STATUS_ERROR_WWN_MGMT_NOT_AVAIL},
+                      "[WWNMgmtChange] Returning RM_STATUS_ERROR_WWN_MGMT_NOT_AVAIL");
     if (m_bReadOnly)
         return answer(kNotSupported, "[WWNMgmtChange] isReadOnly() TRUE. Returning RM_STATUS_ERROR_WWN_NOT_SUPPORTED");
 
@@ -90,8 +92,9 @@ ChangeResult CTvnWWNMgmt::checkRequest(const CTvnWWN& record, const ChangeReques
             return answer(kNotSupported, "[WWNMgmtChange] No volatile change allowed when volatile is pending. "
                                          "Returning RM_STATUS_ERROR_WWN_NOT_SUPPORTED");
         if (toFactory)
-            return answer({RM_STATUS_ERROR_WWN_NOT_SUPPORTED, RM_WWN_STATUS_EQUALS_FACTORY},
-                          "[WWNMgmtChange] Restore Defaults with Volatile flag. Returning RM_STATUS_ERROR_WWN_NOT_SUPPORTED");
+            return answer(
+                {RM_STATUS_ERROR_WWN_NOT_SUPPORTED, RM_WWN_STATUS_EQUALS_FACTORY},
+                "[WWNMgmtChange] Restore Defaults with Volatile flag. Returning RM_STATUS_ERROR_WWN_NOT_SUPPORTED");
         if (toNonVolatile)
             return answer({RM_STATUS_ERROR_WWN_NOT_SUPPORTED, RM_WWN_STATUS_EQUALS_NON_VOLATILE},
                           "[WWNMgmtChange] Restore NV with Volatile flag. Returning RM_STATUS_ERROR_WWN_NOT_SUPPORTED");
@@ -118,7 +121,8 @@ ChangeResult CTvnWWNMgmt::checkSan(const CTvnWWN& record, const NamePair& names)
         return isInUseOnSan(*discovered, record.board, names, m_Log) ? kDuplicate : ChangeResult{};
 
     if (m_bDoingDiscovery)
-        return answer(kInProgress, "[WWNMgmtChange] Discovery in progress. Returning RM_STATUS_ERROR_WWN_MGMT_IN_PROGRESS");
+        return answer(kInProgress,
+                      "[WWNMgmtChange] Discovery in progress. Returning RM_STATUS_ERROR_WWN_MGMT_IN_PROGRESS");
     if (!m_bInitialzied)
         return answer(kInProgress, "[WWNMgmtChange] m_bInitialzied == TVN_FALSE. RM_STATUS_ERROR_WWN_MGMT_IN_PROGRESS");
 
@@ -137,12 +141,14 @@ ChangeResult CTvnWWNMgmt::ValidateWWN(const CTvnWWN& record, const NamePair& nam
         return {RM_STATUS_ERROR_ILLEGAL_WWN};
     }
     if (names.wwpn == names.wwnn) {
-        m_Log.entry("[ValidateWWN] RM_WWN_STATUS_DUPLICATE_CURRENT on Board (newPortName == newNodeName)%u", record.board);
+        m_Log.entry("[ValidateWWN] RM_WWN_STATUS_DUPLICATE_CURRENT on Board (newPortName == newNodeName)%u",
+                    record.board);
         return {RM_STATUS_ERROR_WWN_NOT_VALID};
     }
     for (const CTvnWWN& other : TvnWwnArray) {
         if (other != record && other.CheckExisting(names.wwpn)) {
-            m_Log.entry("[ValidateWWN] RM_STATUS_ERROR_WWN_DUPLICATE on Board %u with Board %u", record.board, other.board);
+            m_Log.entry("[ValidateWWN] RM_STATUS_ERROR_WWN_DUPLICATE on Board %u with Board %u", record.board,
+                        other.board);
             return kDuplicate;
         }
     }

@@ -49,12 +49,11 @@ void takeDriverFeatures(CTvnWWN& record, const NqdDriverInfo& info, std::string_
             info.jxiLevel >= kJxi4 || IsPCIExpressUsingBoardNum(static_cast<int>(record.board)) >= ChipClass::Lirrow;
     }
     if ((info.featureList & NQD_FEATURE_RESET) != 0)
-        log.entry("%s drvInfo.featureList has bit RESET_SUPPORTED turned ON. Set back to REBOOT_REQUIRED", name.c_str());
+        log.entry("%s drvInfo.featureList has bit RESET_SUPPORTED turned ON. Set back to REBOOT_REQUIRED",
+                  name.c_str());
 }
 
 } // namespace
-
-
 
 CTvnWWNMgmt::~CTvnWWNMgmt()
 {
@@ -156,7 +155,8 @@ void CTvnWWNMgmt::InitializeProc()
         for (uint32_t board = 0; board < TvnWwnArray.size() && !ThreadsTerminated(); ++board) {
             const std::scoped_lock lock{m_Lock}; // callers get their turn between two boards
             if (!TvnWwnArray[board].initialized)
-                setUpRecord(board, mappedName(board), {"[InitializeProc] ", "[InitializeProc] New object (before resync)"});
+                setUpRecord(board, mappedName(board),
+                            {"[InitializeProc] ", "[InitializeProc] New object (before resync)"});
         }
 
         const std::scoped_lock lock{m_Lock};

@@ -100,8 +100,9 @@ void mergeStoredState(CTvnWWN& running, const CTvnWWN& stored, LogFile& log)
     const bool volatileNamesGone = running.volatileSupported && running.volatileNames == running.nonVolatile;
     if (volatileNamesGone && running.pending == PendingChange::None && stored.pending == PendingChange::Volatile) {
         dropPendingChange(running);
-        log.entry("[Resync] Non-Volalatile = Running WWNs (cold reboot detected. Configured Volatile WWN lost!). Board %u",
-                  running.board);
+        log.entry(
+            "[Resync] Non-Volalatile = Running WWNs (cold reboot detected. Configured Volatile WWN lost!). Board %u",
+            running.board);
     } else if (running.current == stored.configured) {
         dropPendingChange(running);
         log.entry("[Resync] Configured = Running WWNs (activation detected). Board %u", running.board);

@@ -24,7 +24,8 @@ void CTvnWWNMgmt::DiscoveryProc()
 void CTvnWWNMgmt::carryOutChange(CTvnWWN& record, const ChangeRequest& request)
 {
     // Whatever happens, the caller that polls must get a result.
-    const ChangeResult result = guardedOr(ChangeResult{RM_STATUS_ERROR}, [&] { return changeAdapter(record, request); });
+    const ChangeResult result =
+        guardedOr(ChangeResult{RM_STATUS_ERROR}, [&] { return changeAdapter(record, request); });
 
     const std::scoped_lock lock{m_Lock};
     record.request.reset();

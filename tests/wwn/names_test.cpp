@@ -67,7 +67,9 @@ PEER(Changes)
 PEER(RestoresTheFactoryNames)
 {
     startLibrary();
-    const auto restore = [](RM_WWN_STATUS* detail) { return LRM_RestoreWWN(portName(0), RM_WWN_RESTORE_FACTORY, detail); };
+    const auto restore = [](RM_WWN_STATUS* detail) {
+        return LRM_RestoreWWN(portName(0), RM_WWN_RESTORE_FACTORY, detail);
+    };
     EXPECT_EQ(untilDone(restore), Outcome(0, 6));
 }
 
@@ -144,7 +146,7 @@ TEST(Names, RefusesBadAndTakenNames)
 TEST(Names, ZerosAreNoRestoreOfNamesThatCouldNotBeRead)
 {
     startOn(adapters({"orvela"}));
-    sim::failCalls({"", {{"board", 0}, {"command", MBX_DUMP_MEMORY}}}, {.times = sim::kAlways});
+    sim::failCalls({"", {{"board", 0}, {"command", MBX_DUMP}}}, {.times = sim::kAlways});
     ASSERT_EQ(read(RM_WWN_READ_FACTORY), "status 1");
 
     EXPECT_EQ(change(0, "0000000000000000 0000000000000000", RM_WWN_CHANGE_NON_VOLATILE), Outcome(5, 0));
@@ -238,7 +240,8 @@ PEER(UnloadsDuringAChange)
 {
     startLibrary();
     RM_WWN_STATUS detail = 0;
-    EXPECT_EQ(LRM_ChangeWWN(portName(0), nameFrom(kNew.substr(0, 16)), nameFrom(kNew.substr(17)), 0x80000001, &detail), 97U);
+    EXPECT_EQ(LRM_ChangeWWN(portName(0), nameFrom(kNew.substr(0, 16)), nameFrom(kNew.substr(17)), 0x80000001, &detail),
+              97U);
     EXPECT_TRUE(eventually([] { return fileText("held") == "yes"; }));
     std::atexit([] { putFile("unloading", "yes"); });
 }

@@ -87,7 +87,8 @@ TEST(VirtualPorts, ListOnlyTheTargetsAmongTheirNodes)
 TEST(VirtualPorts, ARefusalSaysWhy)
 {
     startWith("orvela");
-    for (const auto& [unmet, status] : {std::pair{0xff, 128U}, {0x03, 100U}, {0xfa, 101U}, {0x30, 212U}, {0x80, 104U}}) {
+    for (const auto& [unmet, status] :
+         {std::pair{0xff, 128U}, {0x03, 100U}, {0xfa, 101U}, {0x30, 212U}, {0x80, 104U}}) {
         sim::set("board/0", "/npiv/unmet", unmet);
         EXPECT_EQ(create("2f01"), status) << unmet;
     }

@@ -24,7 +24,8 @@ template <typename Head, typename Row>
 class DriverList {
 public:
     DriverList(uint32_t room, size_t spareRows)
-        : head_{static_cast<Head*>(std::calloc(1, sizeof(Head) + sizeof(Row) * (room + spareRows))), &std::free}, room_{room}
+        : head_{static_cast<Head*>(std::calloc(1, sizeof(Head) + sizeof(Row) * (room + spareRows))), &std::free},
+          room_{room}
     {
         if (head_)
             head_->count = room;
@@ -36,7 +37,8 @@ public:
     /// The rows that were filled: never more than the room, whatever the driver counts.
     std::span<const Row> rows(bool overflowed) const
     {
-        return {static_cast<const Row*>(static_cast<const void*>(head_.get() + 1)), overflowed ? room_ : std::min(head_->count, room_)};
+        return {static_cast<const Row*>(static_cast<const void*>(head_.get() + 1)),
+                overflowed ? room_ : std::min(head_->count, room_)};
     }
 
 private:

@@ -24,7 +24,8 @@ bool runsJxi4(uint32_t board)
 
 } // namespace
 
-NameRegion::NameRegion(uint32_t board, const char* operation) : board_{board}, operation_{operation}, jxi4_{runsJxi4(board)}
+NameRegion::NameRegion(uint32_t board, const char* operation)
+    : board_{board}, operation_{operation}, jxi4_{runsJxi4(board)}
 {
 }
 
@@ -42,7 +43,8 @@ RM_STATUS NameRegion::read(VPAutoGenRegion& content, Blank blank) const
     if ((uninitialized && blank != Blank::Never) || (empty && blank == Blank::UninitializedOrEmpty))
         return RM_STATUS_ERROR_REGION_NOT_INITIALIZED;
 
-    traceStamped(Log::Error, "%s, %s Error %d ", operation_, jxi4_ ? "NQD_IssueDumpMBox" : "BFS_ReadConfigRegion", result);
+    traceStamped(Log::Error, "%s, %s Error %d ", operation_, jxi4_ ? "NQD_IssueDumpMBox" : "BFS_ReadConfigRegion",
+                 result);
     return RM_STATUS_ERROR_AUTOGEN_READ;
 }
 

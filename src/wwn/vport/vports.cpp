@@ -148,10 +148,12 @@ RM_STATUS VPGetAttributes(HBA_NAME port, HBA_NAME vport, RM_VPORT_ATTRIBUTES* at
 RM_STATUS VPReadyStatus(HBA_NAME port, uint32_t* readyChecks, uint32_t* supported)
 {
     uint32_t board = 0;
-    if (const RM_STATUS status = findVportBoard(
-            port,
-            {.operation = __func__, .refuseTargetMode = false, .required = {readyChecks, supported}, .needsCapability = false},
-            board))
+    if (const RM_STATUS status = findVportBoard(port,
+                                                {.operation = __func__,
+                                                 .refuseTargetMode = false,
+                                                 .required = {readyChecks, supported},
+                                                 .needsCapability = false},
+                                                board))
         return status;
 
     *readyChecks = 0; // a driver that fails has met none of the conditions
