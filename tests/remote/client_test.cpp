@@ -1,0 +1,270 @@
+// The TCP client and its connection cache, against a peer on plain sockets.
+#include "support/clock.h"
+#include "support/files.h"
+#include "wire.h"
+
+#include <rized/out_of_band.h>
+
+#include <fcntl.h>
+#include <future>
+#include <gmock/gmock.h>
+#include <poll.h>
+#include <sys/resource.h>
+
+namespace rized::test {
+namespace {
+
+struct Outcome {
+    RM_STATUS status;
+    uint32_t length;
+    Bytes response;
+};
+
+std::future<Outcome> startCommand(uint32_t connection, Bytes request = {1}, uint32_t room = 4, uint32_t seconds = 600)
+{
+    return std::async(std::launch::async, [=] {
+        Outcome outcome{0, room, Bytes(room)};
+        outcome.status = OOB_SendMgmtCommand(connection, nullptr, request.data(), static_cast<uint32_t>(request.size()),
+                                             outcome.response.data(), &outcome.length, seconds);
+        return outcome;
+    });
+}
+
+RM_STATUS tryOpen(const RM_IP_INFO& address, uint32_t localPort = 0)
+{
+    uint32_t connection = 0;
+    return OOB_TvnOBTcpSockOpenRemoteHost(&connection, address, localPort, 0);
+}
+
+uint32_t open(const std::string& host = "127.0.0.1", uint32_t forceNew = 0)
+{
+    uint32_t connection = 0;
+    EXPECT_EQ(OOB_TvnOBTcpSockOpenRemoteHost(&connection, ipAddress(host.c_str()), 0, forceNew), 0U);
+    return connection;
+}
+
+// A time-out of 0 is refused only after the handle was found good.
+bool isOpen(uint32_t connection)
+{
+    return startCommand(connection, {1}, 4, 0).get().status == 1009;
+}
+
+struct Client : testing::Test {
+    void SetUp() override { ASSERT_EQ(OOB_TvnOBTcpSockInit(), 0U); }
+
+    Listener listener;
+};
+
+struct ConnectedClient : Client {
+    void SetUp() override
+    {
+        Client::SetUp();
+        connection = open();
+        peer = listener.accept();
+    }
+
+    uint32_t nextTag() const { return peer.readPacket().value().tag; }
+
+    uint32_t connection = 0;
+    Link peer{Descriptor{}};
+};
+
+TEST_F(Client, StartsAndStopsOnce)
+{
+    EXPECT_EQ(OOB_TvnOBTcpSockInit(), 1010U);
+    const uint32_t connection = open();
+    EXPECT_EQ(connection, 0x10000U);
+    EXPECT_EQ(OOB_TvnOBTcpSockUninit(), 0U);
+    EXPECT_EQ(OOB_TvnOBTcpSockUninit(), 1011U);
+    EXPECT_EQ(tryOpen(ipAddress("127.0.0.1")), 1011U);
+    EXPECT_EQ(startCommand(connection).get().status, 1011U);
+    EXPECT_EQ(OOB_TvnOBTcpSockCloseRemoteHost(connection), 1011U);
+    EXPECT_EQ(OOB_TvnOBTcpSockInit(), 0U);
+    EXPECT_TRUE(isOpen(open()));
+}
+
+TEST_F(Client, TellsWhyAConnectFailed)
+{
+    EXPECT_EQ(tryOpen(ipAddress("127.0.0.1", 9)), 1024U);
+    EXPECT_EQ(tryOpen(ipAddress("::1", 9)), 1024U);
+    EXPECT_EQ(tryOpen(ipAddress("192.0.2.1")), 1008U);
+    EXPECT_EQ(tryOpen(ipAddress("127.0.0.1"), kPort), 1006U);
+
+    const Listener overrun{4000, 0};
+    const Link fillsTheBacklog = Link::to(ipAddress("127.0.0.1", 4000));
+    pollfd queued{.fd = overrun.descriptor(), .events = POLLIN};
+    ASSERT_EQ(::poll(&queued, 1, 60'000), 1);
+    EXPECT_EQ(tryOpen(ipAddress("127.0.0.1", 4000)), 1023U);
+}
+
+TEST_F(Client, HoldsThirtyTwoConnectionsAndNeverRepeatsAHandle)
+{
+    OOB_TvnOBTcpSockOpenCacheControl(0);
+    for (uint32_t slot = 0; slot < 32; ++slot)
+        ASSERT_EQ(open(), (slot + 1) << 16 | slot);
+    EXPECT_EQ(tryOpen(ipAddress("127.0.0.1")), 1004U);
+
+    EXPECT_EQ(OOB_TvnOBTcpSockCloseRemoteHost(0x60005), 0U);
+    EXPECT_EQ(open(), 0x210005U);
+    EXPECT_EQ(OOB_TvnOBTcpSockCloseRemoteHost(0x60005), 1020U);
+    EXPECT_EQ(startCommand(0x10020).get().status, 1020U);
+}
+
+TEST_F(Client, WorksWithHighDescriptors)
+{
+    const rlimit limit{2048, 2048};
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    while (Descriptor::open("/dev/null", O_RDONLY).release() < 1100) {
+    }
+    auto command = startCommand(open());
+    const Link peer = listener.accept();
+    peer.sendPacket(peer.readPacket().value().tag, {});
+    EXPECT_EQ(command.get().status, 0U);
+}
+
+TEST_F(ConnectedClient, FramesARequestAndPicksItsResponseOutOfNoise)
+{
+    auto command = startCommand(connection, hex("c0ffee"));
+    EXPECT_EQ(peer.read(31), hex("21212154564e4f425354415254212121 00010000 00000003 00000000 c0ffee"));
+
+    Bytes response = packetBytes(0, hex("0a0b0c"));
+    response[16] = 0x99; // the version
+    for (const uint8_t byte : hex("00 21 2121 ff") + packetBytes(77, packetBytes(77, hex("dead"))) + response)
+        peer.send({&byte, 1});
+    const Outcome outcome = command.get();
+    EXPECT_EQ(outcome.status, 0U);
+    EXPECT_EQ(outcome.length, 3U);
+    EXPECT_EQ(outcome.response, hex("0a0b0c00"));
+}
+
+TEST_F(ConnectedClient, MatchesTwentyResponsesByTagInAnyOrder)
+{
+    std::vector<std::future<Outcome>> commands;
+    for (uint8_t i = 0; i < 20; ++i)
+        commands.push_back(startCommand(connection, Bytes(4, i)));
+    Bytes responses;
+    for (int i = 0; i < 20; ++i) {
+        const Packet request = peer.readPacket().value();
+        responses = packetBytes(request.tag, request.payload) + responses;
+    }
+    EXPECT_EQ(startCommand(connection).get().status, 1003U);
+
+    peer.send(responses);
+    for (uint8_t i = 0; i < 20; ++i)
+        EXPECT_EQ(commands[i].get().response, Bytes(4, i));
+}
+
+TEST_F(ConnectedClient, ReportsTheFullLengthOfAResponseThatDoesNotFit)
+{
+    auto command = startCommand(connection);
+    peer.sendPacket(nextTag(), Bytes(30'000, '!'));
+    const Outcome outcome = command.get();
+    EXPECT_EQ(outcome.status, 0U);
+    EXPECT_EQ(outcome.length, 30'000U);
+    EXPECT_EQ(outcome.response, Bytes(4, '!'));
+
+    command = startCommand(connection);
+    peer.sendPacket(nextTag(), {});
+    EXPECT_EQ(command.get().length, 0U);
+}
+
+TEST_F(ConnectedClient, TimesOutOneRequestWithoutSpoilingAnothersResponse)
+{
+    auto impatient = startCommand(connection, {1}, 4, 100);
+    const uint32_t impatientTag = nextTag();
+    auto patient = startCommand(connection);
+    const Bytes response = packetBytes(nextTag(), hex("01020304"));
+    auto marker = startCommand(connection);
+    peer.send(packetBytes(nextTag(), {}) + slice(response, 0, 30));
+    ASSERT_EQ(marker.get().status, 0U);
+
+    advanceClock(101s);
+    const Outcome late = impatient.get();
+    EXPECT_EQ(late.status, 1009U);
+    EXPECT_EQ(late.length, 0U);
+    peer.send(slice(response, 30, 2) + packetBytes(impatientTag, hex("ffffffff")));
+    EXPECT_EQ(patient.get().response, hex("01020304"));
+}
+
+TEST_F(ConnectedClient, StopsStoringAResponseWhoseRequestTimedOut)
+{
+    auto command = startCommand(connection);
+    const Bytes response = packetBytes(nextTag(), hex("01020304"));
+    peer.send(slice(response, 0, 30));
+    advanceClock(601s);
+    EXPECT_EQ(command.get().status, 1009U);
+
+    command = startCommand(connection);
+    peer.send(slice(response, 30, 2) + packetBytes(nextTag(), hex("05060708")));
+    EXPECT_EQ(command.get().response, hex("05060708"));
+}
+
+TEST_F(ConnectedClient, FinishesAFrameWhoseCallerGaveUp)
+{
+    const Bytes large(16 << 20, 0x5A);
+    EXPECT_EQ(startCommand(connection, large, 4, 3).get().status, 1001U);
+
+    auto command = startCommand(connection);
+    EXPECT_TRUE(peer.readPacket().value().payload == large);
+    peer.sendPacket(nextTag(), {});
+    EXPECT_EQ(command.get().status, 0U);
+}
+
+TEST_F(ConnectedClient, FailsEveryRequestOfALostConnection)
+{
+    auto command = startCommand(connection);
+    nextTag();
+    peer.close();
+    EXPECT_EQ(command.get().status, 1018U);
+    EXPECT_EQ(startCommand(connection).get().status, 1018U);
+}
+
+TEST_F(ConnectedClient, FailsARequestWhoseConnectionIsClosed)
+{
+    auto command = startCommand(connection);
+    nextTag();
+    OOB_TvnOBTcpSockOpenCacheControl(0);
+    EXPECT_EQ(OOB_TvnOBTcpSockCloseRemoteHost(connection), 0U);
+    const Outcome outcome = command.get();
+    EXPECT_EQ(outcome.status, 1019U);
+    EXPECT_EQ(outcome.length, 0U);
+}
+
+TEST_F(Client, CachesOneConnectionForEachAddress)
+{
+    const uint32_t cached = open();
+    const uint32_t second = open();
+    OOB_TvnOBTcpSockCloseRemoteHost(second);
+    EXPECT_FALSE(isOpen(second));
+
+    OOB_TvnOBTcpSockCloseRemoteHost(open("127.0.0.1", 1));
+    EXPECT_TRUE(isOpen(cached)) << "force-new leaves a connection in use to its holder";
+    OOB_TvnOBTcpSockCloseRemoteHost(cached);
+    EXPECT_EQ(open(), cached);
+
+    OOB_TvnOBTcpSockCloseRemoteHost(cached);
+    EXPECT_NE(open("127.0.0.1", 1), cached);
+    EXPECT_FALSE(isOpen(cached));
+}
+
+TEST_F(Client, EvictsTheConnectionGivenBackLongestAgo)
+{
+    std::vector<uint32_t> connections;
+    for (int host = 1; host <= 17; ++host)
+        connections.push_back(open("127.0.0." + std::to_string(host)));
+    for (const size_t index : {16, 5, 0, 15})
+        OOB_TvnOBTcpSockCloseRemoteHost(connections[index]);
+    EXPECT_FALSE(isOpen(connections[16])) << "the cache was full of connections in use";
+
+    open("127.0.0.99");
+    EXPECT_FALSE(isOpen(connections[5]));
+    EXPECT_TRUE(isOpen(connections[0]));
+
+    EXPECT_EQ(OOB_TvnOBTcpSockOpenCacheControl(3), 1U);
+    EXPECT_EQ(OOB_TvnOBTcpSockOpenCacheControl(0xFFFFFFFF), 1U);
+    EXPECT_FALSE(isOpen(connections[0]));
+    EXPECT_TRUE(isOpen(connections[1]));
+}
+
+} // namespace
+} // namespace rized::test

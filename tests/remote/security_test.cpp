@@ -1,0 +1,199 @@
+// Securing a frame and checking it, both in this process.
+#include "frame/log.h"
+#include "secure_host.h"
+#include "support/files.h"
+#include "support/host.h"
+#include "wire.h"
+
+#include <rized/security.h>
+
+namespace rized::test {
+namespace {
+
+using Key = std::array<uint8_t, 4>;
+
+// Frames here are as a daemon hands them over, with the header in host-order words.
+Bytes plainFrame(const std::string& code, size_t size = 112)
+{
+    Bytes frame = swapped(frameOf(112, {{0, "02000000 0a102000" + code + "4000"}, {104, "a1a2a3a4a5a6a7a8"}}), 104);
+    frame.resize(size);
+    return frame;
+}
+
+Key requestKey(uint32_t mode = 0)
+{
+    Key key{9, 9, 9, 9};
+    EXPECT_EQ(SM_GetSecureRequestKey(mode, key.data()), 0U);
+    return key;
+}
+
+RM_STATUS format(Bytes& frame, const Key& key)
+{
+    void* bytes = frame.data();
+    auto length = static_cast<uint32_t>(frame.size());
+    const RM_STATUS status = SM_FormatSecurityClient(&bytes, &length, key.data());
+    if (bytes != frame.data()) {
+        frame.assign(static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + length);
+        std::free(bytes);
+    }
+    return status;
+}
+
+Bytes secured(Bytes frame, const Key& key = requestKey())
+{
+    EXPECT_EQ(format(frame, key), 0U);
+    return frame;
+}
+
+Bytes patched(const Bytes& frame, size_t offset, const std::string& digits)
+{
+    Bytes wire = swapped(frame, 240);
+    copyBytes(ByteSpan{wire}.subspan(offset), hex(digits));
+    return swapped(wire, 240);
+}
+
+RM_STATUS check(Bytes frame, Bytes* passed = nullptr)
+{
+    auto length = static_cast<uint32_t>(frame.size());
+    const RM_STATUS status = SM_EnforceSecurityServer(frame.data(), &length);
+    if (passed != nullptr)
+        *passed = slice(frame, 0, length);
+    return status;
+}
+
+struct ServerCheck : testing::Test {
+    void SetUp() override
+    {
+        enableSecurity();
+        logInAs("ada");
+    }
+};
+
+TEST(SecureMode, IsOnOnlyForTheExactSetting)
+{
+    const struct {
+        const char* file;
+        RM_STATUS status;
+        uint32_t enabled;
+        const char* appended;
+    } cases[] = {{"SecureManagement:enabled\n", 0, 1, ""},
+                 {"Other:enabled\n", 200, 0, ""},
+                 {"SecureManagement:Enabled\n", 0, 0, ""},
+                 {"SecureManagement:\n", 0, 0, "SecureManagement:disabled\n"}};
+    for (const auto& each : cases) {
+        putFile("/etc/tavrinRMConfig", each.file);
+        EXPECT_EQ(outputOf([&] { EXPECT_EQ(SM_Init(), each.status); }),
+                  each.status == 0 ? "" : "getServerSecurityMode: call to getKeyValue failed\n");
+        uint32_t enabled = 7;
+        EXPECT_EQ(RM_GetSecureMgmtConfig(&enabled), 0U);
+        EXPECT_EQ(enabled, each.enabled) << each.file;
+        EXPECT_EQ(fileText("/etc/tavrinRMConfig"), std::string{each.file} + each.appended);
+    }
+    EXPECT_EQ(RM_GetSecureMgmtConfig(nullptr), 4U);
+    EXPECT_EQ(check(plainFrame("0123")), 0U);
+    EXPECT_EQ(SM_GetSecureRequestKey(0, Key{}.data()), 143U);
+}
+
+TEST_F(ServerCheck, StripsThePreambleFromMostCommands)
+{
+    Bytes passed;
+    ASSERT_EQ(check(secured(plainFrame("0123")), &passed), 0U);
+    std::fill_n(&passed.at(40), 20, 0); // the digest stays
+    EXPECT_EQ(passed, plainFrame("0123"));
+
+    ASSERT_EQ(check(secured(plainFrame("012d", 104)), &passed), 0U);
+    EXPECT_EQ(passed.size(), 240U);
+
+    Bytes roomy = swapped(frameOf(244, {{0, "03000000 0a102400 04514000"}}), 240);
+    const uint8_t* before = roomy.data();
+    ASSERT_EQ(format(roomy, requestKey()), 0U);
+    EXPECT_EQ(roomy.data(), before);
+    EXPECT_EQ(check(roomy), 0U);
+
+    EXPECT_EQ(check(plainFrame("0460", 16)), 0U) << "it changes no state";
+}
+
+TEST_F(ServerCheck, AcceptsEachKeyOnce)
+{
+    EXPECT_EQ(check(secured(plainFrame("0123"), Key{})), 168U) << "no key was ever issued";
+
+    const Key key = requestKey();
+    EXPECT_EQ(requestKey(1), key);
+    const Bytes command = secured(plainFrame("0123"), key);
+    EXPECT_EQ(check(patched(command, 56, "00000000")), 168U);
+    EXPECT_EQ(check(command), 0U) << "a wrong digest does not use the key up";
+    EXPECT_EQ(check(command), 168U);
+    EXPECT_EQ(requestKey(1), Key{});
+    EXPECT_EQ(check(secured(plainFrame("0123"), Key{})), 168U);
+
+    const Bytes overtaken = secured(plainFrame("0123"));
+    requestKey();
+    EXPECT_EQ(check(overtaken), 168U);
+}
+
+TEST_F(ServerCheck, IssuesKeysThatTheSeedDoesNotForetell)
+{
+    requestKey();
+    std::srand(1);
+    const Key first = requestKey();
+    std::srand(1);
+    EXPECT_NE(requestKey(), first);
+}
+
+TEST_F(ServerCheck, RefusesMalformedFrames)
+{
+    const Bytes command = secured(plainFrame("0123", 104));
+    for (size_t size = 0; size < 240; ++size)
+        ASSERT_EQ(check(slice(command, 0, size)), 167U) << size;
+    EXPECT_EQ(check(plainFrame("0123")), 181U);
+    EXPECT_EQ(check(patched(command, 220, "00000000")), 181U);
+    EXPECT_EQ(check(patched(command, 6, "20")), 167U);
+
+    for (const auto& [offset, size] : {std::pair{120U, 32U}, std::pair{152U, 64U}}) {
+        std::string endless(size, 'x');
+        ASSERT_EQ(RM_3DES_Crypt(2, 0, size, endless.data(), endless.data()), 0U);
+        EXPECT_EQ(check(patched(command, offset, digitsOf(endless))), 165U);
+    }
+
+    putFile("/etc/tavrinRMKeys", "Credentials3DESKey:0123456789abcdef23456789abcdef01456789abcdef0123\n");
+    EXPECT_EQ(check(command), 165U);
+    putFile("/etc/tavrinRMKeys", "");
+    EXPECT_EQ(check(command), 176U);
+    installKeys();
+    EXPECT_EQ(check(command), 0U);
+}
+
+TEST_F(ServerCheck, KeepsSecretsOutOfTheLog)
+{
+    putFile("/usr/sbin/qvmanager/rm.log", "");
+    OpenLogFile();
+    Options.LOG_MODE = ~0U;
+    ASSERT_EQ(check(patched(secured(plainFrame("0123")), 40, "00000000")), 168U);
+    EXPECT_THAT(logText(), testing::EndsWith("here is decrypted un = ada.\n"
+                                             "\nSM_EnforceSecurityServer: here is calculated digest = .\n"
+                                             "\nSM_EnforceSecurityServer: ERROR: anti replay digest mismatch.\n"));
+    ASSERT_EQ(check(secured(plainFrame("0123"))), 0U);
+    EXPECT_THAT(logText(), testing::Not(testing::HasSubstr(kPassword)));
+}
+
+TEST(Formatting, LeavesAFrameItCannotSecureAsItWas)
+{
+    enableSecurity();
+    EXPECT_EQ(check(secured(plainFrame("0123"))), 165U) << "nobody has logged in";
+
+    logInAs("ada");
+    putFile("/etc/tavrinRMKeys", "AntiReplayStaticKey:" + std::string(48, '5') + "\n");
+    const std::pair<Bytes, RM_STATUS> cases[] = {{plainFrame("0123", 103), 166},
+                                                 {patched(plainFrame("0123"), 6, "24"), 166},
+                                                 {patched(plainFrame("0123", 236), 0, "03"), 167},
+                                                 {patched(plainFrame("0123", 240), 0, "03"), 176},
+                                                 {plainFrame("0123"), 176}};
+    for (const auto& [frame, status] : cases) {
+        Bytes result = frame;
+        EXPECT_EQ(format(result, Key{}), status);
+        EXPECT_EQ(result, frame);
+    }
+}
+
+} // namespace
+} // namespace rized::test

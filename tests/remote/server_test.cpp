@@ -1,0 +1,221 @@
+// The TCP server, against peers on plain sockets.
+#include "support/clock.h"
+#include "support/files.h"
+#include "wire.h"
+
+#include <rized/out_of_band.h>
+
+#include <future>
+#include <gmock/gmock.h>
+
+namespace rized::test {
+namespace {
+
+struct Delivery {
+    Bytes request;
+    uint32_t tag;
+    uint32_t connection;
+
+    RM_STATUS respond(const Bytes& response) const
+    {
+        return OOB_SendMgmtResponseCommandFunc(0, response.data(), static_cast<uint32_t>(response.size()), tag,
+                                               connection);
+    }
+};
+
+std::function<int32_t(const Delivery&)> gDaemon;
+
+int32_t callback(void* request, uint32_t length, uint32_t tag, uint32_t connection)
+{
+    const auto* bytes = static_cast<const uint8_t*>(request);
+    return gDaemon({{bytes, bytes + length}, tag, connection});
+}
+
+int32_t echo(const Delivery& delivery)
+{
+    return static_cast<int32_t>(delivery.respond(delivery.request));
+}
+
+RM_STATUS listenOn(uint32_t port)
+{
+    RM_STATUS result = 99;
+    EXPECT_EQ(OOB_RegisterForCTEventsFunc(port, 0, callback, nullptr, &result), 0U);
+    return result;
+}
+
+Link connect(const char* host = "127.0.0.1", uint16_t port = kPort)
+{
+    return Link::to(ipAddress(host, port));
+}
+
+bool isServed(const Link& peer)
+{
+    peer.sendPacket(7, hex("ab"));
+    return peer.read(29) == packetBytes(7, hex("ab"));
+}
+
+// The callbacks use the test's variables, so the server must stop before they go.
+struct Serving {
+    explicit Serving(std::function<int32_t(const Delivery&)> daemon = echo)
+    {
+        gDaemon = std::move(daemon);
+        EXPECT_EQ(listenOn(kPort), 0U);
+    }
+    ~Serving() { OOB_UnregisterForCTEventsFunc(0); }
+};
+
+TEST(Server, ListensOnBothFamiliesAndRestartsOnTheSamePort)
+{
+    gDaemon = echo;
+    EXPECT_EQ(Delivery{}.respond({}), 1011U);
+    for (const uint32_t port : {0, 1023, 23333, 1024}) {
+        ASSERT_EQ(listenOn(port), 0U);
+        const Link four = connect("127.0.0.1", port == 1024 ? 1024 : kPort);
+        EXPECT_TRUE(isServed(four));
+        EXPECT_TRUE(isServed(connect("::1", port == 1024 ? 1024 : kPort)));
+        EXPECT_EQ(outputOf([&] { listenOn(port); }),
+                  "OOB Register for Events: TvnOBTcpSockStartServer() failed <1010>\n");
+        EXPECT_EQ(OOB_UnregisterForCTEventsFunc(0), 0U);
+        EXPECT_FALSE(four.readPacket());
+    }
+    EXPECT_EQ(OOB_UnregisterForCTEventsFunc(0), 0U);
+
+    const Listener taken{4000};
+    outputOf([] { EXPECT_EQ(listenOn(4000), 1006U); });
+}
+
+TEST(Server, TellsTheDaemonWhoAsked)
+{
+    RM_IP_INFO asker{};
+    std::promise<void> asked;
+    const Serving server{[&](const Delivery& delivery) {
+        EXPECT_EQ(OOB_GetConnIpAddress(delivery.connection + 0x10000, &asker), 1020U);
+        EXPECT_EQ(OOB_GetConnIpAddress(delivery.connection, &asker), 0U);
+        asked.set_value();
+        return 0;
+    }};
+    const Link peer = connect("::1");
+    peer.sendPacket(1, {});
+    asked.get_future().wait();
+    EXPECT_EQ(OOB_TvnIpInfoEqual(asker, ipAddress("::1", peer.localPort())), 1U);
+    EXPECT_EQ(OOB_GetConnIpAddress(0x1001E, &asker), 1020U);
+}
+
+TEST(Server, FindsRequestsAmongNoiseAndDropsOversizeOnes)
+{
+    const Serving server;
+    const Link peer = connect();
+    for (const uint8_t byte : hex("2121 00 21") + packetBytes(0xA1B2C3D4, hex("010203")) + packetBytes(2, {}))
+        peer.send({&byte, 1});
+    EXPECT_EQ(peer.read(31), hex("21212154564e4f425354415254212121 00010000 00000003 a1b2c3d4 010203"));
+    EXPECT_EQ(peer.read(28), packetBytes(2, {}));
+
+    peer.send(packetBytes(3, Bytes(65536, 0x11)) + packetBytes(4, Bytes(65535, 0x22)));
+    const Packet answer = peer.readPacket().value();
+    EXPECT_EQ(answer.tag, 4U);
+    EXPECT_TRUE(answer.payload == Bytes(65535, 0x22));
+}
+
+TEST(Server, AnswersAFloodOfRequestsInOrder)
+{
+    std::promise<void> flooded;
+    const Serving server{[&, gate = flooded.get_future().share()](const Delivery& delivery) {
+        gate.wait();
+        return echo(delivery);
+    }};
+    const Link peer = connect();
+    Bytes flood;
+    for (uint32_t tag = 0; tag < 60; ++tag)
+        flood = flood + packetBytes(tag, Bytes(500, static_cast<uint8_t>(tag)));
+    peer.send(flood);
+    std::this_thread::sleep_for(100ms); // lets the items and the read buffer fill; the outcome must not depend on it
+    flooded.set_value();
+    EXPECT_TRUE(peer.read(flood.size()) == flood);
+}
+
+TEST(Server, TakesThirtyConnectionsAndFreesTheSlotOfALostOne)
+{
+    const Serving server;
+    std::vector<Link> peers;
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(isServed(peers.emplace_back(connect(i % 2 == 0 ? "127.0.0.1" : "::1"))));
+    EXPECT_FALSE(isServed(connect()));
+
+    peers[3].send(slice(packetBytes(1, Bytes(60'000)), 0, 100));
+    peers[3].close();
+    EXPECT_TRUE(eventually([] { return isServed(connect()); }));
+    EXPECT_TRUE(isServed(peers[4]));
+}
+
+TEST(Server, DeliversAgainAtMostThreeTimes)
+{
+    std::mutex mutex;
+    std::vector<std::pair<uint32_t, int64_t>> calls; // tag, milliseconds slept before
+    const Serving server{[&](const Delivery& delivery) {
+        const std::lock_guard lock{mutex};
+        calls.emplace_back(delivery.tag, sleptSoFar() / 1ms);
+        return delivery.tag == 1 ? 1002 : echo(delivery);
+    }};
+    const Link peer = connect();
+    peer.sendPacket(1, {});
+    ASSERT_TRUE(isServed(peer));
+    const std::lock_guard lock{mutex};
+    EXPECT_EQ(calls, (decltype(calls){{1, 0}, {1, 20}, {1, 60}, {7, 120}}));
+}
+
+TEST(Server, RefusesTheResponseToAPeerThatLeftDuringTheCallback)
+{
+    std::promise<uint32_t> entered;
+    std::promise<RM_STATUS> refusal;
+    const Serving server{[&](const Delivery& delivery) {
+        entered.set_value(delivery.connection);
+        EXPECT_TRUE(eventually([&] { return delivery.respond({}) == 1018; }));
+        refusal.set_value(delivery.respond({}));
+        return 0;
+    }};
+    Link peer = connect();
+    peer.send(packetBytes(1, {}) + packetBytes(2, {}));
+    const uint32_t connection = entered.get_future().get();
+    peer.close();
+    EXPECT_EQ(refusal.get_future().get(), 1018U);
+    RM_IP_INFO address{};
+    EXPECT_TRUE(eventually([&] { return OOB_GetConnIpAddress(connection, &address) == 1020; }));
+}
+
+TEST(Server, CompletesALargeResponseAndStopsWhileOneIsStuck)
+{
+    const Bytes large(16 << 20, 0x33);
+    std::vector<RM_STATUS> results;
+    const Serving server{[&](const Delivery& delivery) {
+        results.push_back(delivery.respond(large));
+        return 0;
+    }};
+    const Link peer = connect();
+    peer.send(packetBytes(1, {}) + packetBytes(2, {}));
+    EXPECT_TRUE(peer.readPacket().value().payload == large);
+    peer.read(28);
+    OOB_UnregisterForCTEventsFunc(0);
+    EXPECT_THAT(results, testing::ElementsAre(0, 1001));
+}
+
+// Three commands in a row span two whole passes of any thread that sleeps instead of being woken.
+TEST(Server, AnswersTheLibrarysClientWithoutWaitingForAPass)
+{
+    const Serving server;
+    ASSERT_EQ(OOB_TvnOBTcpSockInit(), 0U);
+    uint32_t connection = 0;
+    ASSERT_EQ(OOB_TvnOBTcpSockOpenRemoteHost(&connection, ipAddress("127.0.0.1"), 0, 0), 0U);
+
+    EXPECT_TRUE(eventually([&] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 3; ++i) {
+            std::array<uint8_t, 256> bytes{};
+            uint32_t length = bytes.size();
+            EXPECT_EQ(OOB_SendMgmtCommand(connection, nullptr, bytes.data(), length, bytes.data(), &length, 60), 0U);
+        }
+        return std::chrono::steady_clock::now() - start < 15ms;
+    }));
+}
+
+} // namespace
+} // namespace rized::test
