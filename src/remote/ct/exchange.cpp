@@ -59,7 +59,7 @@ Exchange::~Exchange()
 
 void Exchange::begin(Command command)
 {
-    std::ranges::fill(request_, 0);
+    std::fill(request_.begin(), request_.end(), uint8_t{0});
     const Frame frame = request();
     frame.writePreamble(class_);
     frame.set(kCode, static_cast<uint32_t>(command));
