@@ -7,7 +7,9 @@
 #include "core/files.h"
 #include "core/host_file.h"
 #include "model/board_state.h"
+#include "model/driver.h"
 #include "model/hba_listing.h"
+#include "model/key_manager.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -39,7 +41,7 @@ void startDaemons()
 
 // Each runs under the state lock, in this order.
 constexpr void (*kInstallSteps[])() = {
-    installFiles, installBoards, installAdapters, installHbaApi, startDaemons,
+    installFiles, installBoards, installAdapters, installDriver, installHbaApi, installKeyManager, startDaemons,
 };
 
 void clearSemaphores(Reboot)
@@ -51,6 +53,7 @@ void clearSemaphores(Reboot)
 constexpr void (*kRebootSteps[])(Reboot) = {
     clearSemaphores,
     rebootAdapters,
+    reloadDriver,
 };
 
 } // namespace
