@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstring>
+#include <ctime> // hbaapi.h uses struct tm without declaring it
 #include <hbaapi.h>
 
 inline bool operator==(const HBA_NAME& left, const HBA_NAME& right)

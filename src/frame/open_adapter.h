@@ -4,6 +4,7 @@
 #include <rized/status.h>
 #include <rized/types.h>
 
+#include <ctime> // hbaapi.h uses struct tm without declaring it
 #include <hbaapi.h>
 
 #include <cstdint>
