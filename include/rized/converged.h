@@ -1,5 +1,6 @@
 /* Whole converged adapters and their physical ports: event log, personality, PHY speed, VN-Tag, stored settings. */
-#pragma once
+#ifndef RIZED_CONVERGED_H
+#define RIZED_CONVERGED_H
 
 #include <rized/types.h>
 
@@ -140,3 +141,5 @@ RIZED_API RM_STATUS LRM_EraseAdapterConfig(HBA_NAME name, uint32_t scope, uint32
 RIZED_API RM_STATUS LRM_SetDebugTraces(uint8_t module, uint32_t level);
 
 RIZED_END_DECLS
+
+#endif

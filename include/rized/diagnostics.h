@@ -1,5 +1,6 @@
 /* Adapter diagnostics: tests that run by handle, their results, and the locator beacon. */
-#pragma once
+#ifndef RIZED_DIAGNOSTICS_H
+#define RIZED_DIAGNOSTICS_H
 
 #include <rized/types.h>
 
@@ -86,3 +87,5 @@ typedef uint32_t RM_BEACON_STATE;
 enum { RM_BEACON_STATE_UNKNOWN = 1, RM_BEACON_STATE_OFF = 2, RM_BEACON_STATE_ON = 3 };
 
 RIZED_END_DECLS
+
+#endif

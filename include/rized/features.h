@@ -1,5 +1,6 @@
 /* Capabilities: what a port or a converged function can do, and what kind of adapter it belongs to. */
-#pragma once
+#ifndef RIZED_FEATURES_H
+#define RIZED_FEATURES_H
 
 #include <rized/types.h>
 
@@ -141,3 +142,5 @@ RIZED_API RM_STATUS _IntGetHBAFeature(HBA_NAME name, HbaFeatureTag tag, uint32_t
 RIZED_API RM_STATUS _IntGetHBAFeatureList(HBA_NAME name, uint32_t length, uint8_t* list);
 
 RIZED_END_DECLS
+
+#endif

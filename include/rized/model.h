@@ -6,7 +6,8 @@
  * has none. The functions that say "asks the adapter" wait for the converged-adapter daemon; the others answer from
  * memory. Until TvnInitCNAMgmt() has run, those about converged functions return 2 unless they say otherwise.
  */
-#pragma once
+#ifndef RIZED_MODEL_H
+#define RIZED_MODEL_H
 
 #include <rized/converged.h>
 #include <rized/diagnostics.h>
@@ -248,7 +249,7 @@ RIZED_API RM_STATUS TvnGetVpdSerialNumber(HBA_NAME name, void* buffer, uint32_t 
  * Gives the PCI identity that was read at start-up.
  *
  * @param headerFlag receives 1 for a board of a multi-function device, else 0.
- * @return RM_STATUS_OK; 1 for an unknown board number or a null output.
+ * @return RM_STATUS_OK; 1 for an unknown board number.
  */
 RIZED_API RM_STATUS TvnGetPciIds(uint32_t board, uint16_t* deviceId, uint16_t* vendorId, uint16_t* subDeviceId,
                                  uint16_t* subVendorId, uint8_t* revision, uint8_t* headerFlag);
@@ -261,3 +262,5 @@ RIZED_API RM_STATUS TvnGetFunction0(HBA_NAME name, HBA_NAME* function0);
 RIZED_API uint32_t TvnGetAsicNumber(HBA_NAME name);
 
 RIZED_END_DECLS
+
+#endif

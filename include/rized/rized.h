@@ -12,8 +12,11 @@
 #include <rized/boot_bios.h>
 #include <rized/compatibility.h>
 #include <rized/comstar.h>
+#include <rized/converged.h>
 #include <rized/dhchap.h>
+#include <rized/diagnostics.h>
 #include <rized/driver_params.h>
+#include <rized/features.h>
 #include <rized/gorvik.h>
 #include <rized/host_config.h>
 #include <rized/ip_address.h>
@@ -23,6 +26,7 @@
 #include <rized/local_adapters.h>
 #include <rized/lock_files.h>
 #include <rized/luns.h>
+#include <rized/model.h>
 #include <rized/out_of_band.h>
 #include <rized/remote.h>
 #include <rized/remote_records.h>

@@ -1,0 +1,81 @@
+// The entry points of <rized/converged.h>.
+
+#include "api/frames.h"
+#include "base/descriptor.h"
+
+#include <rized/converged.h>
+#include <rized/model.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace rized;
+
+namespace {
+
+RM_STATUS checkProvisioningFile(const std::string& path)
+{
+    constexpr off_t kSmallest = 120;
+    constexpr off_t kLargest = 16320;
+
+    // Without O_NONBLOCK, a path that names a pipe would hang the caller.
+    const Descriptor file = Descriptor::open(path, O_RDONLY | O_NONBLOCK);
+    if (!file)
+        return RM_STATUS_ERROR_OPENING_RESOURCE;
+    const off_t size = ::lseek(file.get(), 0, SEEK_END);
+    return size >= kSmallest && size <= kLargest ? RM_STATUS_OK : RM_STATUS_ERROR_INVALID_FILE;
+}
+
+} // namespace
+
+RM_STATUS LRM_CNA_GetEventLog(HBA_NAME name, _RM_CNA_EVENT_LOG* log)
+{
+    return logged(__func__, [&] { return TvnGetCNAEventLog(name, log); });
+}
+
+RM_STATUS LRM_CNA_ClearEventLog(HBA_NAME name)
+{
+    return logged(__func__, [&] { return TvnClearCNAEventLog(name); });
+}
+
+RM_STATUS LRM_GetAdapterPersonalityInfo(HBA_NAME name, RM_PersonalityInfo* info)
+{
+    return logged(__func__, {info}, [&] { return TvnCNAGetAdapterPersonalityInfo(name, info); });
+}
+
+RM_STATUS LRM_ChangeAdapterPersonality(HBA_NAME name, const char* personality)
+{
+    return logged(__func__, {personality}, [&] { return TvnCNAChangeAdapterPersonality(name, personality); });
+}
+
+RM_STATUS LRM_SetPhyPortSpeedSettings(HBA_NAME name, const char* speed, RM_PHY_SPEED_MODE mode, int32_t cableLength)
+{
+    return logged(__func__, [&] {
+        return mode != 0 ? TvnCNASetPhyPortSpeed(name, speed, mode, cableLength) : RM_STATUS_ERROR_ARG;
+    });
+}
+
+RM_STATUS LRM_SetVNTagConfigInfo(HBA_NAME name, rmvntagconfigInfo* config)
+{
+    return direct({config}, [&] {
+        std::span{config->FilePath}.back() = '\0';
+        if (config->Version != RM_VNTAG_CONFIG_VERSION || config->FilePath[0] == '\0')
+            return RM_STATUS_ERROR_ARG;
+        const RM_STATUS status = checkProvisioningFile(config->FilePath);
+        return status == RM_STATUS_OK ? TvnCNASetVNTagConfigInfo(name, config) : status;
+    });
+}
+
+RM_STATUS LRM_EraseAdapterConfig(HBA_NAME name, uint32_t scope, uint32_t reserved)
+{
+    return logged(__func__, [&] { return TvnCNAEraseConfig(name, scope, reserved); });
+}
+
+RM_STATUS LRM_SetDebugTraces(uint8_t module, uint32_t level)
+{
+    return loggedAs(__func__, {}, [&] {
+        if (module != RM_TRACE_MODULE_QUNA || level > RM_TRACE_LEVEL_MAX)
+            return RM_STATUS_ERROR_ARG;
+        return TvnSetQunaDebugLevel(level);
+    });
+}
