@@ -12,6 +12,8 @@
 
 #include <rized/types.h>
 
+#include <time.h> /* hbaapi.h uses struct tm without declaring it */
+
 #include <hbaapi.h>
 
 /** Where bindings and their settings are read from. Any other source reads nothing. */

@@ -7,6 +7,8 @@
 
 #include <rized/types.h>
 
+#include <time.h> /* hbaapi.h uses struct tm without declaring it */
+
 #include <hbaapi.h>
 
 /** The least room, in bytes, that the SCSI commands accept. */

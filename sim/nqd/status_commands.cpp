@@ -87,9 +87,9 @@ uint16_t readRevision(const Mailbox& mailbox)
 uint16_t readCounters(const Mailbox& mailbox)
 {
     const bool clear = mailbox.bit(1, 0);
-    mailbox.words[1] = counter(mailbox, "activeExchanges") << 16 | counter(mailbox, "activeLogins");
+    mailbox.words[2] = counter(mailbox, "activeExchanges") << 16 | counter(mailbox, "activeLogins");
 
-    size_t word = 6;
+    size_t word = 7;
     for (const char* name : {"sentSequences", "receivedSequences", "originatedExchanges", "respondedExchanges",
                              "portBusyFrames", "fabricBusyFrames"}) {
         mailbox.words[word++] = counter(mailbox, name);
@@ -101,9 +101,9 @@ uint16_t readCounters(const Mailbox& mailbox)
 
 uint16_t readLinkErrors(const Mailbox& mailbox)
 {
-    mailbox.words[7] = counter(mailbox, "sequenceTimeouts");
-    mailbox.words[8] = counter(mailbox, "bufferOverruns");
-    mailbox.words[9] = counter(mailbox, "arbitrationTimeouts");
+    mailbox.words[8] = counter(mailbox, "sequenceTimeouts");
+    mailbox.words[9] = counter(mailbox, "bufferOverruns");
+    mailbox.words[10] = counter(mailbox, "arbitrationTimeouts");
     return MAILBOX_STATUS_SUCCESS;
 }
 

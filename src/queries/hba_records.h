@@ -2,8 +2,7 @@
 #pragma once
 
 #include "base/text.h"
-
-#include <hbaapi.h>
+#include "frame/hba_name.h"
 
 namespace rized {
 

@@ -1,9 +1,9 @@
 // The settings of a Fibre Channel link that the port attributes report: held down, and forward error correction.
 #pragma once
 
-#include <rized/status.h>
+#include "frame/hba_name.h"
 
-#include <hbaapi.h>
+#include <rized/status.h>
 
 #include <cstdint>
 

@@ -5,11 +5,10 @@
 #pragma once
 
 #include "access/jxi_config/settings.h"
+#include "frame/hba_name.h"
 
 #include <rized/status.h>
 #include <rized/types.h>
-
-#include <hbaapi.h>
 
 #include <array>
 #include <cstdint>

@@ -2,9 +2,8 @@
 #pragma once
 
 #include "access/identity.h"
+#include "frame/hba_name.h"
 #include "queries/attributes/port_kind.h"
-
-#include <hbaapi.h>
 
 #include <string>
 

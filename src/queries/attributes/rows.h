@@ -3,11 +3,10 @@
 #pragma once
 
 #include "base/text.h"
+#include "frame/hba_name.h"
 #include "queries/attributes/block.h"
 
 #include <rized/types.h>
-
-#include <hbaapi.h>
 
 namespace rized {
 

@@ -36,8 +36,10 @@ void appendCapacity(AttrBlockWriter& block, const Lun& lun)
 {
     std::array<uint8_t, RM_SCSI_CAPACITY_SIZE> data{};
     Sense sense{};
-    const auto read = [&] { return GetScsiReadCapacity(lun, {data, sense}) == RM_STATUS_OK; };
-    if (!read() && !read()) // the first command may only collect a unit attention
+    RM_STATUS status = GetScsiReadCapacity(lun, {data, sense});
+    if (status != RM_STATUS_OK) // the first command may only have collected a unit attention
+        status = GetScsiReadCapacity(lun, {data, sense});
+    if (status != RM_STATUS_OK)
         return;
 
     const ByteReader capacity{data, ByteOrder::Big};

@@ -10,6 +10,9 @@
 
 #include <rized/luns.h>
 
+#include <algorithm>
+#include <array>
+
 namespace rized {
 namespace {
 
