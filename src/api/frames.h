@@ -60,6 +60,19 @@ RM_STATUS loggedAs(const char* line, Required required, Backend&& backend)
     return direct(required, backend);
 }
 
+/// As direct(), for the entry points that refuse a null pointer with RM_STATUS_ERROR_NULL_BUFFER.
+template <typename Backend>
+RM_STATUS refusingNull(Required required, Backend&& backend)
+{
+    return anyNull(required) ? RM_STATUS_ERROR_NULL_BUFFER : guarded(backend);
+}
+
+template <typename Backend>
+RM_STATUS loggedRefusingNull(const char* entryPoint, Required required, Backend&& backend)
+{
+    return logged(entryPoint, [&] { return refusingNull(required, backend); });
+}
+
 /// The checks of onPort, in their order.
 struct PortChecks {
     bool refuseTargetMode = false;                ///< RM_STATUS_ERROR_TARGET_MODE

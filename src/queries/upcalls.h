@@ -1,7 +1,7 @@
 // What this folder needs from later ones. Each function is defined by the folder named with it.
 #pragma once
 
-#include <rized/iscsi.h>
+#include <rized/iscsi_network.h>
 #include <rized/types.h>
 
 #include <cstdint>
