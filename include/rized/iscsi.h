@@ -16,7 +16,8 @@ RIZED_BEGIN_DECLS
 /* ---- The initiator ---- */
 
 /** Reads the initiator's names, login options and CHAP settings, with the secrets, and its default login options. */
-RIZED_API RM_STATUS LRM_iSCSI_GetInitiatorProperties(HBA_NAME port, RM_INITIATOR_PROPERTIES* properties, RM_INITIATOR_DEFAULT_LOGIN_OPTIONS* defaults);
+RIZED_API RM_STATUS LRM_iSCSI_GetInitiatorProperties(HBA_NAME port, RM_INITIATOR_PROPERTIES* properties,
+                                                     RM_INITIATOR_DEFAULT_LOGIN_OPTIONS* defaults);
 
 /**
  * Writes the CHAP settings, the login options and the names, in this order and each only if it differs. A failure does
@@ -37,16 +38,19 @@ RIZED_API RM_STATUS LRM_iSCSI_GetSendTargetPortals(HBA_NAME port, RM_SEND_TARGET
  * stays when a later step fails. Also RM_STATUS_ERROR_DUPLICATE, RM_STATUS_ERROR_ARG for an unusable address, and
  * RM_STATUS_ERROR_TARGET_DISCOVERY.
  */
-RIZED_API RM_STATUS LRM_iSCSI_AddSendTargetPortal(HBA_NAME port, const RM_IP_INFO* portal, uint8_t unused, const RM_LOGIN_OPTIONS* options, const RM_AUTH_INFO* authentication);
+RIZED_API RM_STATUS LRM_iSCSI_AddSendTargetPortal(HBA_NAME port, const RM_IP_INFO* portal, uint8_t unused,
+                                                  const RM_LOGIN_OPTIONS* options, const RM_AUTH_INFO* authentication);
 
 /** Removes the portal with this address and port or, without one, the first with the address; else RM_STATUS_ERROR. */
 RIZED_API RM_STATUS LRM_iSCSI_RemoveSendTargetPortal(HBA_NAME port, const RM_IP_INFO* portal);
 
 /** Reads the login options and CHAP settings of the portal with this address and port. */
-RIZED_API RM_STATUS LRM_iSCSI_GetSendTargetPortalProperties(HBA_NAME port, const RM_IP_INFO* portal, RM_SEND_TARGET_PORTAL_PROPERTIES* properties);
+RIZED_API RM_STATUS LRM_iSCSI_GetSendTargetPortalProperties(HBA_NAME port, const RM_IP_INFO* portal,
+                                                            RM_SEND_TARGET_PORTAL_PROPERTIES* properties);
 
 /** Writes them. The portal is chosen as for a removal; the address in the record is not used. */
-RIZED_API RM_STATUS LRM_iSCSI_SetSendTargetPortalProperties(HBA_NAME port, const RM_IP_INFO* portal, const RM_SEND_TARGET_PORTAL_PROPERTIES* properties);
+RIZED_API RM_STATUS LRM_iSCSI_SetSendTargetPortalProperties(HBA_NAME port, const RM_IP_INFO* portal,
+                                                            const RM_SEND_TARGET_PORTAL_PROPERTIES* properties);
 
 /* ---- Targets ---- */
 
@@ -58,10 +62,12 @@ RIZED_API RM_STATUS LRM_iSCSI_GetTargets(HBA_NAME port, uint8_t refresh, RM_ISCS
  * unless `logIn` is 0. The target stays when a later step fails. Also RM_STATUS_ERROR_PARAMETER_VALUE (no name, address
  * or port), RM_STATUS_ERROR_DUPLICATE and RM_STATUS_ERROR_TARGET_LOGIN.
  */
-RIZED_API RM_STATUS LRM_iSCSI_AddTarget(HBA_NAME port, uint8_t logIn, const char* target, const RM_IP_INFO* portal, const RM_LOGIN_OPTIONS* options, const RM_AUTH_INFO* authentication);
+RIZED_API RM_STATUS LRM_iSCSI_AddTarget(HBA_NAME port, uint8_t logIn, const char* target, const RM_IP_INFO* portal,
+                                        const RM_LOGIN_OPTIONS* options, const RM_AUTH_INFO* authentication);
 
 /** The same for a target that the host is to boot from. */
-RIZED_API RM_STATUS LRM_iSCSI_AddBootTarget(HBA_NAME port, uint8_t logIn, const char* target, const RM_IP_INFO* portal, const RM_LOGIN_OPTIONS* options, const RM_AUTH_INFO* authentication);
+RIZED_API RM_STATUS LRM_iSCSI_AddBootTarget(HBA_NAME port, uint8_t logIn, const char* target, const RM_IP_INFO* portal,
+                                            const RM_LOGIN_OPTIONS* options, const RM_AUTH_INFO* authentication);
 
 /** Removes a target. RM_STATUS_ERROR_TARGET_HAS_SESSIONS while one of its sessions is open. */
 RIZED_API RM_STATUS LRM_iSCSI_RemoveTarget(HBA_NAME port, const char* target);
@@ -76,10 +82,13 @@ RIZED_API RM_STATUS LRM_iSCSI_GetTargetProperties(HBA_NAME port, const char* tar
 RIZED_API RM_STATUS LRM_iSCSI_SetTargetProperties(HBA_NAME port, const char* target, RM_ISCSI_TARGET_INFO* properties);
 
 /** Reads a target's CHAP settings, with the secrets, and login options. The case of the name counts. */
-RIZED_API RM_STATUS LRM_iSCSI_GetTargetLoginAuthProperties(HBA_NAME port, const char* target, RM_AUTH_INFO* authentication, RM_LOGIN_OPTIONS* options);
+RIZED_API RM_STATUS LRM_iSCSI_GetTargetLoginAuthProperties(HBA_NAME port, const char* target,
+                                                           RM_AUTH_INFO* authentication, RM_LOGIN_OPTIONS* options);
 
 /** Writes them; either may be null, and a CHAP text that is not marked valid is kept. The case of the name counts. */
-RIZED_API RM_STATUS LRM_iSCSI_SetTargetLoginAuthProperties(HBA_NAME port, const char* target, const RM_AUTH_INFO* authentication, const RM_LOGIN_OPTIONS* options);
+RIZED_API RM_STATUS LRM_iSCSI_SetTargetLoginAuthProperties(HBA_NAME port, const char* target,
+                                                           const RM_AUTH_INFO* authentication,
+                                                           const RM_LOGIN_OPTIONS* options);
 
 /** Lists a target's portals; a short list gets those that fit. The case of the name counts. */
 RIZED_API RM_STATUS LRM_iSCSI_GetTargetPortals(HBA_NAME port, const char* target, RM_TARGET_PORTAL_LIST* list);
@@ -94,7 +103,8 @@ RIZED_API RM_STATUS LRM_iSCSI_SetTargetPortalProperties(HBA_NAME port, const voi
  * given, are stored for the target first. Also RM_STATUS_ERROR_TARGET_LOGIN, RM_STATUS_ERROR_SESSION_EXISTS and
  * RM_STATUS_ERROR_AUTHENTICATION_FAILED.
  */
-RIZED_API RM_STATUS LRM_iSCSI_TargetLogin(HBA_NAME port, const char* target, uint8_t unused, const RM_IP_INFO* portal, const RM_LOGIN_OPTIONS* options, const RM_AUTH_INFO* authentication);
+RIZED_API RM_STATUS LRM_iSCSI_TargetLogin(HBA_NAME port, const char* target, uint8_t unused, const RM_IP_INFO* portal,
+                                          const RM_LOGIN_OPTIONS* options, const RM_AUTH_INFO* authentication);
 
 /**
  * Closes a session. RM_STATUS_ERROR_LOGOUT_REFUSED for a boot session, RM_STATUS_ERROR_TARGET_LOGIN for any other
@@ -106,18 +116,21 @@ RIZED_API RM_STATUS LRM_iSCSI_TargetLogout(HBA_NAME port, const char* target, co
 RIZED_API RM_STATUS LRM_iSCSI_GetSessions(HBA_NAME port, const char* target, RM_SESSION_LIST* list);
 
 /** Describes a session and its first connection. */
-RIZED_API RM_STATUS LRM_iSCSI_GetSessionInfo(HBA_NAME port, const char* target, const RM_ISCSI_SESSION_ID* session, RM_SESSION_INFO* info);
+RIZED_API RM_STATUS LRM_iSCSI_GetSessionInfo(HBA_NAME port, const char* target, const RM_ISCSI_SESSION_ID* session,
+                                             RM_SESSION_INFO* info);
 
 /**
  * Marks a session as the one to boot from (1), or not (0). RM_STATUS_ERROR_NOT_SUPPORTED when it has no boot setting.
  */
-RIZED_API RM_STATUS LRM_iSCSI_SetBootSession(HBA_NAME port, const char* target, const RM_ISCSI_SESSION_ID* session, uint32_t boot);
+RIZED_API RM_STATUS LRM_iSCSI_SetBootSession(HBA_NAME port, const char* target, const RM_ISCSI_SESSION_ID* session,
+                                             uint32_t boot);
 
 /** Scans for a target's LUNs and lists them. A LUN that does not answer is tried for 7.5 seconds. */
 RIZED_API RM_STATUS LRM_iSCSI_GetLuns(HBA_NAME port, const char* target, RM_LUN_LIST* list);
 
 /** Describes the LUN with this number. */
-RIZED_API RM_STATUS LRM_iSCSI_GetLunProperties(HBA_NAME port, const char* target, uint32_t lun, RM_LUN_PROPS* properties);
+RIZED_API RM_STATUS LRM_iSCSI_GetLunProperties(HBA_NAME port, const char* target, uint32_t lun,
+                                               RM_LUN_PROPS* properties);
 
 RIZED_END_DECLS
 

@@ -20,6 +20,9 @@
 #include <rized/gorvik.h>
 #include <rized/host_config.h>
 #include <rized/ip_address.h>
+#include <rized/iscsi.h>
+#include <rized/iscsi_network.h>
+#include <rized/iscsi_records.h>
 #include <rized/key_manager.h>
 #include <rized/library.h>
 #include <rized/local_adapters.h>
@@ -31,9 +34,6 @@
 #include <rized/remote_records.h>
 #include <rized/security.h>
 #include <rized/status.h>
-#include <rized/iscsi.h>
-#include <rized/iscsi_network.h>
-#include <rized/iscsi_records.h>
 #include <rized/types.h>
 #include <rized/udev_names.h>
 #include <rized/vports.h>

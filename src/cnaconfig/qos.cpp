@@ -48,7 +48,8 @@ RM_STATUS CRM_SetQoS(HBA_NAME port, const RM_QOS_INFO& qos)
         return status;
     if (kinds.iscsi != 0 && qos.FunctionKind == RM_QOS_KIND_ISCSI)
         return CRM_iSCSI_SetQoS();
-    return kinds.nic != 0 && qos.FunctionKind == RM_QOS_KIND_NIC ? CRM_NIC_SetQoS(port, qos) : RM_STATUS_ERROR_ILLEGAL_MAC;
+    return kinds.nic != 0 && qos.FunctionKind == RM_QOS_KIND_NIC ? CRM_NIC_SetQoS(port, qos)
+                                                                 : RM_STATUS_ERROR_ILLEGAL_MAC;
 }
 
 RM_STATUS CRM_iSCSI_GetQoS(HBA_NAME function, RM_QOS_INFO& qos)

@@ -116,7 +116,8 @@ MalAuthentication iSCSI_CopyToMal_AuthInfo(const RM_AUTH_INFO& from, MalAuthenti
 
 uint32_t codeOfText(std::string_view text, std::span<const std::string_view> words, uint32_t otherwise)
 {
-    const auto found = std::ranges::find_if(words, [&](std::string_view word) { return equalsIgnoringCase(text, word); });
+    const auto found =
+        std::ranges::find_if(words, [&](std::string_view word) { return equalsIgnoringCase(text, word); });
     return found != words.end() ? static_cast<uint32_t>(found - words.begin()) : otherwise;
 }
 

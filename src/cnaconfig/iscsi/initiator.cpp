@@ -92,9 +92,9 @@ RM_STATUS updateNames(QunaTag initiator, const MalInitiatoriSCSIName& current, c
 
 MalInitiatoriSCSIName namesIn(const RM_INITIATOR_PROPERTIES& properties)
 {
-    return {.InitiatoriSCSIName{fieldText(properties.InitiatoriSCSIName).substr(0, kNameLength)},
-            .InitiatorAlias{fieldText(properties.InitiatorAlias).substr(0, kAliasLength)},
-            .DefaultiSCSIName{fieldText(properties.DefaultiSCSIName).substr(0, kNameLength)}};
+    return {.InitiatoriSCSIName = std::string{fieldText(properties.InitiatoriSCSIName).substr(0, kNameLength)},
+            .InitiatorAlias = std::string{fieldText(properties.InitiatorAlias).substr(0, kAliasLength)},
+            .DefaultiSCSIName = std::string{fieldText(properties.DefaultiSCSIName).substr(0, kNameLength)}};
 }
 
 } // namespace
@@ -153,7 +153,8 @@ RM_STATUS CRM_iSCSI_SetBootBiosEnabled(HBA_NAME function, bool enable)
 {
     IscsiTags tags;
     const RM_STATUS status = iSCSI_GetTags(function, tags);
-    return status != RM_STATUS_OK ? status : MAL_SetiSCSIPhysicalProperties(tags.physical, enable ? kMalTrue : kMalFalse);
+    return status != RM_STATUS_OK ? status
+                                  : MAL_SetiSCSIPhysicalProperties(tags.physical, enable ? kMalTrue : kMalFalse);
 }
 
 RM_STATUS iSCSI_validate_InitName(std::string_view name)

@@ -85,7 +85,8 @@ void logSettings(const char* heading, const RM_NIC_CONFIG& config)
     logValue("Priority", config.Priority);
 }
 
-// The next three turn the current settings into the request for the wanted ones, and tell whether that changes anything.
+// The next three turn the current settings into the request for the wanted ones, and tell whether that changes
+// anything.
 
 bool requestIPv4(const RM_NIC_CONFIG& wanted, MalTcpIpConfig& settings)
 {
@@ -180,7 +181,8 @@ RM_STATUS CRM_Ping(HBA_NAME port, const RM_IP_INFO& address, uint8_t& answered)
         return status;
 
     const MalIpAddress peer = copyToMal(address);
-    const RM_STATUS status = peer.isIPv6 ? MAL_PingIPv6(tags.physical, peer.IPv6.address) : MAL_Ping(tags.physical, peer.IPv4);
+    const RM_STATUS status =
+        peer.isIPv6 ? MAL_PingIPv6(tags.physical, peer.IPv6.address) : MAL_Ping(tags.physical, peer.IPv4);
     answered = status == RM_STATUS_OK;
     return status;
 }

@@ -120,10 +120,12 @@ RM_STATUS CRM_Ini_DeleteARPTableEntry(HBA_NAME port, const RM_ARP_TABLE_ENTRY& e
     return onTable(port, operation, kArpTable, [&](QunaTag function, const auto& entries) -> RM_STATUS {
         for (const MalArpTableEntry& each : entries) {
             if (each.IPAddress == wanted.IPAddress && each.MACAddress == wanted.MACAddress)
-                return reported(MAL_DeleteArpTableEntry(function, each.tag), operation, "MAL_DeleteArpTableEntry() returned ");
+                return reported(MAL_DeleteArpTableEntry(function, each.tag), operation,
+                                "MAL_DeleteArpTableEntry() returned ");
         }
         iSCSI_WriteDebugLog("%s(): ARP table entry does not exist: IP %s, MAC %s", operation,
-                            treeText(wanted.IPAddress).c_str(), toHex(wanted.MACAddress, LetterCase::Lower, "-").c_str());
+                            treeText(wanted.IPAddress).c_str(),
+                            toHex(wanted.MACAddress, LetterCase::Lower, "-").c_str());
         return RM_STATUS_ERROR_NO_SUCH_ENTITY;
     });
 }
@@ -147,8 +149,10 @@ RM_STATUS CRM_Ini_DeleteRouteTableEntry(HBA_NAME port, const RM_ROUTE_TABLE_ENTR
     const MalRouteTableEntry wanted = iSCSI_CopyToMal_RouteTableEntry(entry);
     return onTable(port, operation, kRoutes, [&](QunaTag function, const auto& entries) -> RM_STATUS {
         for (const MalRouteTableEntry& each : entries) {
-            if (each.Destination == wanted.Destination && each.SubnetMask == wanted.SubnetMask && each.Gateway == wanted.Gateway)
-                return reported(MAL_DeleteRouteTableEntry(function, each.tag), operation, "MAL_DeleteRouteTableEntry() returned ");
+            if (each.Destination == wanted.Destination && each.SubnetMask == wanted.SubnetMask &&
+                each.Gateway == wanted.Gateway)
+                return reported(MAL_DeleteRouteTableEntry(function, each.tag), operation,
+                                "MAL_DeleteRouteTableEntry() returned ");
         }
         iSCSI_WriteDebugLog("%s(): Route table entry does not exist: Dest: %s, Subnet: %s, Gateway: %s, ", operation,
                             treeText(wanted.Destination).c_str(), treeText(wanted.SubnetMask).c_str(),
@@ -201,7 +205,8 @@ RM_STATUS CRM_iSCSI_GetiSNSState(HBA_NAME port, uint8_t& enabled)
 RM_STATUS CRM_iSCSI_SetiSNSState(HBA_NAME port, bool enable)
 {
     return onFunction(port, [&, operation = __func__](QunaTag function) {
-        return reported(MAL_SetiSNSState(function, enable ? kMalTrue : kMalFalse), operation, "MAL_SetiSNSState() returned ");
+        return reported(MAL_SetiSNSState(function, enable ? kMalTrue : kMalFalse), operation,
+                        "MAL_SetiSNSState() returned ");
     });
 }
 

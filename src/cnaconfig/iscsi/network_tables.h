@@ -1,4 +1,5 @@
-// The ARP table, the routes and the iSNS servers of an iSCSI function. <rized/iscsi_network.h> describes the operations.
+// The ARP table, the routes and the iSNS servers of an iSCSI function. <rized/iscsi_network.h> describes the
+// operations.
 #pragma once
 
 #include <rized/iscsi_network.h>

@@ -86,7 +86,8 @@ RM_STATUS CRM_iSCSI_TargetLogin(HBA_NAME port, std::string_view name, const RM_I
     if (const RM_STATUS status = settings.write(options, authentication, target.Authentication))
         return status;
 
-    const MalTargetLogin login = portal != nullptr ? MalTargetLogin{copyToMal(*portal), portal->port} : MalTargetLogin{};
+    const MalTargetLogin login =
+        portal != nullptr ? MalTargetLogin{copyToMal(*portal), portal->port} : MalTargetLogin{};
     return reported(MAL_TargetLogin(target.tag, login), __func__, "MAL_TargetLogin() returned ");
 }
 

@@ -101,7 +101,8 @@ RM_STATUS CRM_iSCSI_AddTarget(HBA_NAME port, bool logIn, bool boot, std::string_
     if (const RM_STATUS status = settings.write(options, authentication))
         return status;
 
-    if (logIn && reported(MAL_TargetLogin(target.Instance, login), __func__, "MAL_TargetLogin() returned: ") != RM_STATUS_OK)
+    if (logIn &&
+        reported(MAL_TargetLogin(target.Instance, login), __func__, "MAL_TargetLogin() returned: ") != RM_STATUS_OK)
         return RM_STATUS_ERROR_TARGET_LOGIN;
     return RM_STATUS_OK;
 }
@@ -113,8 +114,8 @@ RM_STATUS CRM_AddTargetPortalToTarget(HBA_NAME port, std::string_view name, cons
         return status;
     FoundTarget target;
     if (const RM_STATUS status = iSCSI_getTargetTag(tags.logical, name, target)) {
-        iSCSI_WriteDebugLog("%s(): iSCSI_getTargetTag for logical HBA %d target %s\n\treturned %d", __func__, tags.index,
-                            std::string{name}.c_str(), status);
+        iSCSI_WriteDebugLog("%s(): iSCSI_getTargetTag for logical HBA %d target %s\n\treturned %d", __func__,
+                            tags.index, std::string{name}.c_str(), status);
         return status;
     }
 
@@ -134,7 +135,8 @@ RM_STATUS CRM_iSCSI_RemoveTarget(HBA_NAME port, std::string_view name)
     if (const RM_STATUS status = iSCSI_GetTags(port, tags))
         return status;
     FoundTarget target;
-    if (const RM_STATUS status = iSCSI_getTargetTag(tags.logical, name, target, NameMatch::IgnoringCase, MAL_GetGroup_Target))
+    if (const RM_STATUS status =
+            iSCSI_getTargetTag(tags.logical, name, target, NameMatch::IgnoringCase, MAL_GetGroup_Target))
         return status;
 
     if ((iSCSI_isTargetConnected(target.tag) & RM_ISCSI_TARGET_CONNECTED) != 0) {
