@@ -10,6 +10,7 @@
 #include <rized/attributes.h>
 #include <rized/bindings.h>
 #include <rized/boot_bios.h>
+#include <rized/cna_tree.h>
 #include <rized/compatibility.h>
 #include <rized/comstar.h>
 #include <rized/converged.h>

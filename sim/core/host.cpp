@@ -10,6 +10,7 @@
 #include "model/driver.h"
 #include "model/hba_listing.h"
 #include "model/key_manager.h"
+#include "model/tree/controllers.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -41,7 +42,7 @@ void startDaemons()
 
 // Each runs under the state lock, in this order.
 constexpr void (*kInstallSteps[])() = {
-    installFiles, installBoards, installAdapters, installDriver, installHbaApi, installKeyManager, startDaemons,
+    installFiles, installBoards, installAdapters, installDriver, installHbaApi, installKeyManager, tree::installControllers, startDaemons,
 };
 
 void clearSemaphores(Reboot)
@@ -54,6 +55,7 @@ constexpr void (*kRebootSteps[])(Reboot) = {
     clearSemaphores,
     rebootAdapters,
     reloadDriver,
+    tree::rebootControllers,
 };
 
 } // namespace
