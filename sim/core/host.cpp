@@ -42,7 +42,8 @@ void startDaemons()
 
 // Each runs under the state lock, in this order.
 constexpr void (*kInstallSteps[])() = {
-    installFiles, installBoards, installAdapters, installDriver, installHbaApi, installKeyManager, tree::installControllers, startDaemons,
+    installFiles,  installBoards,     installAdapters,          installDriver,
+    installHbaApi, installKeyManager, tree::installControllers, startDaemons,
 };
 
 void clearSemaphores(Reboot)

@@ -17,12 +17,14 @@ RM_STATUS RM_SetQunaPropValFromPath(const char* path, const char* value, uint32_
     return direct({treeStatus}, [&] { return MAL_SetPropValFromPath(path, value, length, *treeStatus); });
 }
 
-RM_STATUS RM_DoQunaActionFromPath(const char* path, uint32_t argumentCount, char* const* arguments, uint32_t* treeStatus)
+RM_STATUS RM_DoQunaActionFromPath(const char* path, uint32_t argumentCount, char* const* arguments,
+                                  uint32_t* treeStatus)
 {
     return direct({treeStatus}, [&] { return MAL_DoActionFromPath(path, argumentCount, arguments, *treeStatus); });
 }
 
-RM_STATUS LRM_MalTest(HBA_NAME /*port*/, uint32_t command, const char* a1, const char* a2, const char* a3, const char* a4, const char* a5, const char* a6)
+RM_STATUS LRM_MalTest(HBA_NAME /*port*/, uint32_t command, const char* a1, const char* a2, const char* a3,
+                      const char* a4, const char* a5, const char* a6)
 {
     return guarded([&] { return CRM_MalTest(command, {a1, a2, a3, a4, a5, a6}); });
 }

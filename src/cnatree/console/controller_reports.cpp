@@ -16,29 +16,29 @@ RM_STATUS MALTST_GetWavebreakerProp(const ConsoleArguments& arguments)
         return status;
 
     const ReportFields base{
-{"ActiveFirmwareVer", controller.ActiveFirmwareVersion},
-{"BIOSVersion", controller.BIOSVersion},
-{"BootCodeVersion", controller.BootCodeVersion},
-{"Capabilities", controller.Capabilities},
-{"ControllerStatus", controller.ControllerStatus},
-{"Description", controller.Description},
-{"FirmwareStatus", controller.FirmwareStatus},
-{"FirmwareVerOnFlash", controller.FirmwareVersionOnFlash},
-{"Manufacturer", controller.Manufacturer},
-{"ModelNumber", controller.ModelNumber},
-{"OEMSerialNumber", controller.OEMSerialNumber},
-{"OnDieTemperature", controller.WavebreakerOnDieTemperature},
+        {"ActiveFirmwareVer", controller.ActiveFirmwareVersion},
+        {"BIOSVersion", controller.BIOSVersion},
+        {"BootCodeVersion", controller.BootCodeVersion},
+        {"Capabilities", controller.Capabilities},
+        {"ControllerStatus", controller.ControllerStatus},
+        {"Description", controller.Description},
+        {"FirmwareStatus", controller.FirmwareStatus},
+        {"FirmwareVerOnFlash", controller.FirmwareVersionOnFlash},
+        {"Manufacturer", controller.Manufacturer},
+        {"ModelNumber", controller.ModelNumber},
+        {"OEMSerialNumber", controller.OEMSerialNumber},
+        {"OnDieTemperature", controller.WavebreakerOnDieTemperature},
     };
     const ReportFields oem{
-{"TavrinSerialNumber", controller.TavrinSerialNumber},
+        {"TavrinSerialNumber", controller.TavrinSerialNumber},
         {"PersonalityMgmtWrd", formatText("%x", controller.PersonalityManagementWord)},
-{"SerialNumber", controller.SerialNumber},
+        {"SerialNumber", controller.SerialNumber},
     };
     const ReportFields cim{
-{"ControllerType", controller.ControllerType},
-{"MaxSuppController", controller.MaxSupportedController},
-{"PortControllerName", controller.PortControllerName},
-{"ProtocolSupported", controller.ProtocolSupported},
+        {"ControllerType", controller.ControllerType},
+        {"MaxSuppController", controller.MaxSupportedController},
+        {"PortControllerName", controller.PortControllerName},
+        {"ProtocolSupported", controller.ProtocolSupported},
     };
     printHeading("Wave Breaker Properties");
     printSection("Base Properties", base);
@@ -59,11 +59,8 @@ RM_STATUS MALTST_GetEventLog(const ConsoleArguments& arguments)
         if (const RM_STATUS status = MAL_GetEventLogEntry(arguments.tag(), index, entry); status != RM_STATUS_OK)
             return status;
         const ReportFields fields{
-{"SequenceNumber", entry.SequenceNumber},
-{"TimeStamp", entry.TimeStamp},
-{"Severity", entry.Severity},
-{"Description", entry.Description},
-{"ErrorCode", entry.ErrorCode},
+            {"SequenceNumber", entry.SequenceNumber}, {"TimeStamp", entry.TimeStamp}, {"Severity", entry.Severity},
+            {"Description", entry.Description},       {"ErrorCode", entry.ErrorCode},
         };
         printSection(formatText("Entry = %u", index), fields);
     }
@@ -104,7 +101,8 @@ RM_STATUS MALTST_GetExtFatData(const ConsoleArguments& arguments)
     for (const MalExtFatModule& entry : data.Modules) {
         rm_printf("ModuleString: %s\n", entry.ModuleString.c_str());
         for (const MalExtFatMode& mode : std::span{entry.Modes}.first(data.NumSupportedModes))
-            rm_printf("Mode: %s,\tPortMask: 0x%X, FuncMask: 0x%X, TrcLev: %d.\n", mode.Mode.c_str(), mode.PortMask, mode.PCIFunctionMask, mode.TraceLevel);
+            rm_printf("Mode: %s,\tPortMask: 0x%X, FuncMask: 0x%X, TrcLev: %d.\n", mode.Mode.c_str(), mode.PortMask,
+                      mode.PCIFunctionMask, mode.TraceLevel);
     }
     return RM_STATUS_OK;
 }
@@ -116,9 +114,9 @@ RM_STATUS MALTST_CM_GetChannelMgmtCnaInfo(const ConsoleArguments& arguments)
         return status;
 
     const ReportFields fields{
-{"CurrentManagementType", info.CurrentManagementType},
-{"ConfiguredManagementType", info.ConfiguredManagementType},
-{"SupportedMCTypes", info.SupportedMCTypes},
+        {"CurrentManagementType", info.CurrentManagementType},
+        {"ConfiguredManagementType", info.ConfiguredManagementType},
+        {"SupportedMCTypes", info.SupportedMCTypes},
     };
     printHeading("Channel Management CNA Properties", fields);
     return RM_STATUS_OK;

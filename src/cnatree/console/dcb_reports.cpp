@@ -30,7 +30,8 @@ void printPriorityGroups(const ConsoleArguments& arguments, const MalPGSettings&
 {
     for (size_t index = 0; index < side.PG.size(); ++index) {
         if (arguments.selects(index))
-            rm_printf("  PG %zu: PriorityMembership%s = 0x%02x, Bandwidth%s = %d\n", index, mark, side.PG[index].PriorityMembership, mark, side.PG[index].Bandwidth);
+            rm_printf("  PG %zu: PriorityMembership%s = 0x%02x, Bandwidth%s = %d\n", index, mark,
+                      side.PG[index].PriorityMembership, mark, side.PG[index].Bandwidth);
     }
 }
 
@@ -40,10 +41,10 @@ void printAppTlvs(const ConsoleArguments& arguments, std::string_view title, con
     for (size_t index = 0; index < side.entries.size(); ++index) {
         const MalAppTlv& entry = side.entries[index];
         const ReportFields fields{
-{"ProtocolSelector", treeHex(entry.ProtocolSelector)},
-{"ProtocolID", treeHex(entry.ProtocolID)},
-{"PriorityBitMap", treeHex(entry.PriorityBitMap)},
-{"OUI", treeHex(entry.OUI)},
+            {"ProtocolSelector", treeHex(entry.ProtocolSelector)},
+            {"ProtocolID", treeHex(entry.ProtocolID)},
+            {"PriorityBitMap", treeHex(entry.PriorityBitMap)},
+            {"OUI", treeHex(entry.OUI)},
         };
         if (arguments.selects(index))
             printBlock(2, formatText("Entry %zu", index), fields);
@@ -59,12 +60,12 @@ RM_STATUS MALTST_GetLldpProp(const ConsoleArguments& arguments)
         return status;
 
     const ReportFields fields{
-{"PortDescriptionTLV*", lldp.PortDescriptionTLV},
-{"RxState*", lldp.RxState},
-{"SystemCapabilitiesTLV*", lldp.SystemCapabilitiesTLV},
-{"SystemDescriptionTLV*", lldp.SystemDescriptionTLV},
-{"SystemNameTLV*", lldp.SystemNameTLV},
-{"TxState*", lldp.TxState},
+        {"PortDescriptionTLV*", lldp.PortDescriptionTLV},
+        {"RxState*", lldp.RxState},
+        {"SystemCapabilitiesTLV*", lldp.SystemCapabilitiesTLV},
+        {"SystemDescriptionTLV*", lldp.SystemDescriptionTLV},
+        {"SystemNameTLV*", lldp.SystemNameTLV},
+        {"TxState*", lldp.TxState},
     };
     printHeading("LLDP Properties", fields);
     return RM_STATUS_OK;
@@ -77,10 +78,10 @@ RM_STATUS MALTST_GetDcbxProp(const ConsoleArguments& arguments)
         return status;
 
     const ReportFields fields{
-{"DCBXMode*", vars.DCBXMode},
-{"DCBXState*", vars.DCBXState},
-{"MaxVersion", vars.MaxVersion},
-{"OperatingVersion", vars.OperatingVersion},
+        {"DCBXMode*", vars.DCBXMode},
+        {"DCBXState*", vars.DCBXState},
+        {"MaxVersion", vars.MaxVersion},
+        {"OperatingVersion", vars.OperatingVersion},
     };
     printHeading("DCBX PortVars", fields);
     return RM_STATUS_OK;
@@ -119,14 +120,14 @@ RM_STATUS MALTST_GetAppTlvControlBits(const ConsoleArguments& arguments)
         return status;
 
     const ReportFields administrator{
-{"Advertise*", tlvs.administrator.Advertise},
-{"Enabled*", tlvs.administrator.Enabled},
-{"Willing*", tlvs.administrator.Willing},
+        {"Advertise*", tlvs.administrator.Advertise},
+        {"Enabled*", tlvs.administrator.Enabled},
+        {"Willing*", tlvs.administrator.Willing},
     };
     const ReportFields operational{
-{"Enabled", tlvs.operational.OperationalMode},
-{"Error", tlvs.operational.Error},
-{"Synced", tlvs.operational.Synced},
+        {"Enabled", tlvs.operational.OperationalMode},
+        {"Error", tlvs.operational.Error},
+        {"Synced", tlvs.operational.Synced},
     };
     printHeading("Application TLV Control Bits");
     printSection("Administrator", administrator);

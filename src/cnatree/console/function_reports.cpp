@@ -23,13 +23,13 @@ constexpr size_t kShownIsnsServers = 4;
 void printDriverAndPci(const MalDriver& driver, const MalPCI& pci, const MalPciConfigRegion& region)
 {
     const ReportFields identity{
-{"BusNumber", treeHex(pci.BusNumber)},
-{"DeviceID", treeHex(pci.DeviceID)},
-{"DeviceNumber", treeHex(pci.DeviceNumber)},
-{"FunctionNumber", treeHex(pci.FunctionNumber)},
-{"SubsysDeviceID", treeHex(pci.SubsysDeviceID)},
-{"SubsysVendorID", treeHex(pci.SubsysVendorID)},
-{"VendorID", treeHex(pci.VendorID)},
+        {"BusNumber", treeHex(pci.BusNumber)},
+        {"DeviceID", treeHex(pci.DeviceID)},
+        {"DeviceNumber", treeHex(pci.DeviceNumber)},
+        {"FunctionNumber", treeHex(pci.FunctionNumber)},
+        {"SubsysDeviceID", treeHex(pci.SubsysDeviceID)},
+        {"SubsysVendorID", treeHex(pci.SubsysVendorID)},
+        {"VendorID", treeHex(pci.VendorID)},
     };
     printSection("Driver Properties", {{"DriverName", driver.DriverName}, {"DriverVersion", driver.DriverVersion}});
     printSection("PCI Properties", identity);
@@ -44,10 +44,10 @@ std::string entryTitle(size_t index, QunaTag tag)
 void printEntry(size_t index, const MalSendTargetPortal& portal)
 {
     const ReportFields fields{
-{"IpAddress", portal.IpAddress},
-{"Persistent", portal.Persistent},
-{"PortMacAddress", portal.PortMacAddress},
-{"PortNumber", portal.PortNumber},
+        {"IpAddress", portal.IpAddress},
+        {"Persistent", portal.Persistent},
+        {"PortMacAddress", portal.PortMacAddress},
+        {"PortNumber", portal.PortNumber},
     };
     printSection(formatText("Entry = %zu", index), fields);
 }
@@ -60,15 +60,16 @@ void printEntry(size_t index, const MalArpTableEntry& entry)
 void printEntry(size_t index, const MalRouteTableEntry& route)
 {
     const ReportFields fields{
-{"Destination", route.Destination},
-{"Subnet Mask", route.SubnetMask},
-{"Gateway", route.Gateway},
+        {"Destination", route.Destination},
+        {"Subnet Mask", route.SubnetMask},
+        {"Gateway", route.Gateway},
     };
     printSection(entryTitle(index, route.tag), fields);
 }
 
 template <typename Entry>
-RM_STATUS printTable(const ConsoleArguments& arguments, std::string_view heading, RM_STATUS (*read)(QunaTag, std::vector<Entry>&), size_t room)
+RM_STATUS printTable(const ConsoleArguments& arguments, std::string_view heading,
+                     RM_STATUS (*read)(QunaTag, std::vector<Entry>&), size_t room)
 {
     std::vector<Entry> table;
     if (const RM_STATUS status = read(arguments.tag(), table); status != RM_STATUS_OK)
@@ -94,27 +95,27 @@ RM_STATUS MALTST_GetNicPhyProp(const ConsoleArguments& arguments)
         return status;
 
     const ReportFields base{
-{"IfName", nic.IfName},
-{"MACAddress*", nic.MACAddress},
-{"PermanentMACAddress", nic.PermanentMACAddress},
-{"LogicalLinkStatus", nic.LogicalLinkStatus},
-{"MinBitsPerSecond*", nic.MinBitsPerSecond},
-{"MaxBitsPerSecond*", nic.MaxBitsPerSecond},
-{"MaxMTUSize", nic.MaxMTUSize},
-{"MTUSize", nic.MTUSize},
-{"PortNumber", nic.PortNumber},
-{"PortSpeed", nic.PortSpeed},
+        {"IfName", nic.IfName},
+        {"MACAddress*", nic.MACAddress},
+        {"PermanentMACAddress", nic.PermanentMACAddress},
+        {"LogicalLinkStatus", nic.LogicalLinkStatus},
+        {"MinBitsPerSecond*", nic.MinBitsPerSecond},
+        {"MaxBitsPerSecond*", nic.MaxBitsPerSecond},
+        {"MaxMTUSize", nic.MaxMTUSize},
+        {"MTUSize", nic.MTUSize},
+        {"PortNumber", nic.PortNumber},
+        {"PortSpeed", nic.PortSpeed},
     };
     const ReportFields cim{
-{"Capabilities", nic.CIM.Capabilities},
-{"EnabledCapabilities", nic.CIM.EnabledCapabilities},
-{"AddressOrigin", nic.CIM.AddressOrigin},
-{"IPProtocolEndPointName", nic.CIM.IPProtocolEndPointName},
-{"IPProtocolIfType", nic.CIM.IPProtocolIfType},
-{"IPv4Address", nic.CIM.IPv4Address},
-{"SubnetMask", nic.CIM.SubnetMask},
-{"LinkTechnology", nic.CIM.LinkTechnology},
-{"ProtocolIfType", nic.CIM.ProtocolIfType},
+        {"Capabilities", nic.CIM.Capabilities},
+        {"EnabledCapabilities", nic.CIM.EnabledCapabilities},
+        {"AddressOrigin", nic.CIM.AddressOrigin},
+        {"IPProtocolEndPointName", nic.CIM.IPProtocolEndPointName},
+        {"IPProtocolIfType", nic.CIM.IPProtocolIfType},
+        {"IPv4Address", nic.CIM.IPv4Address},
+        {"SubnetMask", nic.CIM.SubnetMask},
+        {"LinkTechnology", nic.CIM.LinkTechnology},
+        {"ProtocolIfType", nic.CIM.ProtocolIfType},
     };
     printHeading("NIC Physical HBA Properties");
     printSection("Base Properties", base);
@@ -130,11 +131,11 @@ RM_STATUS MALTST_GetiSCSIPhyProp(const ConsoleArguments& arguments)
         return status;
 
     const ReportFields base{
-{"DefaultETO", function.DefaultETO},
-{"iSCSIBIOSEnable*", function.iSCSIBIOSEnable},
-{"LDTO", function.LDTO},
-{"MaxCDBLength", function.MaxCDBLength},
-{"PortNumber", function.PortNumber},
+        {"DefaultETO", function.DefaultETO},
+        {"iSCSIBIOSEnable*", function.iSCSIBIOSEnable},
+        {"LDTO", function.LDTO},
+        {"MaxCDBLength", function.MaxCDBLength},
+        {"PortNumber", function.PortNumber},
     };
     printHeading("iSCSI Physical HBA Properties");
     printSection("Base Properties", base);
@@ -149,13 +150,13 @@ RM_STATUS MALTST_GetiSCSINicConfig(const ConsoleArguments& arguments)
         return status;
 
     const ReportFields fields{
-{"ActivePort", nic.ActivePort},
-{"LogicalLinkStatus", nic.LogicalLinkStatus},
-{"MaxMTUSize", nic.MaxMTUSize},
-{"PortMaxSpeed", nic.PortMaxSpeed},
-{"PortSpeed", nic.PortSpeed},
-{"MACAddress", nic.MACAddress},
-{"PermanentMACAddress", nic.PermanentMACAddress},
+        {"ActivePort", nic.ActivePort},
+        {"LogicalLinkStatus", nic.LogicalLinkStatus},
+        {"MaxMTUSize", nic.MaxMTUSize},
+        {"PortMaxSpeed", nic.PortMaxSpeed},
+        {"PortSpeed", nic.PortSpeed},
+        {"MACAddress", nic.MACAddress},
+        {"PermanentMACAddress", nic.PermanentMACAddress},
     };
     printHeading("iSCSI NIC Configuration", fields);
     return RM_STATUS_OK;
@@ -168,13 +169,13 @@ RM_STATUS MALTST_GetTcpIpConfig(const ConsoleArguments& arguments)
         return status;
 
     const ReportFields fields{
-{"DefaultGateway*", config.DefaultGateway},
-{"DHCPEnabled*", config.DHCPEnabled},
-{"InitiatorIPAddress*", config.InitiatorIPAddress},
-{"InitiatorSubnetMask*", config.InitiatorSubnetMask},
-{"Priority*", config.Priority},
-{"VLANEnabled*", config.VLANEnabled},
-{"VLANId*", config.VLANId},
+        {"DefaultGateway*", config.DefaultGateway},
+        {"DHCPEnabled*", config.DHCPEnabled},
+        {"InitiatorIPAddress*", config.InitiatorIPAddress},
+        {"InitiatorSubnetMask*", config.InitiatorSubnetMask},
+        {"Priority*", config.Priority},
+        {"VLANEnabled*", config.VLANEnabled},
+        {"VLANId*", config.VLANId},
     };
     printHeading("Tcp/Ip Configuration", fields);
     return RM_STATUS_OK;
@@ -189,7 +190,8 @@ RM_STATUS MALTST_GetiSNSProperties(const ConsoleArguments& arguments)
     printHeading("iSNS Properties", {{"iSNSEnabled", isns.iSNSEnabled}});
     for (size_t index = 0; index < std::min(isns.servers.size(), kShownIsnsServers); ++index) {
         const MaliSNSServer& server = isns.servers[index];
-        printSection(entryTitle(index, server.tag), {{"IpAddress", server.IPAddress}, {"PortNumber", server.PortNumber}});
+        printSection(entryTitle(index, server.tag),
+                     {{"IpAddress", server.IPAddress}, {"PortNumber", server.PortNumber}});
     }
     return RM_STATUS_OK;
 }

@@ -16,10 +16,10 @@ namespace {
 void printLoginOptions(const MalLoginOptions& options)
 {
     const ReportFields fields{
-{"DataDigest*", options.DataDigest},
-{"HeaderDigest*", options.HeaderDigest},
-{"ImmediateData*", options.ImmediateData},
-{"InitialR2T*", options.InitialR2T},
+        {"DataDigest*", options.DataDigest},
+        {"HeaderDigest*", options.HeaderDigest},
+        {"ImmediateData*", options.ImmediateData},
+        {"InitialR2T*", options.InitialR2T},
     };
     printSection("LoginOptions", fields);
 }
@@ -27,10 +27,10 @@ void printLoginOptions(const MalLoginOptions& options)
 void printAuthentication(const MalAuthentication& chap)
 {
     const ReportFields fields{
-{"AuthenticationMethod*", chap.AuthenticationMethod},
-{"InitiatorCHAPName*", chap.InitiatorCHAPName},
+        {"AuthenticationMethod*", chap.AuthenticationMethod},
+        {"InitiatorCHAPName*", chap.InitiatorCHAPName},
         {"InitiatorSecret*", kMaskedSecret},
-{"TargetCHAPName*", chap.TargetCHAPName},
+        {"TargetCHAPName*", chap.TargetCHAPName},
         {"TargetSecret*", kMaskedSecret},
     };
     printSection("AuthOptions", fields);
@@ -39,24 +39,21 @@ void printAuthentication(const MalAuthentication& chap)
 void printDefaultLoginOptions(const MalInitiatorDefaultLoginOptions& defaults)
 {
     const ReportFields before{
-{"DataPDUInOrder", defaults.DataPDUInOrder},
-{"DataSequenceInOrder", defaults.DataSequenceInOrder},
-{"DefaultTime2Retain", defaults.DefaultTime2Retain},
-{"DefaultTime2Wait", defaults.DefaultTime2Wait},
-{"ErrorRecoveryLevel", defaults.ErrorRecoveryLevel},
-{"FirstBurstLength", defaults.FirstBurstLength},
+        {"DataPDUInOrder", defaults.DataPDUInOrder},         {"DataSequenceInOrder", defaults.DataSequenceInOrder},
+        {"DefaultTime2Retain", defaults.DefaultTime2Retain}, {"DefaultTime2Wait", defaults.DefaultTime2Wait},
+        {"ErrorRecoveryLevel", defaults.ErrorRecoveryLevel}, {"FirstBurstLength", defaults.FirstBurstLength},
     };
     const ReportFields options{
-{"DataDigest", defaults.LoginOptions.DataDigest},
-{"HeaderDigest", defaults.LoginOptions.HeaderDigest},
-{"ImmediateData", defaults.LoginOptions.ImmediateData},
-{"InitialR2T", defaults.LoginOptions.InitialR2T},
+        {"DataDigest", defaults.LoginOptions.DataDigest},
+        {"HeaderDigest", defaults.LoginOptions.HeaderDigest},
+        {"ImmediateData", defaults.LoginOptions.ImmediateData},
+        {"InitialR2T", defaults.LoginOptions.InitialR2T},
     };
     const ReportFields after{
-{"MaxBurstLength", defaults.MaxBurstLength},
-{"MaxConnections", defaults.MaxConnections},
-{"MaxOutstandingR2T", defaults.MaxOutstandingR2T},
-{"MaxRecvDataSegLength", defaults.MaxRecvDataSegmentLength},
+        {"MaxBurstLength", defaults.MaxBurstLength},
+        {"MaxConnections", defaults.MaxConnections},
+        {"MaxOutstandingR2T", defaults.MaxOutstandingR2T},
+        {"MaxRecvDataSegLength", defaults.MaxRecvDataSegmentLength},
     };
     printSection("DefLoginOptions", before);
     printBlock(2, "LoginOptions", options);
@@ -66,17 +63,12 @@ void printDefaultLoginOptions(const MalInitiatorDefaultLoginOptions& defaults)
 void printNegotiatedOptions(const MalSessionNegotiatedLoginOptions& options)
 {
     const ReportFields fields{
-{"DataPDUInOrder", options.DataPDUInOrder},
-{"DataSequenceInOrder", options.DataSequenceInOrder},
-{"DefaultTime2Retain", options.DefaultTime2Retain},
-{"DefaultTime2Wait", options.DefaultTime2Wait},
-{"ErrorRecoveryLevel", options.ErrorRecoveryLevel},
-{"FirstBurstLength", options.FirstBurstLength},
-{"ImmediateData", options.ImmediateData},
-{"InitialR2T", options.InitialR2T},
-{"MaxBurstLength", options.MaxBurstLength},
-{"MaxConnections", options.MaxConnections},
-{"MaxOutstandingR2T", options.MaxOutstandingR2T},
+        {"DataPDUInOrder", options.DataPDUInOrder},         {"DataSequenceInOrder", options.DataSequenceInOrder},
+        {"DefaultTime2Retain", options.DefaultTime2Retain}, {"DefaultTime2Wait", options.DefaultTime2Wait},
+        {"ErrorRecoveryLevel", options.ErrorRecoveryLevel}, {"FirstBurstLength", options.FirstBurstLength},
+        {"ImmediateData", options.ImmediateData},           {"InitialR2T", options.InitialR2T},
+        {"MaxBurstLength", options.MaxBurstLength},         {"MaxConnections", options.MaxConnections},
+        {"MaxOutstandingR2T", options.MaxOutstandingR2T},
     };
     printSection("NegoLoginOptions", fields);
 }
@@ -84,14 +76,14 @@ void printNegotiatedOptions(const MalSessionNegotiatedLoginOptions& options)
 void printSessionStatistics(const MaliSCSISessionStatistics& statistics)
 {
     const ReportFields fields{
-{"CmdPdus", statistics.CmdPdus},
-{"CxnTimeoutErrors", statistics.CxnTimeoutErrors},
-{"DigestErrors", statistics.DigestErrors},
-{"RspPdus", statistics.RspPdus},
-{"RxDataOctetsHigh", statistics.RxDataOctetsHigh},
-{"SessionDirection", statistics.SessionDirection},
-{"SessionTargetAlias", statistics.SessionTargetAlias},
-{"TxDataOctetsHigh", statistics.TxDataOctetsHigh},
+        {"CmdPdus", statistics.CmdPdus},
+        {"CxnTimeoutErrors", statistics.CxnTimeoutErrors},
+        {"DigestErrors", statistics.DigestErrors},
+        {"RspPdus", statistics.RspPdus},
+        {"RxDataOctetsHigh", statistics.RxDataOctetsHigh},
+        {"SessionDirection", statistics.SessionDirection},
+        {"SessionTargetAlias", statistics.SessionTargetAlias},
+        {"TxDataOctetsHigh", statistics.TxDataOctetsHigh},
     };
     printSection("Statistics", fields);
 }
@@ -99,21 +91,21 @@ void printSessionStatistics(const MaliSCSISessionStatistics& statistics)
 void printConnection(const MalConnection& connection)
 {
     const ReportFields base{
-{"DestinationIPAddress", connection.DestinationIPAddress},
-{"DestinationPortNumber", connection.DestinationPortNumber},
-{"iSCSIConnectionID", connection.iSCSIConnectionID},
-{"RedirectedDestinationIPAddress", connection.RedirectedDestinationIPAddress},
-{"RedirectedDestinationPort", connection.RedirectedDestinationPort},
-{"SourceIPAddress", connection.SourceIPAddress},
-{"SourcePortNumber", connection.SourcePortNumber},
-{"Status", connection.Status},
+        {"DestinationIPAddress", connection.DestinationIPAddress},
+        {"DestinationPortNumber", connection.DestinationPortNumber},
+        {"iSCSIConnectionID", connection.iSCSIConnectionID},
+        {"RedirectedDestinationIPAddress", connection.RedirectedDestinationIPAddress},
+        {"RedirectedDestinationPort", connection.RedirectedDestinationPort},
+        {"SourceIPAddress", connection.SourceIPAddress},
+        {"SourcePortNumber", connection.SourcePortNumber},
+        {"Status", connection.Status},
     };
     const ReportFields options{
-{"AuthenticationMethod", connection.AuthenticationMethod},
-{"DataDigest", connection.DataDigest},
-{"HeaderDigest", connection.HeaderDigest},
-{"MaxSendDataSegmentLength", connection.MaxSendDataSegmentLength},
-{"TCPMSS", connection.TCPMSS},
+        {"AuthenticationMethod", connection.AuthenticationMethod},
+        {"DataDigest", connection.DataDigest},
+        {"HeaderDigest", connection.HeaderDigest},
+        {"MaxSendDataSegmentLength", connection.MaxSendDataSegmentLength},
+        {"TCPMSS", connection.TCPMSS},
     };
     printSection("Connection");
     printBlock(2, "Base Properties", base);
@@ -129,13 +121,13 @@ RM_STATUS MALTST_GetiSCSILogProp(const ConsoleArguments& arguments)
         return status;
 
     const ReportFields names{
-{"DefaultiSCSIName", initiator.Name.DefaultiSCSIName},
-{"InitiatorAlias*", initiator.Name.InitiatorAlias},
-{"InitiatoriSCSIName*", initiator.Name.InitiatoriSCSIName},
+        {"DefaultiSCSIName", initiator.Name.DefaultiSCSIName},
+        {"InitiatorAlias*", initiator.Name.InitiatorAlias},
+        {"InitiatoriSCSIName*", initiator.Name.InitiatoriSCSIName},
     };
     const ReportFields limits{
-{"MaxBytesPerSecond*", initiator.QoS.MaxBytesPerSecond},
-{"MaxIosPerSecond*", initiator.QoS.MaxIosPerSecond},
+        {"MaxBytesPerSecond*", initiator.QoS.MaxBytesPerSecond},
+        {"MaxIosPerSecond*", initiator.QoS.MaxIosPerSecond},
     };
     printHeading("iSCSI Logical HBA Properties");
     printSection("Base Properties", {{"Enabled", initiator.Enabled}});
@@ -154,33 +146,33 @@ RM_STATUS MALTST_GetiSCSIStats(const ConsoleArguments& arguments)
         return status;
 
     const ReportFields fields{
-{"LastFailureTime", statistics.LastFailureTime},
-{"LastFailureType", statistics.LastFailureType},
-{"LastSessionFailureType", statistics.LastSessionFailureType},
-{"LastSessionRmtNodeName", statistics.LastSessionRmtNodeName},
-{"LastTgtFailureAddr", statistics.LastTgtFailureAddr},
-{"LastTgtFailureName", statistics.LastTgtFailureName},
-{"LoginAcceptRsps", statistics.LoginAcceptRsps},
-{"LoginAuthFailRsps", statistics.LoginAuthFailRsps},
-{"LoginAuthFails", statistics.LoginAuthFails},
-{"LoginFailures", statistics.LoginFailures},
-{"LoginNegoFails", statistics.LoginNegoFails},
-{"LoginOtherFailRsps", statistics.LoginOtherFailRsps},
-{"LoginRedirectRsps", statistics.LoginRedirectRsps},
-{"LogoutNormals", statistics.LogoutNormals},
-{"LogoutOthers", statistics.LogoutOthers},
-{"NodeCount", statistics.NodeCount},
-{"NodeRoles", statistics.NodeRoles},
-{"PortalCount", statistics.PortalCount},
-{"PortalProtocol", statistics.PortalProtocol},
-{"PortalRole", statistics.PortalRole},
-{"PortalTag", statistics.PortalTag},
-{"PortRowStatus", statistics.PortRowStatus},
-{"SessionConnectionTimeout", statistics.SessionConnectionTimeout},
-{"SessionCount", statistics.SessionCount},
-{"SessionDigestErrors", statistics.SessionDigestErrors},
-{"SessionFailureCount", statistics.SessionFailureCount},
-{"SessionFormatErrors", statistics.SessionFormatErrors},
+        {"LastFailureTime", statistics.LastFailureTime},
+        {"LastFailureType", statistics.LastFailureType},
+        {"LastSessionFailureType", statistics.LastSessionFailureType},
+        {"LastSessionRmtNodeName", statistics.LastSessionRmtNodeName},
+        {"LastTgtFailureAddr", statistics.LastTgtFailureAddr},
+        {"LastTgtFailureName", statistics.LastTgtFailureName},
+        {"LoginAcceptRsps", statistics.LoginAcceptRsps},
+        {"LoginAuthFailRsps", statistics.LoginAuthFailRsps},
+        {"LoginAuthFails", statistics.LoginAuthFails},
+        {"LoginFailures", statistics.LoginFailures},
+        {"LoginNegoFails", statistics.LoginNegoFails},
+        {"LoginOtherFailRsps", statistics.LoginOtherFailRsps},
+        {"LoginRedirectRsps", statistics.LoginRedirectRsps},
+        {"LogoutNormals", statistics.LogoutNormals},
+        {"LogoutOthers", statistics.LogoutOthers},
+        {"NodeCount", statistics.NodeCount},
+        {"NodeRoles", statistics.NodeRoles},
+        {"PortalCount", statistics.PortalCount},
+        {"PortalProtocol", statistics.PortalProtocol},
+        {"PortalRole", statistics.PortalRole},
+        {"PortalTag", statistics.PortalTag},
+        {"PortRowStatus", statistics.PortRowStatus},
+        {"SessionConnectionTimeout", statistics.SessionConnectionTimeout},
+        {"SessionCount", statistics.SessionCount},
+        {"SessionDigestErrors", statistics.SessionDigestErrors},
+        {"SessionFailureCount", statistics.SessionFailureCount},
+        {"SessionFormatErrors", statistics.SessionFormatErrors},
     };
     printHeading("iSCSI Statistics", fields);
     return RM_STATUS_OK;
@@ -205,9 +197,9 @@ RM_STATUS MALTST_GetTargetProp(const ConsoleArguments& arguments)
         return status;
 
     const ReportFields base{
-{"ETO*", target.ETO},
-{"TargetAlias", target.TargetAlias},
-{"TargetISCSIName", target.TargetISCSIName},
+        {"ETO*", target.ETO},
+        {"TargetAlias", target.TargetAlias},
+        {"TargetISCSIName", target.TargetISCSIName},
     };
     printHeading("Target Properties");
     printSection("Base Properties", base);
@@ -217,9 +209,9 @@ RM_STATUS MALTST_GetTargetProp(const ConsoleArguments& arguments)
     for (size_t index = 0; index < target.Portals.size(); ++index) {
         const MalTargetPortal& portal = target.Portals[index];
         const ReportFields fields{
-{"TargetIPAddress", portal.TargetIPAddress},
-{"PortNumber", portal.TargetPortNumber},
-{"PortalGroupTag", portal.PortalGroupTag},
+            {"TargetIPAddress", portal.TargetIPAddress},
+            {"PortNumber", portal.TargetPortNumber},
+            {"PortalGroupTag", portal.PortalGroupTag},
         };
         if (!isIpAddressAllZeros(portal.TargetIPAddress.IPv4))
             printBlock(2, formatText("TargetPortal %zu", index), fields);
@@ -234,13 +226,13 @@ RM_STATUS MALTST_GetSessionProp(const ConsoleArguments& arguments)
         return status;
 
     const ReportFields base{
-{"iSCSIBoot", session.iSCSIBoot},
+        {"iSCSIBoot", session.iSCSIBoot},
         {"ISID", formatText("%" PRIx64, session.ISID)},
         {"ISIDQualifier", formatText("%x", session.ISIDQualifier)},
-{"Persistent", session.Persistent},
-{"SessionInitiatorName", session.SessionInitiatorName},
-{"SessionStatus", session.SessionStatus},
-{"SessionTSIH", session.SessionTSIH},
+        {"Persistent", session.Persistent},
+        {"SessionInitiatorName", session.SessionInitiatorName},
+        {"SessionStatus", session.SessionStatus},
+        {"SessionTSIH", session.SessionTSIH},
     };
     printHeading("Session Properties");
     printSection("Base Properties", base);
@@ -257,13 +249,13 @@ RM_STATUS MALTST_GetLunProp(const ConsoleArguments& arguments)
         return status;
 
     const ReportFields fields{
-{"DeviceModelNumber", lun.DeviceModelNumber},
-{"DeviceVendorName", lun.DeviceVendorName},
-{"BlockSize", lun.BlockSize},
-{"LUNNumber", lun.LUNNumber},
-{"LUNSerialNumber", lun.LUNSerialNumber},
-{"LUNSize", lun.LUNSize},
-{"LUNType", treeHex(lun.LUNType)},
+        {"DeviceModelNumber", lun.DeviceModelNumber},
+        {"DeviceVendorName", lun.DeviceVendorName},
+        {"BlockSize", lun.BlockSize},
+        {"LUNNumber", lun.LUNNumber},
+        {"LUNSerialNumber", lun.LUNSerialNumber},
+        {"LUNSize", lun.LUNSize},
+        {"LUNType", treeHex(lun.LUNType)},
     };
     printHeading("LUN Properties", fields);
     return RM_STATUS_OK;

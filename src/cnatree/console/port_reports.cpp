@@ -19,26 +19,26 @@ struct NamedField {
 };
 
 constexpr auto kDiagStatusFields = std::to_array<NamedField>({
-{"EstimatedLength", diag_status::EstimatedLength},
-{"reserved1", diag_status::reserved1},
-{"LinkSpeed1", diag_status::LinkSpeed1},
-{"LinkSpeed2", diag_status::LinkSpeed2},
-{"LinkSpeed3", diag_status::LinkSpeed3},
-{"Advert10GBaseT", diag_status::Advert10GBaseT},
-{"Advert1000BaseT", diag_status::Advert1000BaseT},
-{"Advert100BaseT", diag_status::Advert100BaseT},
-{"reserved2", diag_status::reserved2},
-{"MasterSlave1", diag_status::MasterSlave1},
-{"MasterSlave2", diag_status::MasterSlave2},
-{"MasterSlave3", diag_status::MasterSlave3},
-{"reserved3", diag_status::reserved3},
-{"XAUILinkState", diag_status::XAUILinkState},
-{"AutoNegStatus", diag_status::AutoNegStatus},
-{"RemoteFaultDetected", diag_status::RemoteFaultDetected},
-{"AutoNegAbility", diag_status::AutoNegAbility},
-{"LinkState", diag_status::LinkState},
-{"reserved4", diag_status::reserved4},
-{"LinkPartnerAutoNegAbility", diag_status::LinkPartnerAutoNegAbility},
+    {"EstimatedLength", diag_status::EstimatedLength},
+    {"reserved1", diag_status::reserved1},
+    {"LinkSpeed1", diag_status::LinkSpeed1},
+    {"LinkSpeed2", diag_status::LinkSpeed2},
+    {"LinkSpeed3", diag_status::LinkSpeed3},
+    {"Advert10GBaseT", diag_status::Advert10GBaseT},
+    {"Advert1000BaseT", diag_status::Advert1000BaseT},
+    {"Advert100BaseT", diag_status::Advert100BaseT},
+    {"reserved2", diag_status::reserved2},
+    {"MasterSlave1", diag_status::MasterSlave1},
+    {"MasterSlave2", diag_status::MasterSlave2},
+    {"MasterSlave3", diag_status::MasterSlave3},
+    {"reserved3", diag_status::reserved3},
+    {"XAUILinkState", diag_status::XAUILinkState},
+    {"AutoNegStatus", diag_status::AutoNegStatus},
+    {"RemoteFaultDetected", diag_status::RemoteFaultDetected},
+    {"AutoNegAbility", diag_status::AutoNegAbility},
+    {"LinkState", diag_status::LinkState},
+    {"reserved4", diag_status::reserved4},
+    {"LinkPartnerAutoNegAbility", diag_status::LinkPartnerAutoNegAbility},
 });
 
 void printPhyValue(const ReportField& field, int width)
@@ -56,15 +56,15 @@ void printPhyValues(std::string_view title, const ReportFields& fields)
 ReportFields channelFields(const MalChannelMgmtChannelInfo& channel)
 {
     return {
-{"FunctionNumber", channel.FunctionNumber},
-{"MacAddress", channel.MACAddress},
-{"Max Bandwidth", channel.MaxBandwidth},
-{"Min Bandwidth", channel.MinBandwidth},
-{"Port Type", channel.Type},
-{"State", channel.LogicalLinkState},
-{"LPVID", channel.LPVID},
-{"OuterVLANID", channel.OuterVLANID},
-{"VNICName", channel.vNICName},
+        {"FunctionNumber", channel.FunctionNumber},
+        {"MacAddress", channel.MACAddress},
+        {"Max Bandwidth", channel.MaxBandwidth},
+        {"Min Bandwidth", channel.MinBandwidth},
+        {"Port Type", channel.Type},
+        {"State", channel.LogicalLinkState},
+        {"LPVID", channel.LPVID},
+        {"OuterVLANID", channel.OuterVLANID},
+        {"VNICName", channel.vNICName},
     };
 }
 
@@ -77,12 +77,9 @@ RM_STATUS MALTST_GetPortPhyProp(const ConsoleArguments& arguments)
         return status;
 
     const ReportFields base{
-{"BeaconState*", port.BeaconState},
-{"PhysicalLinkStatus", port.PhysicalLinkStatus},
-{"InterfaceType", port.InterfaceType},
-{"PortName", port.PortName},
-{"PortNumber", port.PortNumber},
-{"PortState*", port.PortState},
+        {"BeaconState*", port.BeaconState},    {"PhysicalLinkStatus", port.PhysicalLinkStatus},
+        {"InterfaceType", port.InterfaceType}, {"PortName", port.PortName},
+        {"PortNumber", port.PortNumber},       {"PortState*", port.PortState},
     };
     printHeading("Port Physical Properties");
     printSection("Base Properties", base);
@@ -120,25 +117,25 @@ RM_STATUS MALTST_10GBaseT_GetAttributes(const ConsoleArguments& arguments)
         return status;
 
     const ReportFields errorRates{
-{"TimeSinceLinkHigh", phy.TimeSinceLinkHigh},
-{"TimeSinceLinkLow", phy.TimeSinceLinkLow},
-{"AverageMSEPairA", phy.AverageMSEPairA},
-{"AverageMSEPairB", phy.AverageMSEPairB},
-{"AverageMSEPairC", phy.AverageMSEPairC},
-{"AverageMSEPairD", phy.AverageMSEPairD},
-{"LDPCFrameHigh", phy.LDPCFrameHigh},
-{"LDPCFrameLow", phy.LDPCFrameLow},
-{"PHYCRC8High", phy.PHYCRC8High},
-{"PHYCRC8Low", phy.PHYCRC8Low},
+        {"TimeSinceLinkHigh", phy.TimeSinceLinkHigh},
+        {"TimeSinceLinkLow", phy.TimeSinceLinkLow},
+        {"AverageMSEPairA", phy.AverageMSEPairA},
+        {"AverageMSEPairB", phy.AverageMSEPairB},
+        {"AverageMSEPairC", phy.AverageMSEPairC},
+        {"AverageMSEPairD", phy.AverageMSEPairD},
+        {"LDPCFrameHigh", phy.LDPCFrameHigh},
+        {"LDPCFrameLow", phy.LDPCFrameLow},
+        {"PHYCRC8High", phy.PHYCRC8High},
+        {"PHYCRC8Low", phy.PHYCRC8Low},
     };
     const ReportFields attributes{
-{"Temperature", phy.Temperature},
-{"PairASNR", phy.PairASNR},
-{"PairBSNR", phy.PairBSNR},
-{"PairCSNR", phy.PairCSNR},
-{"PairDSNR", phy.PairDSNR},
-{"CableNVP", phy.NVPValue},
-{"LinkDownReason", phy.PhyLinkDownReason},
+        {"Temperature", phy.Temperature},
+        {"PairASNR", phy.PairASNR},
+        {"PairBSNR", phy.PairBSNR},
+        {"PairCSNR", phy.PairCSNR},
+        {"PairDSNR", phy.PairDSNR},
+        {"CableNVP", phy.NVPValue},
+        {"LinkDownReason", phy.PhyLinkDownReason},
     };
     rm_printf(" Status:                 %10d\n", phy.DiagStatus);
     for (const auto& [name, field] : kDiagStatusFields)
@@ -155,11 +152,9 @@ RM_STATUS MALTST_10GBaseT_GetStatistics(const ConsoleArguments& arguments)
         return status;
 
     const ReportFields fields{
-{"MDIPLLEventCounter", counters.MDIPLLEventCounter},
-{"MDI10GLinkupTimeCounter", counters.MDILinkUpTimeCounter},
-{"EMI10GEventCounter", counters.EMIEventCounter},
-{"PHYFrameCounter", counters.PHYFrameCounter},
-{"MDICRC8Counter", counters.MDICRC8Counter},
+        {"MDIPLLEventCounter", counters.MDIPLLEventCounter}, {"MDI10GLinkupTimeCounter", counters.MDILinkUpTimeCounter},
+        {"EMI10GEventCounter", counters.EMIEventCounter},    {"PHYFrameCounter", counters.PHYFrameCounter},
+        {"MDICRC8Counter", counters.MDICRC8Counter},
     };
     printPhyValues("Statistics:", fields);
     return RM_STATUS_OK;
@@ -181,15 +176,15 @@ RM_STATUS MALTST_10GBaseT_GetTDRTestResult(const ConsoleArguments& arguments)
         return status;
 
     const ReportFields fields{
-{"PairAResult", result.PairAResult},
-{"PairBResult", result.PairBResult},
-{"PairCResult", result.PairCResult},
-{"PairDResult", result.PairDResult},
-{"PairALengthEstimation", result.PairALengthEstimation},
-{"PairBLengthEstimation", result.PairBLengthEstimation},
-{"PairCLengthEstimation", result.PairCLengthEstimation},
-{"PairDLengthEstimation", result.PairDLengthEstimation},
-{"NVPUsed", result.NVPUsed},
+        {"PairAResult", result.PairAResult},
+        {"PairBResult", result.PairBResult},
+        {"PairCResult", result.PairCResult},
+        {"PairDResult", result.PairDResult},
+        {"PairALengthEstimation", result.PairALengthEstimation},
+        {"PairBLengthEstimation", result.PairBLengthEstimation},
+        {"PairCLengthEstimation", result.PairCLengthEstimation},
+        {"PairDLengthEstimation", result.PairDLengthEstimation},
+        {"NVPUsed", result.NVPUsed},
     };
     printPhyValues("Results:", fields);
     return RM_STATUS_OK;

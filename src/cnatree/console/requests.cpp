@@ -58,7 +58,8 @@ RM_STATUS MALTST_TargetLogin(const ConsoleArguments& arguments)
 
 RM_STATUS MALTST_AddAppTlv(const ConsoleArguments& arguments)
 {
-    return MAL_AddAppTlv(arguments.tag(), {arguments.number(2), arguments.number(3), arguments.number(4), arguments.number(5)});
+    return MAL_AddAppTlv(arguments.tag(),
+                         {arguments.number(2), arguments.number(3), arguments.number(4), arguments.number(5)});
 }
 
 RM_STATUS MALTST_Ping(const ConsoleArguments& arguments)
@@ -87,7 +88,8 @@ RM_STATUS MALTST_AddArpTableEntry(const ConsoleArguments& arguments)
 RM_STATUS MALTST_AddRouteTableEntry(const ConsoleArguments& arguments)
 {
     MalRouteTableEntry route;
-    if (!arguments.optionalAddress(2, route.Destination) || !arguments.optionalAddress(3, route.SubnetMask) || !arguments.optionalAddress(4, route.Gateway))
+    if (!arguments.optionalAddress(2, route.Destination) || !arguments.optionalAddress(3, route.SubnetMask) ||
+        !arguments.optionalAddress(4, route.Gateway))
         return kBadAddress;
     return MAL_AddRouteTableEntry(arguments.tag(), route);
 }

@@ -41,22 +41,25 @@ struct Assign {
 
 // Stores the value in the field of `record` that the second argument names, then applies the record.
 template <typename Record, typename Setter>
-RM_STATUS setNamed(const ConsoleArguments& arguments, Setter apply, const Record& record, std::initializer_list<Settable> fields)
+RM_STATUS setNamed(const ConsoleArguments& arguments, Setter apply, const Record& record,
+                   std::initializer_list<Settable> fields)
 {
-    const auto* named = std::ranges::find_if(fields, [&](const Settable& field) { return equalsIgnoringCase(field.name, arguments.text(2)); });
+    const auto* named = std::ranges::find_if(
+        fields, [&](const Settable& field) { return equalsIgnoringCase(field.name, arguments.text(2)); });
     if (named == fields.end())
         return RM_STATUS_ERROR_BAD_PARAMETER_NAME;
-    return std::visit(Assign{arguments}, named->field) ? apply(arguments.tag(), record) : RM_STATUS_ERROR_PARAMETER_VALUE;
+    return std::visit(Assign{arguments}, named->field) ? apply(arguments.tag(), record)
+                                                       : RM_STATUS_ERROR_PARAMETER_VALUE;
 }
 
 RM_STATUS setLoginOption(const ConsoleArguments& arguments, RM_STATUS (*apply)(QunaTag, const MalLoginOptions&))
 {
     MalLoginOptions options;
     const std::initializer_list<Settable> fields = {
-{"DataDigest", &options.DataDigest},
-{"HeaderDigest", &options.HeaderDigest},
-{"ImmediateData", &options.ImmediateData},
-{"InitialR2T", &options.InitialR2T},
+        {"DataDigest", &options.DataDigest},
+        {"HeaderDigest", &options.HeaderDigest},
+        {"ImmediateData", &options.ImmediateData},
+        {"InitialR2T", &options.InitialR2T},
     };
     return setNamed(arguments, apply, options, fields);
 }
@@ -64,7 +67,8 @@ RM_STATUS setLoginOption(const ConsoleArguments& arguments, RM_STATUS (*apply)(Q
 enum class ChapList { MayBeShort, Complete };
 
 // The second argument is the method, and the third a list of the two names and secrets.
-RM_STATUS setAuthentication(const ConsoleArguments& arguments, RM_STATUS (*apply)(QunaTag, const MalAuthentication&), ChapList kind)
+RM_STATUS setAuthentication(const ConsoleArguments& arguments, RM_STATUS (*apply)(QunaTag, const MalAuthentication&),
+                            ChapList kind)
 {
     const std::string method = arguments.text(2);
     if (equalsIgnoringCase(method, "None"))
@@ -92,9 +96,9 @@ RM_STATUS setDcbFlag(const ConsoleArguments& arguments, RM_STATUS (*apply)(QunaT
 {
     auto feature = keepingFlags<Feature>();
     const std::initializer_list<Settable> fields = {
-{"Advertise", &feature.administrator.Advertise},
-{"Enabled", &feature.administrator.Enabled},
-{"Willing", &feature.administrator.Willing},
+        {"Advertise", &feature.administrator.Advertise},
+        {"Enabled", &feature.administrator.Enabled},
+        {"Willing", &feature.administrator.Willing},
     };
     return setNamed(arguments, apply, feature, fields);
 }
@@ -116,7 +120,8 @@ RM_STATUS setPriorityGroup(const ConsoleArguments& arguments, uint32_t MalPriori
 RM_STATUS MALTST_SetPortPhyProp(const ConsoleArguments& arguments)
 {
     MalPortPhysicalSettings settings;
-    return setNamed(arguments, MAL_SetPortPhysicalProperties, settings, {{"PortState", &settings.PortState}, {"BeaconState", &settings.Beacon}});
+    return setNamed(arguments, MAL_SetPortPhysicalProperties, settings,
+                    {{"PortState", &settings.PortState}, {"BeaconState", &settings.Beacon}});
 }
 
 RM_STATUS MALTST_SetiSCSIPhyProp(const ConsoleArguments& arguments)
@@ -136,13 +141,13 @@ RM_STATUS MALTST_SetTcpIpConfig(const ConsoleArguments& arguments)
     MalTcpIpConfig config{.VLANEnabled = kMalKeep, .VLANId = kMalKeep, .Priority = kMalKeep, .DHCPEnabled = kMalKeep};
     config.DefaultGateway.fill(0xFF);
     const std::initializer_list<Settable> fields = {
-{"DHCPEnabled", &config.DHCPEnabled},
-{"Priority", &config.Priority},
-{"VLANEnabled", &config.VLANEnabled},
-{"VLANId", &config.VLANId},
-{"DefaultGateway", &config.DefaultGateway},
-{"InitiatorIPAddress", &config.InitiatorIPAddress},
-{"InitiatorSubnetMask", &config.InitiatorSubnetMask},
+        {"DHCPEnabled", &config.DHCPEnabled},
+        {"Priority", &config.Priority},
+        {"VLANEnabled", &config.VLANEnabled},
+        {"VLANId", &config.VLANId},
+        {"DefaultGateway", &config.DefaultGateway},
+        {"InitiatorIPAddress", &config.InitiatorIPAddress},
+        {"InitiatorSubnetMask", &config.InitiatorSubnetMask},
     };
     return setNamed(arguments, MAL_SetTcpIpConfig, config, fields);
 }
@@ -158,37 +163,38 @@ RM_STATUS MALTST_SetiSCSILogProp(const ConsoleArguments& arguments)
         if (const RM_STATUS status = MAL_GetGroup_InitiatoriSCSIName(arguments.tag(), name); status != RM_STATUS_OK)
             return status;
     }
-    return setNamed(arguments, MAL_SetiSCSILogicalProperties, name, {{"InitiatorAlias", &name.InitiatorAlias}, {"InitiatoriSCSIName", &name.InitiatoriSCSIName}});
+    return setNamed(arguments, MAL_SetiSCSILogicalProperties, name,
+                    {{"InitiatorAlias", &name.InitiatorAlias}, {"InitiatoriSCSIName", &name.InitiatoriSCSIName}});
 }
 
 RM_STATUS MALTST_SetiSCSILoginOpt(const ConsoleArguments& arguments)
 {
-return setLoginOption(arguments, MAL_SetiSCSILoginOptions);
+    return setLoginOption(arguments, MAL_SetiSCSILoginOptions);
 }
 
 RM_STATUS MALTST_SetiSCSIAuthOpt(const ConsoleArguments& arguments)
 {
-return setAuthentication(arguments, MAL_SetiSCSIAuthOptions, ChapList::MayBeShort);
+    return setAuthentication(arguments, MAL_SetiSCSIAuthOptions, ChapList::MayBeShort);
 }
 
 RM_STATUS MALTST_SetSTPLoginOpt(const ConsoleArguments& arguments)
 {
-return setLoginOption(arguments, MAL_SetSendTargetPortalLoginOptions);
+    return setLoginOption(arguments, MAL_SetSendTargetPortalLoginOptions);
 }
 
 RM_STATUS MALTST_SetSTPAuthOpt(const ConsoleArguments& arguments)
 {
-return setAuthentication(arguments, MAL_SetSendTargetPortalAuthOptions, ChapList::Complete);
+    return setAuthentication(arguments, MAL_SetSendTargetPortalAuthOptions, ChapList::Complete);
 }
 
 RM_STATUS MALTST_SetTargetLoginOpt(const ConsoleArguments& arguments)
 {
-return setLoginOption(arguments, MAL_SetTargetLoginOptions);
+    return setLoginOption(arguments, MAL_SetTargetLoginOptions);
 }
 
 RM_STATUS MALTST_SetTargetAuthOpt(const ConsoleArguments& arguments)
 {
-return setAuthentication(arguments, MAL_SetTargetAuthOptions, ChapList::Complete);
+    return setAuthentication(arguments, MAL_SetTargetAuthOptions, ChapList::Complete);
 }
 
 RM_STATUS MALTST_SetTargetProp(const ConsoleArguments& arguments)
@@ -201,12 +207,12 @@ RM_STATUS MALTST_SetLldpProp(const ConsoleArguments& arguments)
 {
     MalLldpProperties lldp{kMalKeep, kMalKeep, kMalKeep, kMalKeep, kMalKeep, kMalKeep};
     const std::initializer_list<Settable> fields = {
-{"PortDescriptionTLV", &lldp.PortDescriptionTLV},
-{"RxState", &lldp.RxState},
-{"SystemCapabilitiesTLV", &lldp.SystemCapabilitiesTLV},
-{"SystemDescriptionTLV", &lldp.SystemDescriptionTLV},
-{"SystemNameTLV", &lldp.SystemNameTLV},
-{"TxState", &lldp.TxState},
+        {"PortDescriptionTLV", &lldp.PortDescriptionTLV},
+        {"RxState", &lldp.RxState},
+        {"SystemCapabilitiesTLV", &lldp.SystemCapabilitiesTLV},
+        {"SystemDescriptionTLV", &lldp.SystemDescriptionTLV},
+        {"SystemNameTLV", &lldp.SystemNameTLV},
+        {"TxState", &lldp.TxState},
     };
     return setNamed(arguments, MAL_SetLldpProperties, lldp, fields);
 }
@@ -214,7 +220,8 @@ RM_STATUS MALTST_SetLldpProp(const ConsoleArguments& arguments)
 RM_STATUS MALTST_SetDcbxProp(const ConsoleArguments& arguments)
 {
     MalDcbxPortVars vars{.DCBXMode = kMalKeep, .DCBXState = kMalKeep};
-    return setNamed(arguments, MAL_SetDcbxPortVars, vars, {{"DCBXState", &vars.DCBXState}, {"DCBXMode", &vars.DCBXMode}});
+    return setNamed(arguments, MAL_SetDcbxPortVars, vars,
+                    {{"DCBXState", &vars.DCBXState}, {"DCBXMode", &vars.DCBXMode}});
 }
 
 RM_STATUS MALTST_SetPfcProp(const ConsoleArguments& arguments)
@@ -222,10 +229,10 @@ RM_STATUS MALTST_SetPfcProp(const ConsoleArguments& arguments)
     auto pfc = keepingFlags<MalPfcProperties>();
     pfc.administrator.PriorityBitMap = kMalKeep;
     const std::initializer_list<Settable> fields = {
-{"Advertise", &pfc.administrator.Advertise},
-{"Enabled", &pfc.administrator.Enabled},
-{"PriorityBitMap", &pfc.administrator.PriorityBitMap},
-{"Willing", &pfc.administrator.Willing},
+        {"Advertise", &pfc.administrator.Advertise},
+        {"Enabled", &pfc.administrator.Enabled},
+        {"PriorityBitMap", &pfc.administrator.PriorityBitMap},
+        {"Willing", &pfc.administrator.Willing},
     };
     return setNamed(arguments, MAL_SetPfcProperties, pfc, fields);
 }
@@ -253,7 +260,8 @@ RM_STATUS MALTST_SetAppTlvControlBit(const ConsoleArguments& arguments)
 RM_STATUS MALTST_CM_SetChannelMgmtCnaInfo(const ConsoleArguments& arguments)
 {
     MalChannelMgmtCnaInfo info;
-    return setNamed(arguments, MAL_SetChannelMgmtCnaInfo, info, {{"ConfiguredManagementType", &info.ConfiguredManagementType}});
+    return setNamed(arguments, MAL_SetChannelMgmtCnaInfo, info,
+                    {{"ConfiguredManagementType", &info.ConfiguredManagementType}});
 }
 
 } // namespace rized
