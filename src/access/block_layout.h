@@ -8,6 +8,7 @@ namespace rized::block {
 // Word numbers.
 inline constexpr size_t kTypeWord = 1; ///< a dump or update type, and the two bits below
 inline constexpr size_t kAddressWord = 3;
+inline constexpr size_t kReasonWord = 3; ///< of a refused update
 inline constexpr size_t kCountWord = 4;
 inline constexpr size_t kDataWord = 5;
 

@@ -38,7 +38,10 @@ RM_STATUS CleanupRegionConfig(uint32_t board);
 
 RM_STATUS DeleteLoadEntry(uint32_t board, ProgramId program);
 
-/// Word 1 of the reply that carries the non-volatile parameters.
+/// The JXI-3 request for the non-volatile parameters.
+MailboxCommand readNvRequest();
+
+/// Word 1 of the reply to it.
 RM_STATUS ReadNvparms(uint32_t board, uint32_t& firstWord);
 
 /// Both leave that whole reply in the block.

@@ -1,6 +1,7 @@
 // What kind of adapter a board is: its PCI ids, its chip and its family.
 #pragma once
 
+#include "frame/upcalls.h" // GetAdapterFamily
 #include "platform/chips.h"
 
 #include <rized/types.h>
@@ -20,9 +21,6 @@ RM_STATUS GetPciIds(uint32_t board, PciIds& ids);
 
 /// The chip's id, or 0 when it cannot be read.
 uint32_t ReadJedecID(uint32_t board);
-
-/// Asks the adapter for its family; 0 when it is unknown. AdapterFamily has the answer given at start-up.
-uint32_t GetAdapterFamily(uint32_t board);
 
 /// Whether the board is one of several functions of the PCI device at `location`.
 bool isDCVosk(uint32_t board, uint32_t location, uint32_t slotFunction);

@@ -7,6 +7,7 @@
 #include <rized/types.h>
 
 #include <atomic>
+#include <span>
 
 namespace rized {
 
@@ -39,6 +40,9 @@ struct RetryPolicy {
     uint32_t timeout;
 };
 
+inline constexpr RetryPolicy kJxi4Retries{.retries = 10, .timeout = 100};
+inline constexpr RetryPolicy kSingleTry{.retries = 1, .timeout = 100};
+
 /// Sends a JXI-3 block through the access library's retrying call and gives that call's result.
 uint32_t issueThroughDriver(uint32_t board, MailboxCommand& block, RetryPolicy policy);
 
@@ -54,5 +58,8 @@ RM_STATUS IssueMboxWithRetry(uint32_t board, MailboxCommand& block, uint32_t rep
 
 /// IssueMboxWithRetry that also notes a failure in gErrorData.
 RM_STATUS issueRecorded(uint32_t board, MailboxCommand& block, uint32_t replyBytes);
+
+/// issueRecorded for a command that answers with words from word 1 on. A failure leaves `reply` alone.
+RM_STATUS issueForWords(uint32_t board, MailboxCommand block, std::span<uint32_t> reply);
 
 } // namespace rized

@@ -4,7 +4,15 @@
 
 #include <rized/types.h>
 
+#include <string>
+
 namespace rized {
+
+/// In the order of region 0.
+struct NamePair {
+    HBA_NAME port;
+    HBA_NAME node;
+};
 
 enum WwnReadMode : uint32_t {
     TVN_READ_WWN_VOLATILE = 0,
@@ -23,6 +31,12 @@ RM_STATUS ReadAdapterWWN(uint32_t board, WwnReadMode mode, HBA_NAME& wwpn, HBA_N
 /// Two zero names clear the volatile names. A volatile change restarts a JXI-3 board, which can take over 100
 /// seconds, and a failure leaves the board off line or in warm start.
 RM_STATUS ChangeAdapterWWN(uint32_t board, HBA_NAME wwpn, HBA_NAME wwnn, WwnWriteMode mode);
+
+/// The node name that goes with a port name or an IEEE address.
+HBA_NAME nodeNameOf(HBA_NAME port);
+
+/// Lower-case pairs of digits with colons between them.
+std::string wwnText(HBA_NAME name);
 
 /// "ObjectHba=" and the name, without a line end, on standard output and in the log.
 void printfWwn(HBA_NAME name);

@@ -5,12 +5,19 @@
 
 #include <rized/pci.h>
 
+#include <array>
 #include <span>
 #include <vector>
 
 namespace rized {
 
 inline constexpr uint32_t kNoPciDomain = 0xFFFFFFFF;
+
+/// The standard configuration space, in PCI (little-endian) order.
+using PciConfigSpace = std::array<uint8_t, 256>;
+
+/// Whether the header type is that of an ordinary function of a device with several.
+bool isMultiFunction(const PciConfigSpace& config);
 
 /// Configuration space as the access library delivers it, turned into host-order dwords.
 std::vector<uint32_t> pciDwords(ByteView config);

@@ -18,6 +18,15 @@ enum class BoardKind {
 
 BoardKind boardKind(uint32_t board);
 
+/// Whether the board's regions are reached through the access library's dump and update calls.
+constexpr bool usesRegionCalls(BoardKind kind)
+{
+    return kind == BoardKind::Istrelmoor || kind == BoardKind::BriskoFc;
+}
+
+/// The request for words of adapter memory that BFS_IssueMboxWithRetry takes.
+MailboxCommand memoryDumpRequest(uint32_t address, uint32_t words);
+
 /// Sends a JXI-3 block to any board, with the sizes of the options. Gives the access library's result.
 uint32_t BFS_IssueMboxWithRetry(uint32_t board, MailboxCommand& block);
 

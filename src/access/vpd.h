@@ -26,6 +26,9 @@ struct VpdEntry {
 /// for more than kMaxVpdSize bytes, RM_STATUS_ERROR_INVALID_TAG for data that is no VPD.
 RM_STATUS CRM_ConvertVPD(ByteSpan raw);
 
+/// The same for raw data at the start of a buffer, all of which the list may take.
+RM_STATUS convertVpd(ByteSpan buffer, size_t rawLength);
+
 /// Copies the keyword and the value of `entry` as texts and returns the next entry. Null at the end of the list, and
 /// when `keyword` is below 4 bytes or `value` below 256.
 const uint8_t* GetNextVpdEntry(const uint8_t* entry, std::span<char> keyword, std::span<char> value);

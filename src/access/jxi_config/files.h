@@ -18,6 +18,7 @@ struct GRP_HEADER {
     uint32_t kind;
     std::array<uint8_t, 128> description;
 };
+static_assert(sizeof(GRP_HEADER) == 140);
 
 /// Gives the result of JXI_CFG_WriteObject, or RM_STATUS_ERROR, with nothing sent, when the file cannot be read whole.
 RM_STATUS FFS_DownloadFile(uint32_t board, std::string_view objectName, const std::string& fileName);
