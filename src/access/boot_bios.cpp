@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include <rized/status.h>
+
 namespace rized {
 namespace {
 

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include <rized/status.h>
+
 namespace rized {
 namespace {
 

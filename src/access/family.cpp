@@ -6,6 +6,8 @@
 #include "frame/log.h"
 #include "platform/nqd.h"
 
+#include <rized/status.h>
+
 namespace rized {
 namespace {
 
@@ -122,7 +124,8 @@ uint32_t familyByChip(uint32_t board, uint32_t device, bool variant)
     case kJedecVosk:
         if (kVoskOwnFamilyIds.contains(device))
             return device;
-        return channelFamily(kVoskChannels, device, isDCVosk(board, adapters[board].location, adapters[board].slotFunction));
+        return channelFamily(kVoskChannels, device,
+                             isDCVosk(board, adapters[board].location, adapters[board].slotFunction));
     default:
         return jorundeFamily(chip, device, variant);
     }

@@ -11,6 +11,8 @@
 #include <rized/attribute_ids.h>
 #include <rized/model.h>
 
+#include <rized/status.h>
+
 namespace rized {
 namespace {
 
@@ -62,8 +64,9 @@ RM_STATUS dumpInPieces(uint32_t board, uint32_t region, uint32_t offset, ByteSpa
     for (int piece = 0; piece < kPieces; ++piece) {
         const bool first = piece == 0;
         uint32_t delivered = 0;
-        const RM_STATUS status = dumpInBlock(board, first ? kDumpRegion | block::kFieldsValid : kDumpRegion, region,
-                                             first ? offset : total, std::span{whole}.subspan(total, kPieceBytes), delivered);
+        const RM_STATUS status =
+            dumpInBlock(board, first ? kDumpRegion | block::kFieldsValid : kDumpRegion, region, first ? offset : total,
+                        std::span{whole}.subspan(total, kPieceBytes), delivered);
         if (status != RM_STATUS_OK)
             return status;
         total += delivered;
@@ -105,11 +108,13 @@ RM_STATUS DumpConfigurationData4(uint32_t board, ByteSpan buffer, uint32_t regio
 RM_STATUS ReadFlashIEEEAddress(uint32_t board, HBA_NAME& address)
 {
     uint32_t level = 0;
-    const bool jxi4 = TvnGetFCAttrInt32ByBoardNum(board, RM_ATTR_JXI_LEVEL, &level) == RM_STATUS_OK && level >= kFirstJxi4Level;
+    const bool jxi4 =
+        TvnGetFCAttrInt32ByBoardNum(board, RM_ATTR_JXI_LEVEL, &level) == RM_STATUS_OK && level >= kFirstJxi4Level;
 
     HBA_NAME stored{};
     uint32_t length = 0;
-    const RM_STATUS status = DumpConfigurationData(board, stored.bytes, jxi4 ? kRegionIeeeJxi4 : kRegionIeeeJxi3, 0, length);
+    const RM_STATUS status =
+        DumpConfigurationData(board, stored.bytes, jxi4 ? kRegionIeeeJxi4 : kRegionIeeeJxi3, 0, length);
     if (status == RM_STATUS_OK)
         address = stored;
     return status;
@@ -172,7 +177,10 @@ RM_STATUS ReadNvramParamsJXI4(uint32_t board, MailboxCommand4& block)
     block = MailboxCommand4{MBX_READ_NV};
     const uint32_t result = issueThroughDriver(board, block, kJxi4Retries);
     if (result != NQD_OK) {
-        trace(Log::Firmware, "[ReadNvramParamsJXI4] NQD_IssueMboxWithRetryV2 (Board %d): returnStat %d, mbxCommand= 0x%x, mbxStatus=0x%x\n", board, result, block.command(), block.status());
+        trace(
+            Log::Firmware,
+            "[ReadNvramParamsJXI4] NQD_IssueMboxWithRetryV2 (Board %d): returnStat %d, mbxCommand= 0x%x, mbxStatus=0x%x\n",
+            board, result, block.command(), block.status());
         recordFailure(block);
     }
     return result;

@@ -31,7 +31,9 @@ RM_STATUS GetFRUVPD(uint32_t board, ByteSpan buffer)
         request.setWord(kChunkLengthWord, kChunkSize);
         request.setWord(kChunkOffsetWord, offset);
         if (const uint32_t result = issueThroughDriver(board, request, kSingleTry); result != NQD_OK) {
-            trace(Log::Firmware, "[GetFRUVPD] nqdStatus = 0x%x, mbxStatus = 0x%x,                     mbxCommand = 0x%x\n", result, request.status(), request.command());
+            trace(Log::Firmware,
+                  "[GetFRUVPD] nqdStatus = 0x%x, mbxStatus = 0x%x,                     mbxCommand = 0x%x\n", result,
+                  request.status(), request.command());
             return result == NQD_MBOX_ERROR ? RM_STATUS_ERROR_COMMAND_UNSUPPORTED : RM_STATUS_ERROR;
         }
         if (buffer.size() < offset + kChunkSize) {
@@ -48,7 +50,8 @@ RM_STATUS SC_GetFRUVPD(uint32_t board, ByteSpan buffer, uint32_t& length)
 {
     uint32_t total = 0;
     while (total < kFruSize) {
-        JxiConfigCommand command{{.opcode = VENDOR_READ_FRU_EEPROM, .subsystem = JXI_SUBSYSTEM_VENDOR, .requestLength = 8}};
+        JxiConfigCommand command{
+            {.opcode = VENDOR_READ_FRU_EEPROM, .subsystem = JXI_SUBSYSTEM_VENDOR, .requestLength = 8}};
         command.setData(0, kEepromPieceSize);
         command.setData(1, total);
         command.send(board);

@@ -8,6 +8,8 @@
 
 #include <rized/model.h>
 
+#include <rized/status.h>
+
 namespace rized {
 namespace {
 
@@ -56,7 +58,10 @@ RM_STATUS ReadHbaPciIds(uint32_t board, PciIds& ids)
             .multiFunction = isMultiFunction(config),
         };
     }
-    trace(Log::Firmware, "[ReadHbaPciIds] Board(%d). returnStat=%d. DeviceID=0x%x, VendorID=0x%x, SubVendorID=0x%x, SubSystemID=0x%x, HeaderType=0x%x\n", board, result, ids.deviceId, ids.vendorId, ids.subsystemVendorId, ids.subsystemId, ids.multiFunction);
+    trace(
+        Log::Firmware,
+        "[ReadHbaPciIds] Board(%d). returnStat=%d. DeviceID=0x%x, VendorID=0x%x, SubVendorID=0x%x, SubSystemID=0x%x, HeaderType=0x%x\n",
+        board, result, ids.deviceId, ids.vendorId, ids.subsystemVendorId, ids.subsystemId, ids.multiFunction);
     return result;
 }
 
@@ -69,7 +74,11 @@ RM_STATUS GetPciIds(uint32_t board, PciIds& ids)
         trace(Log::Firmware, "[GetPciIds] Failed to retrieve cached data.  Calling ReadHbaPciIds\n");
         status = ReadHbaPciIds(board, ids);
     }
-    trace(Log::Firmware, "[GetPciIds] rmStatus=0x%x. Board(%d). DeviceID=0x%x, VendorID=0x%x, SubVendorID=0x%x, SubSystemID=0x%x, RevisionID=0x%x, HeaderType=0x%x\n", status, board, ids.deviceId, ids.vendorId, ids.subsystemVendorId, ids.subsystemId, ids.revisionId, ids.multiFunction);
+    trace(
+        Log::Firmware,
+        "[GetPciIds] rmStatus=0x%x. Board(%d). DeviceID=0x%x, VendorID=0x%x, SubVendorID=0x%x, SubSystemID=0x%x, RevisionID=0x%x, HeaderType=0x%x\n",
+        status, board, ids.deviceId, ids.vendorId, ids.subsystemVendorId, ids.subsystemId, ids.revisionId,
+        ids.multiFunction);
     return status;
 }
 

@@ -116,7 +116,8 @@ RM_STATUS findText(uint32_t board, bool fromFlash, const LoadListEntry& entry, u
 
     // The pointer holds for the code once it is loaded.
     uint32_t loadAddress = 0;
-    if (const RM_STATUS status = readWord(board, entry.imageAddress + kImageLoadAddressOffset, loadAddress); status != RM_STATUS_OK)
+    if (const RM_STATUS status = readWord(board, entry.imageAddress + kImageLoadAddressOffset, loadAddress);
+        status != RM_STATUS_OK)
         return status;
     if (address < loadAddress)
         return kLoadListCorrupt;

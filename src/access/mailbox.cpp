@@ -37,24 +37,34 @@ RM_STATUS IssueMboxWithRetry(uint32_t board, MailboxCommand& block, uint32_t rep
             return RM_STATUS_OK;
 
         const uint8_t command = block.command();
-        trace(Log::Firmware, "[IssueMboxWithRetry] *** IssueMbox failed. IssueMbox status: 0x%x, mbxCommand: 0x%x, mbxStatus: 0x%x, board: 0x%x\n", result, command, block.status(), board);
+        trace(
+            Log::Firmware,
+            "[IssueMboxWithRetry] *** IssueMbox failed. IssueMbox status: 0x%x, mbxCommand: 0x%x, mbxStatus: 0x%x, board: 0x%x\n",
+            result, command, block.status(), board);
         switch (block.status()) {
         case MAILBOX_STATUS_OVERHEAT:
-            trace(Log::Firmware, "[IssueMboxWithRetry] MAILBOX_STATUS_OVERHEAT.(mbxCommand: 0x%x, board: 0x%x)\n", command, board);
+            trace(Log::Firmware, "[IssueMboxWithRetry] MAILBOX_STATUS_OVERHEAT.(mbxCommand: 0x%x, board: 0x%x)\n",
+                  command, board);
             return RM_STATUS_ERROR_ADAPTER_STOPPED;
         case MAILBOX_STATUS_DRIVER_ERROR:
         case MAILBOX_STATUS_TIMEOUT:
             return block.status();
         case MAILBOX_STATUS_BUSY_RETRY:
-            trace(Log::Firmware, "[IssueMboxWithRetry] \tMAILBOX_STATUS_BUSY_RETRY (0xFD). MAILBOX Retry #%d(mbxCommand: 0x%x, board: 0x%x)\n", attempt, command, board);
+            trace(
+                Log::Firmware,
+                "[IssueMboxWithRetry] \tMAILBOX_STATUS_BUSY_RETRY (0xFD). MAILBOX Retry #%d(mbxCommand: 0x%x, board: 0x%x)\n",
+                attempt, command, board);
             busy = MAILBOX_STATUS_BUSY_RETRY;
             break;
         case MAILBOX_STATUS_DRIVER_BUSY:
-            trace(Log::Firmware, "[IssueMboxWithRetry] \tDriver busy (0xFF). MAILBOX Retry #%d(mbxCommand: 0x%x, board: 0x%x)\n", attempt, command, board);
+            trace(Log::Firmware,
+                  "[IssueMboxWithRetry] \tDriver busy (0xFF). MAILBOX Retry #%d(mbxCommand: 0x%x, board: 0x%x)\n",
+                  attempt, command, board);
             busy = result;
             break;
         default:
-            trace(Log::Firmware, "[IssueMboxWithRetry] Unknown error.(mbxCommand: 0x%x, board: 0x%x)\n", command, board);
+            trace(Log::Firmware, "[IssueMboxWithRetry] Unknown error.(mbxCommand: 0x%x, board: 0x%x)\n", command,
+                  board);
             return kMailboxRefused;
         }
         block.setStatus(MAILBOX_STATUS_SUCCESS);

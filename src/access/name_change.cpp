@@ -10,6 +10,8 @@
 
 #include <rized/model.h>
 
+#include <rized/status.h>
+
 namespace rized {
 namespace {
 
@@ -27,7 +29,8 @@ RM_STATUS enterState(uint32_t board, uint32_t state, const char* failedWords, co
 {
     const uint32_t reached = NQD_SetDumpEnv(board, state);
     if (reached != state) {
-        trace(Log::Firmware, "[ChangeAdapterWWN] Failed to put HBA %s. NQD_SetDumpEnv(board, %d) returned %d\n", failedWords, state, reached);
+        trace(Log::Firmware, "[ChangeAdapterWWN] Failed to put HBA %s. NQD_SetDumpEnv(board, %d) returned %d\n",
+              failedWords, state, reached);
         return reached != 0 ? reached : RM_STATUS_ERROR;
     }
     trace(Log::Firmware, "[ChangeAdapterWWN] Board is in %s mode...\n", reachedWords);
@@ -64,7 +67,10 @@ RM_STATUS restartWithoutPost(uint32_t board)
 
         const bool busy = reason == MAILBOX_STATUS_BUSY_RETRY || reason == MAILBOX_STATUS_DRIVER_BUSY;
         status = busy ? RM_STATUS_ERROR_MAILBOX_BUSY : reason;
-        traceLine(Log::Firmware, "[ChangeAdapterWWN] NQD_IssueMboxWithRetry (0x1A) failed. ReturnStat = %d (mb.mbxStatus = %x, nqdStatus = %x)\n", status, reason, result);
+        traceLine(
+            Log::Firmware,
+            "[ChangeAdapterWWN] NQD_IssueMboxWithRetry (0x1A) failed. ReturnStat = %d (mb.mbxStatus = %x, nqdStatus = %x)\n",
+            status, reason, result);
         if (!busy && result != NQD_MBOX_ERROR)
             return RM_STATUS_ERROR;
         clock::sleepFor(200ms);
@@ -84,14 +90,16 @@ void awaitFirmware(uint32_t board)
         ready = ReadCtlReg(board, &hostStatus, NQD_REG_HOST_STATUS) == NQD_OK && (hostStatus & kReady) == kReady;
     }
     if (ready)
-        trace(Log::Firmware, "[ChangeAdapterWWN] HS_MBRDY and HS_FFRDY conditions met. Board is ready for MBX_WRITE_VOLATILE.\n");
+        trace(Log::Firmware,
+              "[ChangeAdapterWWN] HS_MBRDY and HS_FFRDY conditions met. Board is ready for MBX_WRITE_VOLATILE.\n");
     trace(Log::Firmware, "[ChangeAdapterWWN] waittime spent=%d (x100 ms). Calling MBX_WRITE_VOLATILE...\n", rounds);
 }
 
 /// A JXI-3 board takes volatile names only between a restart and going on line.
 RM_STATUS makePortReady(uint32_t board)
 {
-    trace(Log::Firmware, "[ChangeAdapterWWN] Step 3: Put adapter in Port Ready state (off-line, WarmStart, and Restart skip post)\n");
+    trace(Log::Firmware,
+          "[ChangeAdapterWWN] Step 3: Put adapter in Port Ready state (off-line, WarmStart, and Restart skip post)\n");
     if (const RM_STATUS status = enterWarmStart(board); status != RM_STATUS_OK)
         return status;
 
@@ -113,9 +121,11 @@ RM_STATUS exchangeParameters(uint32_t board, Block& request, RetryPolicy jxi3Pol
     const char* call = kIsJxi4<Block> ? "NQD_IssueMboxWithRetryV2" : "NQD_IssueMboxWithRetry";
     const char* name = kIsJxi4<Block> ? "mb4" : "mb";
     if (request.command() == MBX_WRITE_VOLATILE)
-        trace(Log::Firmware, "[ChangeAdapterWWN] MBX_WRITE_VOLATILE. %s=%d, %s.mbxCommand=0x%x, %s.mbxStatus=0x%x\n", call, result, name, request.command(), name, request.status());
+        trace(Log::Firmware, "[ChangeAdapterWWN] MBX_WRITE_VOLATILE. %s=%d, %s.mbxCommand=0x%x, %s.mbxStatus=0x%x\n",
+              call, result, name, request.command(), name, request.status());
     else
-        trace(Log::Firmware, "[ChangeAdapterWWN] %s returnStat: 0x%x; %s.mbxCommand: 0x%x; %s.mbxStatus: 0x%x\n", call, result, name, request.command(), name, request.status());
+        trace(Log::Firmware, "[ChangeAdapterWWN] %s returnStat: 0x%x; %s.mbxCommand: 0x%x; %s.mbxStatus: 0x%x\n", call,
+              result, name, request.command(), name, request.status());
     return result;
 }
 
@@ -132,7 +142,9 @@ template <typename Block>
 RM_STATUS writeVolatile(uint32_t board, Block& request)
 {
     if constexpr (kIsJxi4<Block>) {
-        trace(Log::Firmware, "[ChangeAdapterWWN] JXI-4 detected. Skip Port Ready state preparation(off-line, WarmStart, and Restart skip post).\n");
+        trace(
+            Log::Firmware,
+            "[ChangeAdapterWWN] JXI-4 detected. Skip Port Ready state preparation(off-line, WarmStart, and Restart skip post).\n");
     } else {
         if (const RM_STATUS status = makePortReady(board); status != RM_STATUS_OK)
             return status;
@@ -180,7 +192,8 @@ RM_STATUS ChangeAdapterWWN(uint32_t board, HBA_NAME wwpn, HBA_NAME wwnn, WwnWrit
     if (mode != TVN_WRITE_WWN_VOLATILE && mode != TVN_WRITE_WWN_NON_VOLATILE)
         return RM_STATUS_ERROR_ARG;
 
-    trace(Log::Firmware, "[ChangeAdapterWWN] Case: %s. Board:%d.\n", mode == TVN_WRITE_WWN_VOLATILE ? "MBX_WRITE_VOLATILE" : "TVN_WRITE_WWN_NON_VOLATILE", board);
+    trace(Log::Firmware, "[ChangeAdapterWWN] Case: %s. Board:%d.\n",
+          mode == TVN_WRITE_WWN_VOLATILE ? "MBX_WRITE_VOLATILE" : "TVN_WRITE_WWN_NON_VOLATILE", board);
     if (TvnIsJxi4(board))
         return changeNames(board, MailboxCommand4{MBX_READ_NV}, {wwpn, wwnn}, mode);
     return changeNames(board, readNvRequest(), {wwpn, wwnn}, mode);

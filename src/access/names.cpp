@@ -11,6 +11,8 @@
 
 #include <rized/model.h>
 
+#include <rized/status.h>
+
 namespace rized {
 namespace {
 
@@ -32,7 +34,8 @@ RM_STATUS dumpOnJxi4(uint32_t board, uint32_t region, ByteSpan start)
     uint32_t length = 0;
     const RM_STATUS status = DumpConfigurationData4(board, buffer, region, 0, length);
     if (status != RM_STATUS_OK)
-        trace(Log::Firmware, "[ReadAdapterWWN] NQD_IssueDumpMBox(Region %d) failed (Board:%d, returnStat:%d).\n", region, board, status);
+        trace(Log::Firmware, "[ReadAdapterWWN] NQD_IssueDumpMBox(Region %d) failed (Board:%d, returnStat:%d).\n",
+              region, board, status);
     copyBytes(start, buffer);
     return status;
 }
@@ -45,14 +48,16 @@ RM_STATUS dumpThroughExtension(uint32_t board, uint32_t region, ByteSpan start, 
     if (BFS_ReadConfigRegion(board, region, buffer, length) != RM_STATUS_OK)
         return failure;
 
-    trace(Log::Firmware, "[ReadAdapterWWN] %s failed (Board:%d, returnStat:%d). BFS_ReadConfigRegion(%d) succeeded.\n", first, board, failure, region);
+    trace(Log::Firmware, "[ReadAdapterWWN] %s failed (Board:%d, returnStat:%d). BFS_ReadConfigRegion(%d) succeeded.\n",
+          first, board, failure, region);
     copyBytes(start, buffer);
     return RM_STATUS_OK;
 }
 
 RM_STATUS readDefaultNames(uint32_t board, NamePair& names)
 {
-    trace(Log::Firmware, "[ReadAdapterWWN] Case: TVN_READ_WWN_DEFAULT. Board: %d. Calling ReadFlashIEEEAddress...\n", board);
+    trace(Log::Firmware, "[ReadAdapterWWN] Case: TVN_READ_WWN_DEFAULT. Board: %d. Calling ReadFlashIEEEAddress...\n",
+          board);
     HBA_NAME address{};
     if (TvnIsJxi4(board)) {
         const RM_STATUS status = dumpOnJxi4(board, kRegionIeeeJxi4, address.bytes);
@@ -70,7 +75,8 @@ RM_STATUS readDefaultNames(uint32_t board, NamePair& names)
 
 RM_STATUS readNonVolatileNames(uint32_t board, NamePair& names)
 {
-    trace(Log::Firmware, "[ReadAdapterWWN] Case: TVN_READ_WWN_NON_VOLATILE. Board:%d. Calling DumpConfigurationData(0)...\n", board);
+    trace(Log::Firmware,
+          "[ReadAdapterWWN] Case: TVN_READ_WWN_NON_VOLATILE. Board:%d. Calling DumpConfigurationData(0)...\n", board);
     const ByteSpan start = writableBytesOf(names);
     if (TvnIsJxi4(board))
         return dumpOnJxi4(board, kRegionNvParams, start);

@@ -9,8 +9,18 @@ namespace rized {
 namespace {
 
 constexpr auto kTypeNames = std::to_array<std::string_view>({
-    "Test Program", "Utility Program", "Functional Firmware", "Boot Bios Firmware ", "Configuration Data",
-    "Sequencer Code", "JXI-1 Overlay", "JXI-2 Overlay", "Gasket", "Hardware Image", "Unknown", "JXI-3 Overlay",
+    "Test Program",
+    "Utility Program",
+    "Functional Firmware",
+    "Boot Bios Firmware ",
+    "Configuration Data",
+    "Sequencer Code",
+    "JXI-1 Overlay",
+    "JXI-2 Overlay",
+    "Gasket",
+    "Hardware Image",
+    "Unknown",
+    "JXI-3 Overlay",
     "Unused Space",
 });
 

@@ -10,6 +10,8 @@
 
 #include <rized/model.h>
 
+#include <rized/status.h>
+
 namespace rized {
 namespace {
 
@@ -48,7 +50,9 @@ RM_STATUS readTemperature(uint32_t board, Block request, uint32_t& packed)
         if (result != NQD_OVER_TEMPERATURE && request.status() != MAILBOX_STATUS_OVERHEAT)
             return RM_STATUS_OK;
         packed = kOverheatedReading;
-        trace(Log::Firmware, "[GetBoardTemp]Board(%d) temperature reached Critical threshold. ReturnStat=%d. MbxStatus=0x%x\n", board, result, request.status());
+        trace(Log::Firmware,
+              "[GetBoardTemp]Board(%d) temperature reached Critical threshold. ReturnStat=%d. MbxStatus=0x%x\n", board,
+              result, request.status());
         return RM_STATUS_ERROR_ADAPTER_STOPPED;
     }
 
@@ -57,7 +61,8 @@ RM_STATUS readTemperature(uint32_t board, Block request, uint32_t& packed)
     const uint8_t critical = reply[1];
     const uint8_t warning = reply[2];
     packed = warning << 16U | critical << 8U | temperature;
-    trace(Log::Firmware, "[GetBoardTemp]Board(%d) temp=0x%x (temp=%d,wrn=%d,cri=%d,fon=%d,foff=%d)\n", board, packed, temperature, warning, critical, reply[3], reply[4]);
+    trace(Log::Firmware, "[GetBoardTemp]Board(%d) temp=0x%x (temp=%d,wrn=%d,cri=%d,fon=%d,foff=%d)\n", board, packed,
+          temperature, warning, critical, reply[3], reply[4]);
     return RM_STATUS_OK;
 }
 
@@ -95,7 +100,9 @@ RM_STATUS ReadRev4(uint32_t board, MailboxCommand4& block)
     if (result == NQD_OK)
         return RM_STATUS_OK;
 
-    trace(Log::Firmware, "[ReadRev4] NQD_IssueMboxWithRetryV2 (Board %d): returnStat %d, mbxCommand= 0x%x, mbxStatus=0x%x\n", board, result, block.command(), block.status());
+    trace(Log::Firmware,
+          "[ReadRev4] NQD_IssueMboxWithRetryV2 (Board %d): returnStat %d, mbxCommand= 0x%x, mbxStatus=0x%x\n", board,
+          result, block.command(), block.status());
     recordFailure(block);
     return kMailboxFailed;
 }
@@ -152,7 +159,9 @@ RM_STATUS ReadTopology(uint32_t board, LinkTopology& topology)
     const uint32_t result = issueThroughDriver(board, request, kSingleTry);
     if (result != NQD_OK) {
         recordFailure(request);
-        trace(Log::Firmware, "[ReadTopology] ReadTopology failed (Board:%d, command: %x nqdStatus:%d). mbxStatus = %x.\n", board, request.command(), result, request.status());
+        trace(Log::Firmware,
+              "[ReadTopology] ReadTopology failed (Board:%d, command: %x nqdStatus:%d). mbxStatus = %x.\n", board,
+              request.command(), result, request.status());
         return statusOfTopologyFailure(result);
     }
     std::ranges::copy(request.words(1, topology.size()), topology.begin());

@@ -10,6 +10,8 @@
 
 #include <rized/model.h>
 
+#include <rized/status.h>
+
 namespace rized {
 namespace {
 
@@ -45,7 +47,8 @@ uint32_t timed(uint32_t board, const char* name, const Call& call)
     const uint32_t result = call();
     stop_timer();
     const ElapsedTime elapsed = diff_timer();
-    traceStamped(Log::Timing, "board = %d, %s completed in %d.%06d seconds", board, name, elapsed.seconds, elapsed.fraction);
+    traceStamped(Log::Timing, "board = %d, %s completed in %d.%06d seconds", board, name, elapsed.seconds,
+                 elapsed.fraction);
     return result;
 }
 
@@ -127,7 +130,8 @@ RM_STATUS findRegionBase(uint32_t board, uint32_t& base)
 MailboxCommand formatRequest(uint32_t address)
 {
     MailboxCommand request{MBX_LOAD_FLASH};
-    request.setWords(1, std::to_array<uint32_t>({kFlashLoadGuard << 8U | kFormatRegionOptions, address, kFormatRegionLength, block::kData}));
+    request.setWords(1, std::to_array<uint32_t>({kFlashLoadGuard << 8U | kFormatRegionOptions, address,
+                                                 kFormatRegionLength, block::kData}));
     return request;
 }
 
@@ -156,7 +160,8 @@ uint32_t BFS_IssueMboxWithRetry(uint32_t board, MailboxCommand& block)
     const bool brisko = isBrisko(board);
     return timed(board, "NQD_IssueMboxWithRetry", [&] {
         if (!brisko) {
-            return NQD_IssueMboxWithRetry(board, block.data(), Options.INSIZER, Options.OUTSIZER, kRegionRetries.retries, kRegionRetries.timeout);
+            return NQD_IssueMboxWithRetry(board, block.data(), Options.INSIZER, Options.OUTSIZER,
+                                          kRegionRetries.retries, kRegionRetries.timeout);
         }
         // The access library may use all of a JXI-4 block.
         MailboxCommand4 larger;

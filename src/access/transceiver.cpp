@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include <rized/status.h>
+
 namespace rized {
 namespace {
 
@@ -85,7 +87,8 @@ Pages readPages(uint32_t board)
 
     if (isWavebreakerBoard(family) || isBriskoNICBoard(family)) {
         // Host-order words, the first byte in bits 7-0.
-        if (CRM_GetIstrelmoorSfpData(board, std::span{a0.bytes}.first<kHalfPage>(), std::span{a2.bytes}.first<kHalfPage>()) != RM_STATUS_OK)
+        if (CRM_GetIstrelmoorSfpData(board, std::span{a0.bytes}.first<kHalfPage>(),
+                                     std::span{a2.bytes}.first<kHalfPage>()) != RM_STATUS_OK)
             return {};
         return {delivered(a0, kHalfPage, kHostIsBigEndian), delivered(a2, kHalfPage, kHostIsBigEndian)};
     }

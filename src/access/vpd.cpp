@@ -13,6 +13,8 @@
 #include "platform/chips.h"
 #include "platform/nqd.h"
 
+#include <rized/status.h>
+
 namespace rized {
 namespace {
 

@@ -30,7 +30,9 @@ constexpr size_t kValueRoom = kMaxValueSize + 1;
 /// A list that stops growing at the first entry that leaves no room for the closing zero.
 class ListBuilder {
 public:
-    explicit ListBuilder(size_t room) : writer_{std::span{list_}.first(std::min(room, list_.size())), ByteOrder::Host} {}
+    explicit ListBuilder(size_t room) : writer_{std::span{list_}.first(std::min(room, list_.size())), ByteOrder::Host}
+    {
+    }
 
     void append(std::string_view keyword, std::string_view value, size_t length)
     {

@@ -22,7 +22,7 @@ RM_STATUS deliver(const ChangeResult& result, RM_WWN_STATUS& detail)
 
 } // namespace
 
-RM_STATUS CTvnWWNMgmt::WWNMgmtChange(HBA_NAME port, const NamePair& names, uint32_t type, RM_WWN_STATUS* detail)
+RM_STATUS CTvnWWNMgmt::WWNMgmtChange(HBA_NAME port, const WwnPair& names, uint32_t type, RM_WWN_STATUS* detail)
 {
     return withRecord(port, {detail}, [&](CTvnWWN& record) { return deliver(change(record, names, type), *detail); });
 }
@@ -46,12 +46,12 @@ RM_STATUS CTvnWWNMgmt::WWNMgmtRestore(HBA_NAME port, uint32_t type, RM_WWN_STATU
             if (status != RM_STATUS_OK)
                 return status;
         }
-        const NamePair names = toFactory ? record.original : record.nonVolatile;
+        const WwnPair names = toFactory ? record.original : record.nonVolatile;
         return deliver(change(record, names, RM_WWN_CHANGE_NON_VOLATILE | (type & RM_WWN_SKIP_CHECKS)), *detail);
     });
 }
 
-ChangeResult CTvnWWNMgmt::change(CTvnWWN& record, const NamePair& names, uint32_t type)
+ChangeResult CTvnWWNMgmt::change(CTvnWWN& record, const WwnPair& names, uint32_t type)
 {
     if (record.request)
         return answer(kInProgress,
@@ -115,7 +115,7 @@ ChangeResult CTvnWWNMgmt::checkRequest(const CTvnWWN& record, const ChangeReques
 }
 
 // Each change needs a discovery pass of its own, which the caller waits for by polling.
-ChangeResult CTvnWWNMgmt::checkSan(const CTvnWWN& record, const NamePair& names)
+ChangeResult CTvnWWNMgmt::checkSan(const CTvnWWN& record, const WwnPair& names)
 {
     if (const auto discovered = std::exchange(m_Discovered, std::nullopt))
         return isInUseOnSan(*discovered, record.board, names, m_Log) ? kDuplicate : ChangeResult{};
@@ -132,7 +132,7 @@ ChangeResult CTvnWWNMgmt::checkSan(const CTvnWWN& record, const NamePair& names)
                                "RM_STATUS_ERROR_WWN_MGMT_IN_PROGRESS");
 }
 
-ChangeResult CTvnWWNMgmt::ValidateWWN(const CTvnWWN& record, const NamePair& names)
+ChangeResult CTvnWWNMgmt::ValidateWWN(const CTvnWWN& record, const WwnPair& names)
 {
     if (ValidateWwn(names.wwpn) != RM_STATUS_OK || ValidateWwn(names.wwnn) != RM_STATUS_OK) {
         m_Log.entry("[ValidateWWN] ValidateWwn() FALSE on Board %u", record.board);

@@ -101,7 +101,7 @@ void discoverNames(uint32_t board, const std::atomic<bool>& stop, DiscoveredName
     adapter.close();
 }
 
-bool isInUseOnSan(const DiscoveredNames& names, uint32_t board, const NamePair& wanted, LogFile& log)
+bool isInUseOnSan(const DiscoveredNames& names, uint32_t board, const WwnPair& wanted, LogFile& log)
 {
     log.entry("[WWNMgmtChange] Items discovered: %zu", names.size());
     for (const CTvnWWNDisco& seen : names) {

@@ -26,6 +26,6 @@ using DiscoveredNames = std::vector<CTvnWWNDisco>;
 void discoverNames(uint32_t board, const std::atomic<bool>& stop, DiscoveredNames& names, LogFile& log);
 
 /// Whether the new WWPN is among the names, other than those seen through `board` itself.
-bool isInUseOnSan(const DiscoveredNames& names, uint32_t board, const NamePair& wanted, LogFile& log);
+bool isInUseOnSan(const DiscoveredNames& names, uint32_t board, const WwnPair& wanted, LogFile& log);
 
 } // namespace rized

@@ -27,7 +27,7 @@ public:
     ~CTvnWWNMgmt();
 
     // <rized/wwn.h> describes these. An unknown port is reported before a null pointer.
-    RM_STATUS WWNMgmtChange(HBA_NAME port, const NamePair& names, uint32_t type, RM_WWN_STATUS* detail);
+    RM_STATUS WWNMgmtChange(HBA_NAME port, const WwnPair& names, uint32_t type, RM_WWN_STATUS* detail);
     RM_STATUS WWNMgmtRestore(HBA_NAME port, uint32_t type, RM_WWN_STATUS* detail);
     RM_STATUS WWNMgmtRead(HBA_NAME port, uint32_t kind, HBA_NAME* wwpn, HBA_NAME* wwnn, RM_WWN_STATUS* detail);
     RM_STATUS WWNMgmtGetCapability(HBA_NAME port, uint32_t* capability);
@@ -61,10 +61,10 @@ private:
     void logRecords();
     void recordPendingChange(CTvnWWN& record, const ChangeRequest& request);
 
-    ChangeResult change(CTvnWWN& record, const NamePair& names, uint32_t type);
+    ChangeResult change(CTvnWWN& record, const WwnPair& names, uint32_t type);
     ChangeResult checkRequest(const CTvnWWN& record, const ChangeRequest& request, bool checkNames);
-    ChangeResult checkSan(const CTvnWWN& record, const NamePair& names);
-    ChangeResult ValidateWWN(const CTvnWWN& record, const NamePair& names);
+    ChangeResult checkSan(const CTvnWWN& record, const WwnPair& names);
+    ChangeResult ValidateWWN(const CTvnWWN& record, const WwnPair& names);
     ChangeResult answer(ChangeResult result, const char* logLine);
 
     static constexpr uint32_t m_nMgmtVersion = 1;

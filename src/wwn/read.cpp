@@ -5,7 +5,7 @@ namespace rized {
 namespace {
 
 struct Reading {
-    std::optional<NamePair> names;
+    std::optional<WwnPair> names;
     RM_WWN_STATUS detail = RM_WWN_STATUS_NONE;
 };
 

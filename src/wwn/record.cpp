@@ -11,7 +11,7 @@
 namespace rized {
 namespace {
 
-uint32_t readNames(const CTvnWWN& record, WwnReadMode mode, NamePair& names)
+uint32_t readNames(const CTvnWWN& record, WwnReadMode mode, WwnPair& names)
 {
     return ReadAdapterWWN(record.board, mode, names.wwpn, names.wwnn);
 }
@@ -43,7 +43,7 @@ bool chipHasVolatileNames(int board)
 
 uint32_t fillVolatile(CTvnWWN& record)
 {
-    NamePair names;
+    WwnPair names;
     const uint32_t result = readNames(record, TVN_READ_WWN_VOLATILE, names);
     if (result != 0) {
         record.volatileValid = false;
@@ -99,7 +99,7 @@ bool CTvnWWN::CheckExisting(HBA_NAME wwpn) const
     return wwpn == current.wwpn || wwpn == nonVolatile.wwpn || wwpn == volatileNames.wwpn || wwpn == original.wwpn;
 }
 
-bool CTvnWWN::CheckFormat(const NamePair& names)
+bool CTvnWWN::CheckFormat(const WwnPair& names)
 {
     const auto usable = [](HBA_NAME name) { return !isZero(name) && !allBytesAre(name.bytes, 0xFF); };
     return usable(names.wwpn) && usable(names.wwnn);

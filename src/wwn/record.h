@@ -11,11 +11,11 @@
 
 namespace rized {
 
-struct NamePair {
+struct WwnPair {
     HBA_NAME wwpn{};
     HBA_NAME wwnn{};
 
-    bool operator==(const NamePair&) const = default;
+    bool operator==(const WwnPair&) const = default;
 };
 
 /// The change that waits for a reboot. The values are stored in the state file.
@@ -24,7 +24,7 @@ enum class PendingChange : uint32_t { None = 0, Volatile = 1, NonVolatile = 2 };
 enum class NameKind { Volatile, NonVolatile, Manufacturer, All };
 
 struct ChangeRequest {
-    NamePair names;
+    WwnPair names;
     uint16_t type = RM_WWN_CHANGE_NON_VOLATILE;
 };
 
@@ -38,11 +38,11 @@ inline constexpr uint32_t kUnsetBoard = 0xFFFFFFFF;
 struct CTvnWWN {
     // What the state file keeps.
     uint32_t board = kUnsetBoard;
-    NamePair current;
-    NamePair volatileNames;
-    NamePair nonVolatile;
-    NamePair original;   ///< from the factory
-    NamePair configured; ///< of the pending change
+    WwnPair current;
+    WwnPair volatileNames;
+    WwnPair nonVolatile;
+    WwnPair original;   ///< from the factory
+    WwnPair configured; ///< of the pending change
     PendingChange pending = PendingChange::None;
     bool volatileSupported = false;
     bool runningVolatile = false;
@@ -72,7 +72,7 @@ struct CTvnWWN {
     bool CheckExisting(HBA_NAME wwpn) const;
 
     /// False when a name is all zeros or all ones.
-    static bool CheckFormat(const NamePair& names);
+    static bool CheckFormat(const WwnPair& names);
 
     /// The same port: the same board, running with the same WWPN.
     bool operator==(const CTvnWWN& other) const { return board == other.board && current.wwpn == other.current.wwpn; }

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include <rized/status.h>
+
 namespace rized {
 namespace {
 
@@ -37,7 +39,9 @@ struct StoredForm {
 
 constexpr StoredForm kStoredX86{
     .region = kRegionBoot,
-    .fields = {{{region8x86::kFlags, 4}, {region8x86::kLinkSpeed, 4}, {region8x86::kFirstDevice + region9::kDid, kDidSize}}},
+    .fields = {{{region8x86::kFlags, 4},
+                {region8x86::kLinkSpeed, 4},
+                {region8x86::kFirstDevice + region9::kDid, kDidSize}}},
 };
 constexpr StoredForm kStoredOpenBoot{
     .region = kRegionBoot,
@@ -51,7 +55,9 @@ constexpr StoredForm kStoredDevices{
 };
 constexpr StoredForm kStoredEfi{
     .region = kRegionEfi,
-    .fields = {{{region10::kDevices + region10::kDid, kDidSize, region10::kDeviceCount, region10::kDeviceSize}, {region10::kFlags, 4}, {region10::kCountJ, 2}}},
+    .fields = {{{region10::kDevices + region10::kDid, kDidSize, region10::kDeviceCount, region10::kDeviceSize},
+                {region10::kFlags, 4},
+                {region10::kCountJ, 2}}},
     .optionalOnBrisko = true,
 };
 

@@ -10,6 +10,8 @@
 #include "frame/hex_dump.h"
 #include "frame/log.h"
 
+#include <rized/status.h>
+
 namespace rized {
 namespace {
 
@@ -58,7 +60,8 @@ BootParamsX86 readX86(uint32_t board, RegionReader& regions)
     const auto nvParams = regions.read(kRegionNvParams, BFS_ReadConfigRegion0);
     const auto settings = regions.read(kRegionBoot, BFS_ReadConfigRegion8_X86);
     const auto devices = regions.read(kRegionBootDevices, BFS_ReadConfigRegion9);
-    return BFS_BuildBootStructX86(board, nvParams, settings, devices, regions.read(kRegionWakeup, BFS_ReadWakeupParams));
+    return BFS_BuildBootStructX86(board, nvParams, settings, devices,
+                                  regions.read(kRegionWakeup, BFS_ReadWakeupParams));
 }
 
 BootParamsEFI readEfi(uint32_t board, RegionReader& regions)

@@ -67,7 +67,8 @@ void BFS_XfrBootParamsX86(BootParamsX86& destination, const BootParamsX86& sourc
 void BFS_XfrBootParamsEFI(BootParamsEFI& destination, const BootParamsEFI& source)
 {
     copySwappingCommon(destination, source);
-    BFS_SwapHbaParam(destination.optionH, destination.flagI, destination.countJ, destination.optionK, destination.optionL);
+    BFS_SwapHbaParam(destination.optionH, destination.flagI, destination.countJ, destination.optionK,
+                     destination.optionL);
     for (BootDeviceEFI& device : destination.devices)
         swapNumbers(device.did, device.lun);
 }

@@ -9,8 +9,8 @@ namespace rized {
 
 enum class BootKind : uint32_t { X86 = 1, Efi = 2, OpenBoot = 3 };
 
-/// Copies one record, and with `swap` reverses the bytes of its numbers. The reserved settings and OpenBoot's option M stay
-/// as they are, which peers rely on. RM_STATUS_ERROR_ARG for an unknown kind, or when a side is too short for it.
+/// Copies one record, and with `swap` reverses the bytes of its numbers. The reserved settings and OpenBoot's option M
+/// stay as they are, which peers rely on. RM_STATUS_ERROR_ARG for an unknown kind, or when a side is too short for it.
 RM_STATUS BFS_XfrBootParams(ByteSpan destination, ByteView source, BootKind kind, bool swap);
 
 // The same with `swap`.

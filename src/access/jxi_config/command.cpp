@@ -45,7 +45,8 @@ JxiConfigCommand::JxiConfigCommand(const JxiConfigRequest& request) : request_{r
     if (!embedded)
         block_.setWord(kDescriptorLengthWord, request.externalSize);
 
-    block_.setWord(headerWord(), uint32_t{request.selector} << 24U | uint32_t{request.subsystem} << 8U | request.opcode);
+    block_.setWord(headerWord(),
+                   uint32_t{request.selector} << 24U | uint32_t{request.subsystem} << 8U | request.opcode);
     block_.setWord(headerWord() + kRequestLengthWord, request.requestLength);
     block_.setWord(headerWord() + kVersionWord, request.version);
 }
@@ -78,7 +79,8 @@ void JxiConfigCommand::setText(size_t index, std::string_view text)
 void JxiConfigCommand::send(uint32_t board)
 {
     const size_t size = MailboxCommand::kSize + request_.externalSize + request_.hostBufferSize;
-    libraryStatus_ = NQD_IssueMboxWithRetryV2(board, block_.data(), size / sizeof(uint32_t), kRetries, request_.timeout);
+    libraryStatus_ =
+        NQD_IssueMboxWithRetryV2(board, block_.data(), size / sizeof(uint32_t), kRetries, request_.timeout);
 }
 
 uint32_t JxiConfigCommand::status() const
@@ -114,7 +116,8 @@ RM_STATUS JxiConfigCommand::result() const
 void JxiConfigCommand::traceFailure(const char* function, const char* command) const
 {
     if (libraryStatus_ != NQD_OK)
-        trace(Log::Firmware, "[%s]Error issuing %s: nqdStatus x%04x, rsp status x%04x, rsp additionalStatus x%04x\n", function, command, libraryStatus_, status(), additionalStatus());
+        trace(Log::Firmware, "[%s]Error issuing %s: nqdStatus x%04x, rsp status x%04x, rsp additionalStatus x%04x\n",
+              function, command, libraryStatus_, status(), additionalStatus());
 }
 
 RM_STATUS SC_ProcessJxiConfigResponseStatus(uint32_t libraryStatus, uint32_t mailboxStatus, uint32_t status,
@@ -125,7 +128,8 @@ RM_STATUS SC_ProcessJxiConfigResponseStatus(uint32_t libraryStatus, uint32_t mai
     if (libraryStatus == NQD_OK)
         return accepted ? RM_STATUS_OK : RM_STATUS_ERROR_MAILBOX_FAILED;
 
-    if (libraryStatus != NQD_MBOX_ERROR || mailboxStatus == MAILBOX_STATUS_SUCCESS || mailboxStatus == MAILBOX_STATUS_FAILURE)
+    if (libraryStatus != NQD_MBOX_ERROR || mailboxStatus == MAILBOX_STATUS_SUCCESS ||
+        mailboxStatus == MAILBOX_STATUS_FAILURE)
         accepted = false;
     else if (mailboxStatus == MAILBOX_STATUS_CONFIG_FAILED)
         accepted = status == JXI_STATUS_FAILED && noChange;

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <rized/status.h>
+
 namespace rized {
 namespace {
 
@@ -45,7 +47,10 @@ RM_STATUS readHostFile(const std::string& fileName, Bytes& content)
 
 RM_STATUS writeContent(uint32_t board, std::string_view objectName, const std::string& fileName, ByteView content)
 {
-    trace(Log::Firmware, "[FFS_DownloadFile] Calling JXI_CFG_WriteObject: board: %d, fileName: %s, objectName: %s, objectsize: %zu bytes\n", board, fileName.c_str(), std::string{objectName}.c_str(), content.size());
+    trace(
+        Log::Firmware,
+        "[FFS_DownloadFile] Calling JXI_CFG_WriteObject: board: %d, fileName: %s, objectName: %s, objectsize: %zu bytes\n",
+        board, fileName.c_str(), std::string{objectName}.c_str(), content.size());
     uint32_t written = 0;
     const RM_STATUS status = JXI_CFG_WriteObject(board, objectName, content, written);
     if (status == RM_STATUS_OK)
@@ -110,13 +115,15 @@ RM_STATUS FFS_ReadVPD(uint32_t board, std::string_view name, ByteSpan buffer, ui
     std::array<uint8_t, kMaxVpdObjectSize> object{};
     uint32_t size = 0;
     if (const RM_STATUS status = JXI_CFG_ReadObject(board, name, object, size); status != RM_STATUS_OK) {
-        trace(Log::Firmware, "[FFS_ReadVPD] Error: JXI_CFG_ReadObject (%s) returned: %d\n", std::string{name}.c_str(), status);
+        trace(Log::Firmware, "[FFS_ReadVPD] Error: JXI_CFG_ReadObject (%s) returned: %d\n", std::string{name}.c_str(),
+              status);
         return status;
     }
 
     const int dataSize = static_cast<int>(size) - int{kVpdHeaderSize + kVpdTrailerSize};
     if (dataSize < 0 || std::ssize(buffer) < dataSize) {
-        trace(Log::Firmware, "[FFS_ReadVPD] Error: The VPD buffer (%zu bytes) is too small (%d bytes required).\n", buffer.size(), dataSize);
+        trace(Log::Firmware, "[FFS_ReadVPD] Error: The VPD buffer (%zu bytes) is too small (%d bytes required).\n",
+              buffer.size(), dataSize);
         return RM_STATUS_ERROR_MORE_DATA;
     }
     length = copyBytes(buffer, std::span{object}.subspan(kVpdHeaderSize, dataSize));

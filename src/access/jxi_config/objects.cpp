@@ -7,6 +7,8 @@
 #include "frame/log.h"
 #include "platform/nqd.h"
 
+#include <rized/status.h>
+
 namespace rized {
 namespace {
 
@@ -59,8 +61,10 @@ RM_STATUS run(uint32_t board, JxiConfigCommand& command, const char* failure, st
     if (command.libraryStatus() == NQD_OK && command.status() == JXI_STATUS_SUCCESS)
         return RM_STATUS_OK;
 
-    trace(Log::Firmware, "%s %s: nqdStatus %d, rsp status x%04x, rsp additionalStatus x%04x\n", failure, std::string{name}.c_str(), command.libraryStatus(), command.status(), command.additionalStatus());
-    const bool missing = command.status() == JXI_STATUS_FAILED && command.additionalStatus() == JXI_ADDITIONAL_NO_SUCH_OBJECT;
+    trace(Log::Firmware, "%s %s: nqdStatus %d, rsp status x%04x, rsp additionalStatus x%04x\n", failure,
+          std::string{name}.c_str(), command.libraryStatus(), command.status(), command.additionalStatus());
+    const bool missing =
+        command.status() == JXI_STATUS_FAILED && command.additionalStatus() == JXI_ADDITIONAL_NO_SUCH_OBJECT;
     return missing ? kNoSuchObject : RM_STATUS_ERROR;
 }
 
@@ -68,12 +72,14 @@ RM_STATUS readEntry(uint32_t board, std::string_view directory, uint32_t index, 
 {
     auto command = objectCommand(COMMON_READ_OBJECT_LIST, directory, kBufferRequestLength, sizeof entry);
     command.setData(kAmountWord, index << 16U | 1U);
-    if (const RM_STATUS status = run(board, command, "[JXI_CFG_ListObjects]Error reading", directory); status != RM_STATUS_OK)
+    if (const RM_STATUS status = run(board, command, "[JXI_CFG_ListObjects]Error reading", directory);
+        status != RM_STATUS_OK)
         return status;
 
     const uint32_t delivered = command.data(kDoneWord) & kEntryCountMask;
     if (delivered > 1)
-        trace(Log::Firmware, "[JXI_CFG_ListObjects]Error reading %s, Actual Count %d > Requested count %d\n", std::string{directory}.c_str(), delivered, 1);
+        trace(Log::Firmware, "[JXI_CFG_ListObjects]Error reading %s, Actual Count %d > Requested count %d\n",
+              std::string{directory}.c_str(), delivered, 1);
     if (delivered != 1)
         return RM_STATUS_ERROR;
     copyBytes(writableBytesOf(entry), command.hostBuffer());
@@ -88,8 +94,12 @@ RM_STATUS readPieces(uint32_t board, std::string_view name, ByteSpan object, uin
         auto command = objectCommand(COMMON_READ_OBJECT, name, kBufferRequestLength, kPieceSize);
         command.setData(kAmountWord, wanted);
         command.setData(kOffsetWord, bytesRead);
-        trace(Log::Firmware, "[JXI_CFG_ReadObject]Call NQD_IssueMboxWithRetryV2 for %s object: readOffset: 0x%x, desiredReadLength: %d, hostBufferDescriptorCount: %d, hostBufferSize: %d, request_length: %d\n", std::string{name}.c_str(), bytesRead, wanted, 1, kPieceSize, kBufferRequestLength);
-        if (const RM_STATUS status = run(board, command, "[JXI_CFG_ReadObject]Error reading", name); status != RM_STATUS_OK)
+        trace(
+            Log::Firmware,
+            "[JXI_CFG_ReadObject]Call NQD_IssueMboxWithRetryV2 for %s object: readOffset: 0x%x, desiredReadLength: %d, hostBufferDescriptorCount: %d, hostBufferSize: %d, request_length: %d\n",
+            std::string{name}.c_str(), bytesRead, wanted, 1, kPieceSize, kBufferRequestLength);
+        if (const RM_STATUS status = run(board, command, "[JXI_CFG_ReadObject]Error reading", name);
+            status != RM_STATUS_OK)
             return status;
 
         const uint32_t delivered = command.data(kDoneWord);
@@ -112,8 +122,12 @@ RM_STATUS writePiece(uint32_t board, std::string_view name, ByteView data, uint3
     const uint32_t piece = copyBytes(command.hostBuffer(), rest);
     command.setData(kAmountWord, piece | options | (piece == rest.size() ? kEndOfFile : 0));
     command.setData(kOffsetWord, written);
-    trace(Log::Firmware, "[JXI_CFG_WriteObject]Call NQD_IssueMboxWithRetryV2 for %s object: writeOffset: 0x%x, desiredWriteLength: %d, hostBufferDescriptorCount: %d, hostBufferSize: %d, request_length: %d\n", std::string{name}.c_str(), written, piece, 1, kPieceSize, kBufferRequestLength);
-    if (const RM_STATUS status = run(board, command, "[JXI_CFG_WriteObject]Error writing", name); status != RM_STATUS_OK)
+    trace(
+        Log::Firmware,
+        "[JXI_CFG_WriteObject]Call NQD_IssueMboxWithRetryV2 for %s object: writeOffset: 0x%x, desiredWriteLength: %d, hostBufferDescriptorCount: %d, hostBufferSize: %d, request_length: %d\n",
+        std::string{name}.c_str(), written, piece, 1, kPieceSize, kBufferRequestLength);
+    if (const RM_STATUS status = run(board, command, "[JXI_CFG_WriteObject]Error writing", name);
+        status != RM_STATUS_OK)
         return status;
 
     const uint32_t accepted = command.data(kDoneWord);
@@ -186,7 +200,8 @@ RM_STATUS JXI_CFG_GetObjectSize(uint32_t board, std::string_view name, uint32_t&
         return RM_STATUS_ERROR_NOT_SUPPORTED;
 
     auto command = objectCommand(COMMON_READ_OBJECT, name, kPlainRequestLength);
-    if (const RM_STATUS status = run(board, command, "[JXI_CFG_GetObjectSize]Error reading", name); status != RM_STATUS_OK)
+    if (const RM_STATUS status = run(board, command, "[JXI_CFG_GetObjectSize]Error reading", name);
+        status != RM_STATUS_OK)
         return status;
     size = command.data(kDoneWord);
     trace(Log::Firmware, "[JXI_CFG_GetObjectSize] %s size: 0x%x\n", std::string{name}.c_str(), size);

@@ -34,7 +34,8 @@ constexpr uint32_t kVpdV0Request = 2U << 16;
 void sendTraced(uint32_t board, JxiConfigCommand& command, const char* function)
 {
     command.send(board);
-    traceLine(Log::Firmware, "[%s] MBX: nqdStat=%x, jxiConfigStat=%x, SubCmdStat=%d\n", function, command.libraryStatus(), command.mailboxStatus(), command.status());
+    traceLine(Log::Firmware, "[%s] MBX: nqdStat=%x, jxiConfigStat=%x, SubCmdStat=%d\n", function,
+              command.libraryStatus(), command.mailboxStatus(), command.status());
 }
 
 RM_STATUS getVpd(uint32_t board, JxiConfigCommand& command, const char* function, const char* name, ByteSpan buffer,
@@ -168,7 +169,8 @@ RM_STATUS SC_GetVPD_V0(uint32_t board, ByteSpan buffer, uint32_t& length)
 
 RM_STATUS SC_GetVPD_V1(uint32_t board, uint8_t selector, ByteSpan buffer, uint32_t& length)
 {
-    JxiConfigCommand command{{.opcode = COMMON_GET_VPD_DATA, .version = 1, .selector = selector, .externalSize = kVpdPayloadSize}};
+    JxiConfigCommand command{
+        {.opcode = COMMON_GET_VPD_DATA, .version = 1, .selector = selector, .externalSize = kVpdPayloadSize}};
     return getVpd(board, command, "SC_GetVPD_V1", "COMMON_GET_VPD_DATA_V1", buffer, length);
 }
 
