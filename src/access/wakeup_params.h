@@ -6,9 +6,9 @@
 
 #include <rized/types.h>
 
-namespace rized {
+#include <span>
 
-inline constexpr uint16_t kWakeupRegion = 4;
+namespace rized {
 
 /// The wake-up block has no slot for the program's type.
 inline constexpr RM_STATUS kNoWakeupSlot = 0xFFF10000;
@@ -17,6 +17,9 @@ inline constexpr RM_STATUS kUnexpectedProgress = 0xFFEC0000;
 
 /// Stores the program in the slot of its type. False, with nothing changed, for a type without one.
 bool setWakeupSlot(WakeupParms& block, ProgramId program);
+
+/// Stores each program in turn. False when none had a slot.
+bool setWakeupSlots(WakeupParms& block, std::span<const ProgramId> programs);
 
 /// Whether the slot of the program's type holds it, judged by the first word alone.
 bool namesProgram(const WakeupParms& block, ProgramId program);

@@ -1,0 +1,16 @@
+// Downloading to a converged adapter, whose management library reads and checks the file itself.
+#pragma once
+
+#include "firmware/check/ufi_check.h"
+
+namespace rized {
+
+enum class Verification { Off, On };
+
+/// Hands the file to the adapter's node of the management tree. RM_STATUS_REBOOT_REQUIRED is a completed download.
+RM_STATUS DownloadCNAImage(uint32_t adapterTag, const CnaImageRequest& request, Verification verification);
+
+/// DownloadCNAImage to a board, without verification.
+RM_STATUS DownloadCNAFirmware(uint32_t board, const std::string& path);
+
+} // namespace rized

@@ -1,0 +1,78 @@
+// Firmware files: what their names say, and their bytes.
+#include "firmware/image/file.h"
+
+#include "base/descriptor.h"
+#include "firmware/results.h"
+
+#include <array>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace rized {
+namespace {
+
+constexpr size_t kShortestName = 4;
+constexpr size_t kLongestName = 255;
+
+struct Extension {
+    std::string_view lower;
+    std::string_view upper;
+    FileKind kind;
+};
+
+constexpr auto kExtensions = std::to_array<Extension>({
+    {".all", ".ALL", FileKind::All},
+    {".dwc", ".DWC", FileKind::Dwc},
+    {".bwc", ".BWC", FileKind::Bwc},
+    {".fwc", ".FWC", FileKind::Fwc},
+    {".prg", ".PRG", FileKind::Prg},
+    {".ufi", ".UFI", FileKind::Ufi},
+    {".grp", ".GRP", FileKind::Grp},
+});
+
+} // namespace
+
+bool isUsableFileName(std::string_view name)
+{
+    return name.size() >= kShortestName && name.size() <= kLongestName;
+}
+
+FileKind fileKindOf(std::string_view name)
+{
+    for (const Extension& extension : kExtensions) {
+        if (name.ends_with(extension.lower) || name.ends_with(extension.upper))
+            return extension.kind;
+    }
+    return FileKind::Other;
+}
+
+ChecksumKind GetFileChecksumType(std::string_view name)
+{
+    return name.ends_with(".aif") || name.ends_with(".AIF") ? ChecksumKind::None : ChecksumKind::Words;
+}
+
+ImageFile::ImageFile(const std::string& path) : status_{read(path)} {}
+
+RM_STATUS ImageFile::read(const std::string& path)
+{
+    // Without O_NONBLOCK, opening a pipe would wait for its writer with the port's semaphore held.
+    const Descriptor file = Descriptor::open(path, O_RDONLY | O_NONBLOCK);
+    if (!file)
+        return kFileOpenFailed;
+
+    struct stat facts {};
+    if (::fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode))
+        return kFileReadFailed;
+    const auto size = static_cast<size_t>(facts.st_size);
+    if (size > kMaxSize)
+        return kFileReadFailed;
+
+    bytes_ = std::make_unique_for_overwrite<uint8_t[]>(size);
+    const std::optional<size_t> count = file.read({bytes_.get(), size});
+    if (!count)
+        return kFileReadFailed;
+    size_ = *count;
+    return RM_STATUS_OK;
+}
+
+} // namespace rized
