@@ -39,14 +39,16 @@ RIZED_API RM_STATUS RM_VerifyFirmwareA(HBA_NAME host, HBA_NAME port, const char*
 RIZED_API RM_STATUS RM_VerifyFirmwareW(HBA_NAME host, HBA_NAME port, const char* path);
 
 /* Verdicts on a PRG file that are outside the status table and have no text. */
-#define RM_FIRMWARE_PRG_INCOMPATIBLE 0xFFF70001u /**< the adapter's VPD does not list it, or its boot ROM is foreign */
-#define RM_FIRMWARE_PRG_NOT_SIGNED 0xFFEB0000u   /**< the adapter takes only images signed for a known key */
+#define RM_FIRMWARE_PRG_INCOMPATIBLE                                                                                   \
+    0xFFF70001u                                /**< the adapter's VPD does not list it, or its boot ROM is foreign     \
+                                                */
+#define RM_FIRMWARE_PRG_NOT_SIGNED 0xFFEB0000u /**< the adapter takes only images signed for a known key */
 
 /**
  * Writes a firmware file from the repository into the flash of a port's adapter.
  *
- * The file is looked for by its name with each blank as "_"; a directory in `fileName` is ignored. PRG and AIF files are
- * checked before they are written; UFI and GRP files are left to the adapter, so call RM_VerifyFirmwareA() first. A
+ * The file is looked for by its name with each blank as "_"; a directory in `fileName` is ignored. PRG and AIF files
+ * are checked before they are written; UFI and GRP files are left to the adapter, so call RM_VerifyFirmwareA() first. A
  * Fibre Channel adapter is reset after a good download, which interrupts its traffic; a converged one never is.
  *
  * Returns when all that is done, which can take minutes. Waits up to four minutes more for a port that is busy.
@@ -55,10 +57,12 @@ RIZED_API RM_STATUS RM_VerifyFirmwareW(HBA_NAME host, HBA_NAME port, const char*
  * @retval RM_STATUS_OK                          the firmware is in flash
  * @retval RM_STATUS_REBOOT_REQUIRED             so it is, and it runs once the host has restarted
  * @retval RM_STATUS_ERROR_INCOMP_IMAGE          the file is for another adapter
- * @retval RM_STATUS_ERROR_SIGNATURE_MISSING     it is not signed for a key in /etc/tavrinRMKeys that the adapter can use
+ * @retval RM_STATUS_ERROR_SIGNATURE_MISSING     it is not signed for a key in /etc/tavrinRMKeys that the adapter can
+ * use
  * @retval RM_STATUS_ERROR_SIGNATURE_VALIDATION  the adapter refused its signature
  * @retval RM_STATUS_ERROR_MAILBOX_BUSY          the adapter stayed busy (also _MAILBOX_TIMEOUT and _MAILBOX_FAILED)
- * @retval RM_STATUS_ERROR                       the file is missing, corrupt or cut off, flash is full, or a write failed
+ * @retval RM_STATUS_ERROR                       the file is missing, corrupt or cut off, flash is full, or a write
+ * failed
  * @retval RM_STATUS_ERROR_DOWNLOAD_IN_PROGRESS  another thread is downloading to this converged port
  * @retval RM_STATUS_ERROR_BUSY                  the port stayed busy
  * @retval RM_STATUS_ERROR_ILLEGAL_WWN           no local port has this name

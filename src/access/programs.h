@@ -44,6 +44,8 @@ struct WakeupParms {
     ProgramId jxi3_prog_id;
     ProgramId jxi4_prog_id;
     ProgramId EROM_prog_wd; ///< the boot BIOS that the expansion ROM holds
+
+    bool operator==(const WakeupParms&) const = default;
 };
 static_assert(sizeof(WakeupParms) == 60);
 

@@ -4,6 +4,7 @@
 #include "access/board_state.h"
 #include "access/identity.h"
 #include "access/jxi_config/objects.h"
+#include "access/names.h"
 #include "base/clock.h"
 #include "firmware/flash/update.h"
 #include "firmware/results.h"

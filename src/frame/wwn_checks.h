@@ -12,4 +12,10 @@ RM_STATUS ValidateWwn(HBA_NAME wwn);
 /// Bytes 2 to 4 are the maker's OUI.
 bool IsTavrinPort(HBA_NAME wwn);
 
+/// The adapter access library shows only the maker's adapters.
+inline bool IsTavrinHBA(HBA_NAME)
+{
+    return true;
+}
+
 } // namespace rized

@@ -54,6 +54,7 @@ inline constexpr uint16_t MAILBOX_STATUS_DRIVER_ERROR = 0xFC;
 inline constexpr uint16_t MAILBOX_STATUS_BUSY_RETRY = 0xFD;
 inline constexpr uint16_t MAILBOX_STATUS_TIMEOUT = 0xFE;
 inline constexpr uint16_t MAILBOX_STATUS_DRIVER_BUSY = 0xFF;
+inline constexpr uint16_t MAILBOX_STATUS_NOT_AUTHENTICATED = 0xF01;
 inline constexpr uint16_t MAILBOX_STATUS_NO_SECURITY = 0xF06;
 inline constexpr uint16_t MAILBOX_STATUS_BAD_SIGNATURE = 0xF0B;
 inline constexpr uint16_t MAILBOX_STATUS_CONFIG_FAILED = 0x4001; // the JXI_CONFIG header says why

@@ -3,8 +3,8 @@
 
 #include "firmware/check/families.h"
 #include "firmware/results.h"
-#include "frame/log.h"
 #include "frame/board_vpd.h"
+#include "frame/log.h"
 #include "platform/device_ids.h"
 
 namespace rized {

@@ -120,9 +120,12 @@ RM_STATUS ProcessLoadAreaAbs2Mb(DownloadJob& job, const AifImage& image, bool ro
 void traceBlock(const char* title, const WakeupParms& block)
 {
     trace(Log::Firmware, "%s:\n", title);
-    for (const auto& [label, program] : {std::pair{"Initial", block.init_prog_id}, {"B. Bios", block.boot_bios_wd},
-                                         {"JXI-1", block.jxi1_prog_id}, {"JXI-2", block.jxi2_prog_id},
-                                         {"JXI-3", block.jxi3_prog_id}, {"eROM", block.EROM_prog_wd}})
+    for (const auto& [label, program] : {std::pair{"Initial", block.init_prog_id},
+                                         {"B. Bios", block.boot_bios_wd},
+                                         {"JXI-1", block.jxi1_prog_id},
+                                         {"JXI-2", block.jxi2_prog_id},
+                                         {"JXI-3", block.jxi3_prog_id},
+                                         {"eROM", block.EROM_prog_wd}})
         trace(Log::Firmware, "%s: 0x%x  0x%x\n", label, program.word, program.second);
 }
 

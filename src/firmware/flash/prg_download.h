@@ -1,4 +1,5 @@
-// Downloading PRG images, for which the adapter itself finds the place: from a file of their own, or out of a DWC image.
+// Downloading PRG images, for which the adapter itself finds the place: from a file of their own, or out of a DWC
+// image.
 #pragma once
 
 #include "firmware/flash/wakeup_build.h"

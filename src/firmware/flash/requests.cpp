@@ -216,7 +216,8 @@ RM_STATUS writeAbsolute(uint32_t board, uint32_t address, uint64_t eraseSize, By
             return status;
     }
     return sendPieces(data, [&](const Piece& piece) {
-        MailboxCommand block = writeRequest(MBX_LOAD_FLASH, completeIf(piece.last), address + piece.offset, piece.bytes);
+        MailboxCommand block =
+            writeRequest(MBX_LOAD_FLASH, completeIf(piece.last), address + piece.offset, piece.bytes);
         return issueRecorded(board, block, kWriteReplyBytes);
     });
 }

@@ -31,7 +31,8 @@ void UpdateTempWakeupParms(const DownloadJob& job, ProgramId program, Pass pass,
 RM_STATUS BuildWakeupParms(const DownloadJob& job, const AifImage& image, std::optional<WakeupParms>& built);
 
 /// The same for a DWC image whose programs are in flash already. Its boot BIOS takes no slot; from a .dwc file, or
-/// with `maintainBootBios`, the one in the expansion ROM is loaded again instead. `anySet` tells whether a slot was set.
+/// with `maintainBootBios`, the one in the expansion ROM is loaded again instead. `anySet` tells whether a slot was
+/// set.
 RM_STATUS BuildWakeupParms2Mb_DWC(const DownloadJob& job, const AifImage& image, bool maintainBootBios,
                                   WakeupParms& block, bool& anySet);
 

@@ -81,8 +81,8 @@ void printAifHeader(const Aif_header& header);
 
 /// What an AWC image says about the adapters that it is for.
 struct AwcIdentity {
-    uint32_t family = 0;  ///< no family's id when the image names none
-    uint8_t typeByte = 0; ///< 0xC0 or 0xE0 for the builds that OEM and enterprise adapters need, else 0
+    uint32_t family = 0;            ///< no family's id when the image names none
+    uint8_t typeByte = 0;           ///< 0xC0 or 0xE0 for the builds that OEM and enterprise adapters need, else 0
     std::optional<uint8_t> imageId; ///< nothing when the file ends before it
 };
 
