@@ -1,9 +1,7 @@
 // The HBA API's view of the FCoE function of a converged adapter.
 #pragma once
 
-#include <rized/types.h>
-
-#include <hbaapi.h>
+#include "frame/hba_name.h"
 
 namespace rized {
 

@@ -1,10 +1,11 @@
 #include "model/cna/link_texts.h"
 
+#include "frame/hba_name.h"
+
 #include <rized/attribute_ids.h>
 
 #include <algorithm>
 #include <array>
-#include <hbaapi.h>
 
 namespace rized {
 namespace {
