@@ -31,8 +31,12 @@ HBA_STATUS onAdapter(const char* name, HBA_HANDLE handle, Json details, Serve se
 {
     details["board"] = boardOf(handle);
     const Call call{name, std::move(details)};
-    if (call.failed())
+    if (call.failed()) {
+        // Stale data is still data, for a fault whose reply is {"fills": true}.
+        if (call.reply().value("fills", false))
+            serve(boardOf(handle));
         return static_cast<HBA_STATUS>(call.status(HBA_STATUS_ERROR));
+    }
     return boardOf(handle) < boardCount() ? serve(boardOf(handle)) : HBA_STATUS_ERROR_INVALID_HANDLE;
 }
 

@@ -1,0 +1,130 @@
+// Status texts, versions and the import of files.
+#include "base/text.h"
+#include "core/locations.h"
+#include "support/files.h"
+#include "support/host.h"
+
+#include <rized/rized.h>
+
+#include <filesystem>
+#include <map>
+
+namespace rized::test {
+namespace {
+
+// Each line of the file is a status, a tab and its text, with \n for a line feed.
+std::map<int32_t, std::string> publishedTexts()
+{
+    std::map<int32_t, std::string> texts;
+    const std::string file = fileText(sim::sourcePath("tests/api/status_texts.tsv"));
+    for (const std::string_view line : splitWords(file, "\n")) {
+        std::string text{splitFields(line, '\t').at(1)};
+        for (size_t at = 0; (at = text.find("\\n")) != std::string::npos;)
+            text.replace(at, 2, "\n");
+        texts[std::stoi(std::string{line})] = text;
+    }
+    return texts;
+}
+
+TEST(StatusString, ExactlyThePublishedStatusesHaveTheirTexts)
+{
+    auto texts = publishedTexts();
+    ASSERT_EQ(texts.size(), 201U);
+    for (int32_t status = -1; status <= 9999; ++status) {
+        char text[RM_STATUS_TEXT_SIZE] = "stale";
+        EXPECT_EQ(RM_StatusString(status, text, sizeof text), texts.contains(status) ? 0U : 4U) << status;
+        EXPECT_EQ(text, texts[status]);
+    }
+}
+
+TEST(StatusString, CopiesLikeStrncpy)
+{
+    const std::pair<uint32_t, std::string> cases[] = {
+        {0, {"\0#######", 8}}, {3, "Err#####"}, {5, "Error###"}, {7, {"Error\0\0#", 8}}};
+    for (const auto& [size, expected] : cases) {
+        std::string buffer(8, '#');
+        EXPECT_EQ(RM_StatusString(1, buffer.data(), size), 0U);
+        EXPECT_EQ(buffer, expected);
+    }
+}
+
+TEST(Versions, ATextIsCopiedWholeOrNotAtAll)
+{
+    const struct {
+        uint32_t type, room;
+        RM_STATUS status;
+        uint32_t size;
+        const char* text;
+    } cases[] = {
+        {101, 12, 0, 11, "10.0.727.65"}, {103, 11, 255, 11, "unset"}, {108, 16, 0, 5, "2.1a0"},
+        {106, 16, 2, 16, "unset"},       {100, 16, 11, 16, "unset"},  {109, 16, 11, 16, "unset"},
+    };
+    for (const auto& row : cases) {
+        char text[16] = "unset";
+        uint32_t size = row.room;
+        EXPECT_EQ(RM_GetVersion(row.type, text, &size), row.status) << row.type;
+        EXPECT_EQ(size, row.size);
+        EXPECT_STREQ(text, row.text);
+    }
+    uint32_t size = 16;
+    EXPECT_EQ(RM_GetVersion(101, nullptr, &size), 4U);
+
+    uint32_t major = 0;
+    uint32_t minor = 1;
+    uint8_t build = 0;
+    uint32_t revision = 0;
+    RM_Revision(&major, &minor, &build, &revision);
+    EXPECT_EQ(std::tuple(major, minor, build, revision), std::tuple(10U, 0U, 215, 65U));
+}
+
+TEST(Versions, TheCompanionsAnswerOnceTheLibraryRuns)
+{
+    char slots[7][64];
+    EXPECT_EQ(LRM_GetAllVersions(slots[0]), 0U);
+    EXPECT_STREQ(slots[4], "Not Available");
+
+    startOn("default");
+    EXPECT_EQ(LRM_GetAllVersions(slots[0]), 0U);
+    char text[64];
+    EXPECT_STREQ(slots[2], "10.0.727.65");
+    EXPECT_EQ(RM_GetNqdLibVer(text), 0U);
+    EXPECT_STREQ(slots[3], text);
+    EXPECT_EQ(RM_QunaVersion(text, sizeof text), 0U);
+    EXPECT_STREQ(slots[4], text);
+    EXPECT_EQ(RM_QunaVersion(text, std::strlen(text)), 255U);
+    EXPECT_STREQ(slots[6], "Not Available");
+}
+
+TEST(InstallDirectory, NeedsItsFullRoom)
+{
+    char text[21] = "unset";
+    EXPECT_EQ(RM_GetAppInstallDirA(text, 20), 191U);
+    EXPECT_STREQ(text, "unset");
+    EXPECT_EQ(RM_GetAppInstallDirA(text, 21), 0U);
+    EXPECT_STREQ(text, "/usr/sbin/qvmanager/");
+}
+
+TEST(Import, CopiesAllOfAFileOrNothing)
+{
+    startOn("empty");
+    const std::string repository = "/usr/sbin/qvmanager/RMRepository/";
+    const std::string copy = repository + "my_image.all";
+    std::filesystem::remove(repository);
+
+    putFile("my image.all", "first");
+    EXPECT_EQ(RM_ImportHBAFileA("my image.all"), 0U);
+    EXPECT_EQ(RM_ImportHBAFileUNIX((repository + "./my_image.all").c_str()), 0U);
+    EXPECT_EQ(fileText(copy), "first");
+
+    EXPECT_EQ(RM_ImportHBAFileA("missing.all"), 1U);
+    EXPECT_EQ(RM_ImportHBAFileA("/etc"), 1U);
+
+    limitDisk(repository, 4096);
+    putFile("my image.all", std::string(1 << 20, 'x'));
+    EXPECT_EQ(RM_ImportHBAFileA("my image.all"), 200U);
+    EXPECT_EQ(fileText(copy), "first");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator{repository}, {}), 1);
+}
+
+} // namespace
+} // namespace rized::test

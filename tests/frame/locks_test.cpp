@@ -1,0 +1,150 @@
+// The ports' semaphores and the lock files.
+#include "frame/lock_file.h"
+#include "frame/port_lock.h"
+#include "frame/port_semaphores.h"
+#include "support/clock.h"
+#include "support/files.h"
+#include "support/host.h"
+#include "support/peer.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <semaphore.h>
+#include <thread>
+
+namespace rized::test {
+namespace {
+
+// The values of the semaphores, in the order of their names.
+std::string semaphoreValues()
+{
+    std::string values;
+    for (char digit = '0';; ++digit) {
+        sem_t* semaphore = ::sem_open((std::string{"/TvnHbaSem_00"} + digit).c_str(), 0);
+        if (semaphore == SEM_FAILED)
+            return values;
+        int value = 0;
+        ::sem_getvalue(semaphore, &value);
+        ::sem_close(semaphore);
+        values += std::to_string(value);
+    }
+}
+
+PEER(FindsOnlyTheFirstPortBusy)
+{
+    startLibrary();
+    shortenBlockingWaits();
+    EXPECT_EQ(PortLock{portName(0)}.status(), 64U);
+    EXPECT_EQ(PortLock{portName(1)}.status(), 0U);
+}
+
+TEST(PortLock, ExcludesAnotherProcessFromThatPortOnly)
+{
+    startOn(adapters({"orvela"}));
+    {
+        const PortLock lock{portName(0)};
+        ASSERT_TRUE(lock);
+        EXPECT_TRUE(runPeer("FindsOnlyTheFirstPortBusy"));
+        EXPECT_EQ(semaphoreValues(), "01");
+    }
+    EXPECT_EQ(semaphoreValues(), "11");
+}
+
+TEST(PortLock, ABoardFindsItsRowByName)
+{
+    startOn({{"adapters", adapters({"orvela", "orvela"})}, {"hbaApiOrder", {3, 0, 1}}});
+
+    const std::pair<int, const char*> rows[] = {{3, "011"}, {0, "101"}, {1, "110"}};
+    for (const auto& [board, values] : rows) {
+        PortLock lock = PortLock::byBoard(board);
+        EXPECT_EQ(semaphoreValues(), values);
+        lock.release();
+        lock = PortLock::forLongOperation(portName(board));
+        EXPECT_EQ(semaphoreValues(), values);
+    }
+
+    EXPECT_EQ(PortLock{portName(2)}.status(), 1U);
+    EXPECT_EQ(PortLock::byBoard(2).status(), 3U);
+    EXPECT_EQ(releaseHbaSemaphoreByBoardNumber(2), 1U);
+    EXPECT_EQ(releaseHbaSemaphoreByBoardNumber(256), 3U);
+    EXPECT_EQ(releaseHbaSemaphoreByBoardNumberLong(2), 3U);
+    EXPECT_THAT(logText(), testing::ContainsRegex("Illegal boardNumber; board=2\n.*releaseSem: illegal board 2$"));
+    EXPECT_EQ(semaphoreValues(), "111");
+}
+
+TEST(PortLock, AnAdapterIsTakenWholeOrNotAtAll)
+{
+    startOn(adapters({{{"kind", "orvela"}, {"ports", 3}}, "orvela"}));
+    shortenBlockingWaits();
+    {
+        const PortLock lock = PortLock::wholeAdapter(portName(1));
+        EXPECT_EQ(semaphoreValues(), "00011");
+    }
+    const PortLock second{portName(1)};
+    EXPECT_EQ(PortLock::wholeAdapter(portName(2)).status(), 64U);
+    EXPECT_EQ(PortLock::wholeAdapter(kUnknownPort).status(), 1U);
+    EXPECT_EQ(semaphoreValues(), "10111");
+}
+
+TEST(PortLock, AMovedLockIsReleasedOnce)
+{
+    startOn(adapters({"orvela"}));
+    {
+        PortLock first{portName(0)};
+        PortLock owner{std::move(first)};
+        owner = PortLock{portName(1)};
+        EXPECT_EQ(semaphoreValues(), "10");
+    }
+    EXPECT_EQ(semaphoreValues(), "11");
+}
+
+TEST(PortLock, SignalsNeitherEndNorExtendTheWait)
+{
+    startOn(adapters({"orvela"}));
+    shortenBlockingWaits();
+    const PortLock held{portName(0)};
+
+    std::signal(SIGUSR2, [](int) {});
+    const std::jthread pest{[waiter = ::pthread_self()](const std::stop_token& stop) {
+        for (; !stop.stop_requested(); std::this_thread::sleep_for(1ms))
+            ::pthread_kill(waiter, SIGUSR2);
+    }};
+    EXPECT_EQ(acquireHbaSemaphore(portName(0)), 64U);
+}
+
+TEST(PortLock, ASemaphoreThatCannotBeOpenedFailsOnlyItsPort)
+{
+    std::filesystem::create_directory("/dev/shm/sem.TvnHbaSem_000");
+    startOn(adapters({"orvela"}));
+    EXPECT_EQ(acquireHbaSemaphoreByBoardNumber(0), 1U);
+    EXPECT_EQ(releaseHbaSemaphoreByBoardNumber(0), 1U);
+    EXPECT_TRUE(PortLock::byBoard(1));
+}
+
+TEST(LockFile, IsHeldAgainstOtherProcesses)
+{
+    std::filesystem::create_directories("/usr/sbin/qvmanager");
+    const auto probe = [] { return shell("flock -n /usr/sbin/qvmanager/misc/hbahost_lock.sem echo free || echo held"); };
+    {
+        const LockFile lock{"hbahost_lock"};
+        EXPECT_TRUE(lock);
+        EXPECT_EQ(probe(), "held\n");
+    }
+    EXPECT_EQ(probe(), "free\n");
+}
+
+TEST(LockFile, Failures)
+{
+    int descriptor = -1;
+    std::filesystem::remove_all("/usr/sbin/qvmanager");
+    EXPECT_EQ(RM_createSemaphore(0, "name", &descriptor), 33U);
+    std::filesystem::create_directories("/usr/sbin/qvmanager");
+    EXPECT_EQ(RM_createSemaphore(0, "no/such/name", &descriptor), 0U);
+    EXPECT_EQ(RM_releaseSemaphore(descriptor), 0U);
+    EXPECT_EQ(RM_acquireSemaphore(descriptor), 0U);
+    EXPECT_EQ(sleptSoFar(), 5s);
+}
+
+} // namespace
+} // namespace rized::test

@@ -1,0 +1,108 @@
+// The options of rm.conf, the log, and the dumps.
+#include "frame/hex_dump.h"
+#include "frame/log.h"
+#include "frame/timer.h"
+#include "support/clock.h"
+#include "support/files.h"
+#include "support/host.h"
+
+namespace rized::test {
+namespace {
+
+void openLogWith(uint32_t mode)
+{
+    setLogMode(mode);
+    loadOptions();
+    OpenLogFile();
+}
+
+TEST(Options, Grammar)
+{
+    putFile("rm.conf", " / LOG_MODE=1\n"
+                       "\tlog_mode = 0x8000 trailing words\n"
+                       "# no comment\n"
+                       "=5\n"
+                       "\n"
+                       "DBG_MODE 010\n"
+                       "FILLBYTE=0X1FF\n"
+                       "INSIZER=4294967297\n"
+                       "PARAM01=1\n"
+                       "PARAM01==2\n"
+                       "REMOTE_HBA_WWPN=10\n/" +
+                           std::string(130, '-') + "PARAM02=9");
+    EXPECT_EQ(outputOf([] { ProcessIniFile("rm.conf"); }), "\nError, Unknown Token: file=rm.conf, line=3, token=#");
+    EXPECT_EQ(Options.LOG_MODE, 0x8000U);
+    EXPECT_EQ(Options.DBG_MODE, 10U);
+    EXPECT_EQ(Options.FILLBYTE, 0xFF);
+    EXPECT_EQ(Options.INSIZER, 1U);
+    EXPECT_EQ(Options.PARAM01, 2U);
+    EXPECT_EQ(Options.PARAM02, 9U) << "the rest of a long line is a line of its own";
+}
+
+TEST(Options, AReloadResetsOnlyTheSizes)
+{
+    putFile("/usr/sbin/qvmanager/rm.conf", "OUTSIZER=1\nFILLBYTE=2\nLOG_MODE=3\n");
+    loadOptions();
+    ::unlink("/usr/sbin/qvmanager/rm.conf");
+    EXPECT_EQ(outputOf(loadOptions), "\nFile Open Error:   file=/usr/sbin/qvmanager/rm.conf");
+    EXPECT_EQ(Options.INSIZER, 32U);
+    EXPECT_EQ(Options.OUTSIZER, 128U);
+    EXPECT_EQ(Options.FILLBYTE, 0);
+    EXPECT_EQ(Options.LOG_MODE, 3U);
+}
+
+TEST(Log, TracesFollowTheirBits)
+{
+    openLogWith(0x1000);
+    trace(Log::Locks, "[%d]", 1);
+    traceLine(Log::Security | Log::Locks, "line %d", 2);
+    traceLine(Log::Always, "always");
+    LogMessage(LogFp, "100%s");
+    traceStamped(Log::Locks, "stamped");
+    EXPECT_THAT(logText(), testing::MatchesRegex("\n\nQVM VERSION:  10.0.727.65\\[1\\]\nline 2\nalways\n100%s\n"
+                                                 "\\([0-9]{2}-[0-9]{2}-[0-9]{4} [0-9:]{8}\\) pid=[0-9]+, th=-?[0-9]+, stamped"));
+
+    int formatted = -1;
+    trace(Log::Entry, "off%n", &formatted);
+    EXPECT_EQ(formatted, -1);
+}
+
+TEST(Log, ALogThatCannotBeOpenedIsSkipped)
+{
+    putFile("/etc/tavrinRMConfig", "LogFilePath:/no/such/log\n");
+    EXPECT_EQ(outputOf(OpenLogFile), "\nFile Open Error:   file=/no/such/log");
+    traceStamped(Log::Always, "nowhere");
+    traceBytes(Log::Always, hex("00"), "nowhere");
+}
+
+TEST(HexDump, Layouts)
+{
+    const ByteView bytes = bytesOf(std::string_view{"0123456789abcde\xff z"});
+    EXPECT_EQ(outputOf([&] { DumpBytes(bytes.first(2)); }), "\nByte Dump\n0000: 30 31");
+    EXPECT_EQ(outputOf([&] { DumpBytesAscii(bytes); }),
+              "\nByte Dump\n0000: 30 31 32 33 34 35 36 37 38 39 61 62 63 64 65 ff 0123456789abcde.\n0010: 20 7a" +
+                  std::string(42, ' ') + " .z");
+
+    const std::array<uint32_t, 5> words{1, 2, 3, 0xDEADBEEF, 5};
+    EXPECT_EQ(outputOf([&] { DumpWords(words); }), "\nWord Dump\n0000: 00000001 00000002 00000003 deadbeef\n0010: 00000005");
+
+    const std::string frame = std::string(31, 'A') + "\x01 ";
+    const std::string dump = outputOf([&] { LogWords(stdout, bytesOf(std::string_view{frame}), "Frame"); });
+    EXPECT_THAT(dump, testing::StartsWith("\nFrame ("));
+    EXPECT_THAT(dump, testing::EndsWith(")\n  0000: 41414141 41414141 41414141 41414141 41414141 41414141 41414141 41414101 " +
+                                        std::string(31, 'A') + ".\n  0020: 20" + std::string(69 + 2, ' ')));
+}
+
+TEST(Timer, CountsSecondsAnd1024Nanoseconds)
+{
+    start_timer();
+    advanceClock(3600s + 200ms);
+    stop_timer();
+    const ElapsedTime elapsed = diff_timer();
+    const auto total = std::chrono::seconds{elapsed.seconds} + elapsed.fraction * 1024ns;
+    EXPECT_LT(elapsed.fraction, 976563U);
+    EXPECT_TRUE(total > 3600s + 199ms && total < 3660s);
+}
+
+} // namespace
+} // namespace rized::test
