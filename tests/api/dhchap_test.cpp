@@ -45,7 +45,8 @@ TEST(Dhchap, APairIsConfiguredAuthenticatedAndDeleted)
     EXPECT_EQ(LRM_GetAuthenticationPassWord(port, &known), 70U) << "neither side has a password";
 
     const RM_DHCHAP_CONFIG config{.peers = pairOf(port), .timeout = 45};
-    const RM_DHCHAP_PASSWORD password{pairOf(port), {6, RM_DHCHAP_PASSWORD_TEXT, "sesame"}, {0, RM_DHCHAP_PASSWORD_NONE}};
+    const RM_DHCHAP_PASSWORD password{
+        pairOf(port), {6, RM_DHCHAP_PASSWORD_TEXT, "sesame"}, {0, RM_DHCHAP_PASSWORD_NONE}};
     EXPECT_EQ(LRM_SetAuthenticationConfig(port, &config, nullptr), 0U);
     EXPECT_EQ(LRM_SetAuthenticationPassWord(port, &password), 0U);
     EXPECT_EQ(LRM_GetAuthenticationPassWord(port, &known), 0U);

@@ -17,7 +17,10 @@ using testing::ElementsAre;
 // A counted list with room for `count` entries and not a byte more.
 template <typename List, typename Entry>
 struct ListRoom {
-    explicit ListRoom(uint32_t count) : words((sizeof(List) + count * sizeof(Entry)) / sizeof(uint32_t)) { words[0] = count; }
+    explicit ListRoom(uint32_t count) : words((sizeof(List) + count * sizeof(Entry)) / sizeof(uint32_t))
+    {
+        words[0] = count;
+    }
     List* get() { return reinterpret_cast<List*>(words.data()); }
 
     std::vector<uint32_t> words;
@@ -96,7 +99,9 @@ TEST(LocalPorts, ShortListsAndUnknownNames)
 
 TEST(PortSummary, EveryVersionTellsTheSameOfAFibreChannelPort)
 {
-    startOn({{"extends", "san"}, {"adapters", adapters({{{"kind", "orvela"}, {"serialNumber", "ONE"}, {"pciBus", 0x1A}}})}, {"hbaApiOrder", {1, 0}}});
+    startOn({{"extends", "san"},
+             {"adapters", adapters({{{"kind", "orvela"}, {"serialNumber", "ONE"}, {"pciBus", 0x1A}}})},
+             {"hbaApiOrder", {1, 0}}});
 
     RM_LOCAL_HBA_HANDLE handle{.adapterIndex = 1};
     RM_LOCAL_HBA_INFO_V4 newest;
@@ -116,7 +121,8 @@ TEST(PortSummary, EveryVersionTellsTheSameOfAFibreChannelPort)
     EXPECT_EQ(handle.portState, HBA_PORTSTATE_ONLINE);
     EXPECT_GE(handle.discoveredPorts, 3U);
 
-    const auto expectSameStart = [&]<typename Record>(RM_STATUS (*read)(RM_LOCAL_HBA_HANDLE*, Record*), uint32_t index) {
+    const auto expectSameStart = [&]<typename Record>(RM_STATUS (*read)(RM_LOCAL_HBA_HANDLE*, Record*),
+                                                      uint32_t index) {
         RM_LOCAL_HBA_HANDLE other{.adapterIndex = index, .present = 1};
         const auto record = std::make_unique<Record>();
         EXPECT_EQ(read(&other, record.get()), 0U);
@@ -184,7 +190,10 @@ TEST(PortSummary, Failures)
 
 class DiscoveredPorts : public testing::Test {
 protected:
-    void SetUp() override { startOn({{"extends", "san"}, {"adapters", adapters({{{"kind", "orvela"}, {"ports", 1}}})}}); }
+    void SetUp() override
+    {
+        startOn({{"extends", "san"}, {"adapters", adapters({{{"kind", "orvela"}, {"ports", 1}}})}});
+    }
     void TearDown() override { EXPECT_TRUE(nothingIsHeld()); }
 
     const HBA_NAME array = nameFrom("502a4c0000000a01");

@@ -76,7 +76,8 @@ TEST(Startup, GoesOnWithoutTheHbaApi)
 {
     sim::installHost(adapters({"orvela"}));
     putFile("/etc/hba.conf", "");
-    EXPECT_THAT(outputOf([] { EXPECT_EQ(LRM_InitLib(), 1U); }), testing::HasSubstr("\nLRM_InitLib: Error loading HbaApi"));
+    EXPECT_THAT(outputOf([] { EXPECT_EQ(LRM_InitLib(), 1U); }),
+                testing::HasSubstr("\nLRM_InitLib: Error loading HbaApi"));
     EXPECT_EQ(logText(), kBanner);
     EXPECT_EQ(TvnGetBoardNumber(portName(1)), 1);
     EXPECT_EQ(RM_GetNumberOfLocalAdapters(), 0U);

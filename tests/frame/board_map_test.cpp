@@ -25,7 +25,8 @@ std::string serialOf(int board)
 
 TEST(BoardMap, MatchesPortsByNameInWhateverOrderTheyAreListed)
 {
-    startOn({{"adapters", adapters({{{"kind", "orvela"}, {"serialNumber", "ONE"}}, "brisko"})}, {"hbaApiOrder", {3, 0, 1}}});
+    startOn({{"adapters", adapters({{{"kind", "orvela"}, {"serialNumber", "ONE"}}, "brisko"})},
+             {"hbaApiOrder", {3, 0, 1}}});
 
     const int indexes[] = {1, 2, -1, 0};
     for (int board = 0; board < 4; ++board) {
@@ -72,7 +73,8 @@ TEST(BoardMap, UnreadRecordsAreNeverUsed)
     sim::failCalls({"HBA_GetAdapterPortAttributes", {{"board", 0}}}, {.status = HBA_STATUS_ERROR_STALE_DATA});
     sim::failCalls({"HBA_GetAdapterPortAttributes", {{"board", 1}}}, {.times = sim::kAlways});
     sim::failCalls({"HBA_GetAdapterAttributes", {{"board", 2}}}, {.times = sim::kAlways});
-    sim::failCalls({"HBA_GetAdapterAttributes", {{"board", 3}}}, {.status = HBA_STATUS_ERROR_STALE_DATA, .times = 2, .reply = {{"fills", true}}});
+    sim::failCalls({"HBA_GetAdapterAttributes", {{"board", 3}}},
+                   {.status = HBA_STATUS_ERROR_STALE_DATA, .times = 2, .reply = {{"fills", true}}});
     startLibrary();
 
     const std::pair<int, const char*> rows[] = {{0, "ONE"}, {-1, ""}, {2, ""}, {3, "ONE"}};

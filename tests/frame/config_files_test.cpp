@@ -28,7 +28,8 @@ TEST(KeyValueFile, OnlyTheWholeKeyMatches)
     EXPECT_EQ(getKeyValue("missing", "Repo", value), 200U);
 
     EXPECT_EQ(replaceKeyValue("file", "RepositoryDir", "new"), 0U);
-    EXPECT_EQ(fileText("file"), ":empty\nRepo:short\nno colon\nRepositoryDirs:long\nRepositoryDir:new\nRepositoryDir:new\n");
+    EXPECT_EQ(fileText("file"),
+              ":empty\nRepo:short\nno colon\nRepositoryDirs:long\nRepositoryDir:new\nRepositoryDir:new\n");
 }
 
 TEST(KeyValueFile, WritersKeepEveryLineWhole)

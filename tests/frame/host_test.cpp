@@ -49,7 +49,8 @@ TEST(Daemons, OnlyAChildOfInitCounts)
     // A name made to look like the start of a daemon's stat line.
     std::filesystem::copy_file("/bin/sleep", "quna2d) S 1 ");
     const Child impostor{{"/bin/sh", "-c", "./vadadorivo 600 & './quna2d) S 1 ' 600 & wait"}};
-    ASSERT_TRUE(eventually([] { return shell("cat /proc/[0-9]*/comm 2>&1 | grep -c 'vadadorivo\\|quna2d'; true") == "2\n"; }));
+    ASSERT_TRUE(
+        eventually([] { return shell("cat /proc/[0-9]*/comm 2>&1 | grep -c 'vadadorivo\\|quna2d'; true") == "2\n"; }));
     EXPECT_EQ(GetViVerivaPid(), 0);
     EXPECT_EQ(GetQunaPid(), 0);
 

@@ -125,7 +125,9 @@ TEST(PortLock, ASemaphoreThatCannotBeOpenedFailsOnlyItsPort)
 TEST(LockFile, IsHeldAgainstOtherProcesses)
 {
     std::filesystem::create_directories("/usr/sbin/qvmanager");
-    const auto probe = [] { return shell("flock -n /usr/sbin/qvmanager/misc/hbahost_lock.sem echo free || echo held"); };
+    const auto probe = [] {
+        return shell("flock -n /usr/sbin/qvmanager/misc/hbahost_lock.sem echo free || echo held");
+    };
     {
         const LockFile lock{"hbahost_lock"};
         EXPECT_TRUE(lock);

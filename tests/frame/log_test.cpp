@@ -59,8 +59,9 @@ TEST(Log, TracesFollowTheirBits)
     traceLine(Log::Always, "always");
     LogMessage(LogFp, "100%s");
     traceStamped(Log::Locks, "stamped");
-    EXPECT_THAT(logText(), testing::MatchesRegex("\n\nQVM VERSION:  10.0.727.65\\[1\\]\nline 2\nalways\n100%s\n"
-                                                 "\\([0-9]{2}-[0-9]{2}-[0-9]{4} [0-9:]{8}\\) pid=[0-9]+, th=-?[0-9]+, stamped"));
+    EXPECT_THAT(logText(),
+                testing::MatchesRegex("\n\nQVM VERSION:  10.0.727.65\\[1\\]\nline 2\nalways\n100%s\n"
+                                      "\\([0-9]{2}-[0-9]{2}-[0-9]{4} [0-9:]{8}\\) pid=[0-9]+, th=-?[0-9]+, stamped"));
 
     int formatted = -1;
     trace(Log::Entry, "off%n", &formatted);
@@ -84,13 +85,15 @@ TEST(HexDump, Layouts)
                   std::string(42, ' ') + " .z");
 
     const std::array<uint32_t, 5> words{1, 2, 3, 0xDEADBEEF, 5};
-    EXPECT_EQ(outputOf([&] { DumpWords(words); }), "\nWord Dump\n0000: 00000001 00000002 00000003 deadbeef\n0010: 00000005");
+    EXPECT_EQ(outputOf([&] { DumpWords(words); }),
+              "\nWord Dump\n0000: 00000001 00000002 00000003 deadbeef\n0010: 00000005");
 
     const std::string frame = std::string(31, 'A') + "\x01 ";
     const std::string dump = outputOf([&] { LogWords(stdout, bytesOf(std::string_view{frame}), "Frame"); });
     EXPECT_THAT(dump, testing::StartsWith("\nFrame ("));
-    EXPECT_THAT(dump, testing::EndsWith(")\n  0000: 41414141 41414141 41414141 41414141 41414141 41414141 41414141 41414101 " +
-                                        std::string(31, 'A') + ".\n  0020: 20" + std::string(69 + 2, ' ')));
+    EXPECT_THAT(
+        dump, testing::EndsWith(")\n  0000: 41414141 41414141 41414141 41414141 41414141 41414141 41414141 41414101 " +
+                                std::string(31, 'A') + ".\n  0020: 20" + std::string(69 + 2, ' ')));
 }
 
 TEST(Timer, CountsSecondsAnd1024Nanoseconds)
