@@ -13,6 +13,7 @@
 #include <rized/model.h>
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 namespace rized {
@@ -29,7 +30,7 @@ struct BoardMapEntry {
 
 std::vector<BoardMapEntry> boardMap;
 std::unordered_map<uint64_t, int> boardByName; // the first row with each name
-bool boardMapInitialized = false;
+std::atomic<bool> boardMapInitialized = false;
 
 const BoardMapEntry* rowOf(int board)
 {
@@ -94,6 +95,7 @@ RM_STATUS TvnInitBoardMap(uint32_t boardCount)
     ScopeExit discard{[] {
         boardMap.clear();
         boardByName.clear();
+        boardMapInitialized = false;
     }};
     boardMap.resize(std::min<uint32_t>(boardCount, kMaxMappedBoards));
     fillRows();
@@ -101,6 +103,11 @@ RM_STATUS TvnInitBoardMap(uint32_t boardCount)
     const RM_STATUS status = TvnInitCNAMgmt(0);
     discard.dismiss();
     return status;
+}
+
+bool isBoardMapBuilt()
+{
+    return boardMapInitialized;
 }
 
 uint32_t TvnGetTavrinBoardCount()

@@ -23,6 +23,9 @@ inline constexpr int kFirstConvergedBoard = kMaxMappedBoards;
 /// Builds the map for that many boards, then the converged-adapter model. Does nothing once the map has a row.
 RM_STATUS TvnInitBoardMap(uint32_t boardCount);
 
+/// Whether start-up has filled every row. Any thread may ask at any time.
+bool isBoardMapBuilt();
+
 /// The rows of the map.
 uint32_t TvnGetTavrinBoardCount();
 

@@ -75,7 +75,7 @@ void CTvnFeatureList::buildIfBoardsAreKnown()
 {
     if (m_bInit)
         return;
-    if (TvnGetTavrinBoardCount() != 0)
+    if (isBoardMapBuilt())
         InitFeatureList();
     else
         readHostProperties();

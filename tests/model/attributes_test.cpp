@@ -16,7 +16,7 @@ std::string speed(HBA_NAME name, uint32_t id, const uint32_t* fcSpeed = nullptr)
 TEST(ConvergedAttributes, OfANicFunction)
 {
     startOn(adapters({{{"kind", "nerith"}, {"flashFirmwareVersion", "4.7"}, {"pci", {{"subsystem", "0x1234"}}}}}));
-    setTreeValue(kNic + "/VEPAState", "Enabled");
+    fillTree(kNic, {{"VEPAState", "Enabled"}, {"vNIC", {{"vNICEnabled", "Enabled"}}}});
     refresh(kNic0);
     // clang-format off
     EXPECT_TRUE(hasTexts(kNic0, {
@@ -33,7 +33,7 @@ TEST(ConvergedAttributes, OfANicFunction)
     EXPECT_TRUE(hasNumbers(kNic0, {
         {523, 0x7a5e}, {524, 2}, {526, 0x06b0}, {527, 0x06b0}, {532, 0}, {551, 52}, {555, 3}, {556, 3}, {557, 0x1234},
         {558, 0}, {559, 0}, {560, 0}, {561, 0x7a5e}, {562, 1}, {570, 4}, {584, failed(251)}, {594, 3}, {774, 2},
-        {778, 4}, {784, 9000}, {785, failed(1)}, {800, 3}, {802, 2}, {805, 1500}, {818, 0}, {820, 100}, {827, 0},
+        {778, 4}, {784, 9000}, {785, failed(1)}, {800, 3}, {802, 2}, {805, 1500}, {818, 1}, {820, 100}, {827, 0},
         {850, 1}, {851, 0}, {852, 4}, {853, 0}, {854, failed(1)}, {865, 1}, {514, failed(1)}}));
     // clang-format on
     EXPECT_TRUE(hasNumbers(kNic1, {{558, 1}, {559, 1}, {560, 1}}));
@@ -107,7 +107,7 @@ TEST(ConvergedAttributes, SpellOutSpeedsAndBandwidths)
                                                              {"99", "990 MBit/sec", "990 MBit/sec"},
                                                              {"250", "2.50 GBit/sec", "2.50 GBit/sec"},
                                                              {"65535", "655.35 GBit/sec", "No Limit"}}) {
-        fillTree(kNic + "/vNIC", {{"MinBandwidth", value}, {"MaxBandwidth", value}});
+        fillTree(kNic + "/vNIC", {{"vNICEnabled", "Enabled"}, {"MinBandwidth", value}, {"MaxBandwidth", value}});
         refresh(kNic0);
         EXPECT_TRUE(hasTexts(kNic0, {{821, least}, {822, most}}));
     }

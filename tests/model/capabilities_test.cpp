@@ -161,7 +161,7 @@ TEST(Capabilities, AskedWhileThePortsAreExaminedWaitForTheRightAnswer)
 {
     sim::installHost(adapters({"orvela", "halvane"}));
     const HBA_NAME last = portName(3);
-    sim::Hold hold{{"NQD_GetDrvInfo", {{"board", 2}, {"version", 4}}}};
+    sim::Hold hold{{"GetVPDInfo", {{"board", 2}}}};
     auto startUp = std::async(std::launch::async, LRM_InitLib);
     ASSERT_TRUE(hold.reached());
 

@@ -51,7 +51,7 @@ TEST(FcPorts, KeepWhatStartUpRead)
 TEST(FcPorts, DoWithoutWhatCannotBeRead)
 {
     sim::installHost(adapters({{{"kind", "orvela"}, {"driver", {{"newestInfo", 2}}}, {"vpd", nullptr}}, "brisko"}));
-    sim::failCalls({"NQD_GetDrvInfo", {{"board", 3}}}, {.nth = 2, .times = 2});
+    sim::failCalls({"NQD_GetDrvInfo", {{"board", 3}}}, {.times = sim::kAlways});
     startLibrary();
 
     EXPECT_EQ(boardNumber(1, 560), 1) << "an old driver is asked for the old record";

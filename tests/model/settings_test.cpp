@@ -85,7 +85,7 @@ TEST(PhySpeed, IsSetOnLaterGenerationsOnly)
 
     EXPECT_EQ(LRM_SetPhyPortSpeedSettings(kNic0, nullptr, 1, -1), 432U);
     EXPECT_EQ(LRM_SetPhyPortSpeedSettings(kFcoe0, "1Gb", 3, 5), 0U);
-    EXPECT_THAT(treeChanges(), ElementsAre("SetPortSpeed(,Default,255)", "SetPortSpeed(1Gb,Force,5)"));
+    EXPECT_THAT(treeChanges(), ElementsAre("SetPortSpeed(-,Default,255)", "SetPortSpeed(1Gb,Force,5)"));
     refresh(kNic0);
     EXPECT_TRUE(hasNumbers(kNic0, {{850, 3}, {851, 5}}));
 }
