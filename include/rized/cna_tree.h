@@ -5,7 +5,7 @@
  *
  * A path names a node by the names from the root down to it, each after a slash or a backslash, such as
  * "/Wavebreaker0/SerialNumber". A malformed path gives RM_STATUS_ERROR_ARG, and a name that does not exist
- * RM_STATUS_ERROR_TARGET_NOT_FOUND.
+ * RM_STATUS_ERROR_TARGET_NOT_FOUND. A null `size` or `treeStatus` gives RM_STATUS_ERROR_ARG.
  */
 #ifndef RIZED_CNA_TREE_H
 #define RIZED_CNA_TREE_H
