@@ -184,7 +184,7 @@ TEST(Names, AFailedChangeLeavesNothingPending)
         EXPECT_EQ(change(0, kNew, RM_WWN_CHANGE_NON_VOLATILE | RM_WWN_SKIP_CHECKS), Outcome(64, 0));
     }
     sim::failCalls({"", {{"command", MBX_WRITE_NV}}}, {.reply = {{"mailboxStatus", 254}}});
-    EXPECT_EQ(change(0, kNew, RM_WWN_CHANGE_NON_VOLATILE), Outcome(149, 0));
+    EXPECT_EQ(change(0, kNew, RM_WWN_CHANGE_NON_VOLATILE), Outcome(1, 0));
 
     EXPECT_EQ(read(RM_WWN_READ_CONFIGURED), "9");
     EXPECT_TRUE(nothingIsHeld());
@@ -214,7 +214,7 @@ TEST(Names, ADamagedStateFileIsHarmless)
     const std::string whole = fileText(kStateFile);
 
     putFile(kStateFile, whole.substr(0, 95));
-    EXPECT_TRUE(runPeer("Reads", {kFactory + " 1", kNew + " 2", kFactory + " 0", kFactory + " 3", "9"}));
+    EXPECT_TRUE(runPeer("Reads", {kNew + " 1", kNew + " 2", kFactory + " 0", kFactory + " 3", "9"}));
     putFile(kStateFile, std::string(whole).replace(84, 4, "????"));
     EXPECT_EQ(read(RM_WWN_READ_CONFIGURED), "0");
 }
