@@ -167,8 +167,9 @@ TEST_F(Iscsi, SessionsWithoutATsihAreNamedByTheirWholeAddress)
 {
     ASSERT_EQ(addArray(0), 0U);
     for (const char* address : {"2001:db8::20", "2001:db8::21"}) {
-        addTreeInstance(kTarget0, "Session",
-                        {{"SessionTSIH", "0"}, {"ISIDQualifier", "5"}, {"Connection0", {{"DestinationIPAddress", address}}}});
+        addTreeInstance(
+            kTarget0, "Session",
+            {{"SessionTSIH", "0"}, {"ISIDQualifier", "5"}, {"Connection0", {{"DestinationIPAddress", address}}}});
     }
 
     ListOf<RM_SESSION_LIST> sessions{2};
@@ -235,7 +236,8 @@ TEST_F(Iscsi, TheInitiatorIsWrittenOnlyWhereItDiffers)
     RM_INITIATOR_PROPERTIES properties{};
     RM_INITIATOR_DEFAULT_LOGIN_OPTIONS defaults{};
     ASSERT_EQ(LRM_iSCSI_GetInitiatorProperties(port, &properties, &defaults), 0U);
-    EXPECT_EQ(std::to_string(defaults.MaxBurstLength), treeValue(kInitiator + "/InitiatorDefaultLoginOptions/MaxBurstLength"));
+    EXPECT_EQ(std::to_string(defaults.MaxBurstLength),
+              treeValue(kInitiator + "/InitiatorDefaultLoginOptions/MaxBurstLength"));
 
     properties.Authentication = oneWayChap("user", "the-first-secret");
     std::strcpy(properties.InitiatoriSCSIName, "iqn.2026-12.example:host");

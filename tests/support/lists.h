@@ -18,7 +18,9 @@ public:
     using Entry = std::remove_extent_t<decltype(List::entry)>;
 
     explicit ListOf(uint32_t room)
-        : list_{static_cast<List*>(std::calloc(1, offsetof(List, entry) + std::max(room, 1U) * sizeof(Entry) + alignof(List) - 1)), &std::free}
+        : list_{static_cast<List*>(
+                    std::calloc(1, offsetof(List, entry) + std::max(room, 1U) * sizeof(Entry) + alignof(List) - 1)),
+                &std::free}
     {
         list_->count = room;
     }

@@ -59,7 +59,7 @@ void logUnder(const char* heading, const Records&... records)
     (logRecord(records), ...);
 }
 
-// Only what the method uses is compared, and of a secret only what the adapter is given.
+// One-way CHAP logs in with the target's name and secret, so both pairs count for either kind of CHAP.
 RM_STATUS updateAuthentication(QunaTag initiator, const MalAuthentication& current, const MalAuthentication& wanted)
 {
     const bool sameInitiator = current.InitiatorCHAPName == wanted.InitiatorCHAPName &&
@@ -69,7 +69,7 @@ RM_STATUS updateAuthentication(QunaTag initiator, const MalAuthentication& curre
     const uint32_t method = codeOfText(wanted.AuthenticationMethod, kAuthenticationMethods, RM_ISCSI_AUTH_NONE);
 
     if (equalsIgnoringCase(current.AuthenticationMethod, wanted.AuthenticationMethod) &&
-        (method == RM_ISCSI_AUTH_NONE || (sameInitiator && (method == RM_ISCSI_AUTH_ONE_WAY_CHAP || sameTarget))))
+        (method == RM_ISCSI_AUTH_NONE || (sameInitiator && sameTarget)))
         return RM_STATUS_OK;
     return MAL_SetiSCSIAuthOptions(initiator, wanted);
 }
