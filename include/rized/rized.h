@@ -18,6 +18,7 @@
 #include <rized/diagnostics.h>
 #include <rized/driver_params.h>
 #include <rized/features.h>
+#include <rized/firmware.h>
 #include <rized/gorvik.h>
 #include <rized/host_config.h>
 #include <rized/ip_address.h>

@@ -29,6 +29,15 @@ uint16_t updateRegion(const Mailbox& mailbox);
 uint16_t wipeRegionSector(const Mailbox& mailbox);
 uint16_t deleteLoadEntry(const Mailbox& mailbox);
 
+// flash_commands.cpp
+uint16_t loadFlash(const Mailbox& mailbox);
+uint16_t downloadProgram(const Mailbox& mailbox);
+uint16_t loadArea(const Mailbox& mailbox);
+uint16_t loadExpansionRom(const Mailbox& mailbox);
+
+// security_commands.cpp
+uint16_t securityCommand(const Mailbox& mailbox);
+
 // jxi_config.cpp
 uint16_t jxiConfig(const Mailbox& mailbox);
 

@@ -22,7 +22,7 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {MBX_LOAD_FLASH, wipeRegionSector},
+    {MBX_LOAD_FLASH, loadFlash},
     {MBX_READ_NV, readNvParameters},
     {MBX_WRITE_NV, writeNvParameters},
     {MBX_INIT_LINK, initLink},
@@ -40,12 +40,16 @@ constexpr Command kCommands[] = {
     {MBX_DUMP, dump},
     {MBX_RESTART, restart},
     {MBX_UPDATE_CFG, updateRegion},
+    {MBX_DOWNLOAD, downloadProgram},
     {MBX_DELETE_LOAD_ENTRY, deleteLoadEntry},
     {MBX_WRITE_VOLATILE, writeVolatileParameters},
     {MBX_READ_FRU_VPD, readFruVpd},
+    {MBX_LOAD_AREA, loadArea},
     {MBX_READ_TOPOLOGY, readTopology},
     {MBX_ULA, accessUla},
     {MBX_JXI_CONFIG, jxiConfig},
+    {MBX_LOAD_EXP_ROM, loadExpansionRom},
+    {MBX_SECURITY, securityCommand},
 };
 
 uint16_t execute(const Mailbox& mailbox)
