@@ -21,6 +21,7 @@
 #include <rized/firmware.h>
 #include <rized/gorvik.h>
 #include <rized/host_config.h>
+#include <rized/host_list.h>
 #include <rized/ip_address.h>
 #include <rized/iscsi.h>
 #include <rized/iscsi_network.h>

@@ -1,0 +1,78 @@
+// The list of remote hosts.
+#include "cnaconfig/host_entry.h"
+#include "support/files.h"
+#include "support/host.h"
+#include "support/lists.h"
+
+#include <rized/rized.h>
+
+#include <filesystem>
+
+namespace rized::test {
+namespace {
+
+constexpr const char* kList = "/usr/sbin/qvmanager/hbahosts.lst";
+
+std::string line(std::string address, const std::string& name)
+{
+    address.resize(48, ' ');
+    return address + "# " + name + "\n";
+}
+
+TEST(HostList, ALineIsTakenApart)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"  10.0.0.5   # alpha more\n", "10.0.0.5|-|alpha"},
+        {"[fe80::1]:8080 # h", "fe80::1|8080|h"},
+        {"fe80::1 : 010 #\th", "fe80::1|8|h"},
+        {"10.1.2.3:0x10", "10.1.2.3|16|"},
+        {"10.1.2.3# lost", "10.1.2.3|-|"},
+        {"# a comment", "# a comment|-|"},
+        {"# note", "no entry"},
+        {"[] # h", "no entry"},
+        {"[fe80::1 # h", "no entry"},
+        {"alpha.example # h", "no entry"},
+    };
+    for (const auto& [text, expected] : cases) {
+        const auto entry = CRM_ParseHostFileEntry(text);
+        const std::string port = entry && entry->port ? std::to_string(*entry->port) : "-";
+        EXPECT_EQ(entry ? std::string{entry->address} + "|" + port + "|" + std::string{entry->name} : "no entry",
+                  expected);
+    }
+}
+
+TEST(HostList, AHostReplacesThoseWithItsAddressOrName)
+{
+    sim::installHost("empty");
+    EXPECT_EQ(CRM_RemoveHostInHostFile(ipAddress("10.0.0.5"), "alpha"), 0U);
+    EXPECT_FALSE(std::filesystem::exists(kList));
+
+    putFile(kList, "# our hosts\n\n10.0.0.5 # alpha");
+    EXPECT_EQ(CRM_AddOrReplaceHostInHostFile(ipAddress("10.0.0.5"), "alpha"), 0U);
+    EXPECT_EQ(CRM_AddOrReplaceHostInHostFile(ipAddress("2001:db8::"), "beta"), 0U);
+    EXPECT_EQ(fileText(kList), "# our hosts\n\n10.0.0.5 # alpha\n" + line("2001:db8::0", "beta"));
+
+    EXPECT_EQ(CRM_AddOrReplaceHostInHostFile(ipAddress("10.0.0.5"), "beta"), 0U);
+    EXPECT_EQ(CRM_AddOrReplaceHostInHostFile(ipAddress("10.0.0.6"), ""), 0U);
+    EXPECT_EQ(fileText(kList), "# our hosts\n" + line("10.0.0.5", "beta") + line("10.0.0.6", ""));
+
+    EXPECT_EQ(CRM_RemoveHostInHostFile(ipAddress("10.0.0.6"), ""), 0U);
+    EXPECT_EQ(CRM_RemoveHostInHostFile(ipAddress("10.9.9.9"), "beta"), 0U);
+    EXPECT_EQ(fileText(kList), "# our hosts\n");
+}
+
+TEST(HostList, ABadNameOrAFullDiskLeavesTheListAlone)
+{
+    sim::installHost("empty");
+    ASSERT_EQ(CRM_AddOrReplaceHostInHostFile(ipAddress("10.0.0.5"), "alpha"), 0U);
+    EXPECT_EQ(CRM_AddOrReplaceHostInHostFile(ipAddress("10.0.0.6"), "x\n10.6.6.6 # evil"), 1U);
+    EXPECT_EQ(CRM_AddOrReplaceHostInHostFile(ipAddress("10.0.0.6"), std::string(980, 'x').c_str()), 1U);
+    EXPECT_EQ(CRM_RemoveHostInHostFile(ipAddress("10.0.0.5"), nullptr), 1U);
+
+    limitDisk("/usr/sbin/qvmanager", 0);
+    EXPECT_EQ(CRM_AddOrReplaceHostInHostFile(ipAddress("10.0.0.6"), "alpha"), 1U);
+    EXPECT_EQ(fileText(kList), line("10.0.0.5", "alpha"));
+}
+
+} // namespace
+} // namespace rized::test
