@@ -7,9 +7,11 @@
 #ifndef RIZED_RIZED_H
 #define RIZED_RIZED_H
 
+#include <rized/adapter_dump.h>
 #include <rized/attributes.h>
 #include <rized/bindings.h>
 #include <rized/boot_bios.h>
+#include <rized/boot_params.h>
 #include <rized/cna_tree.h>
 #include <rized/compatibility.h>
 #include <rized/comstar.h>
@@ -33,10 +35,12 @@
 #include <rized/luns.h>
 #include <rized/model.h>
 #include <rized/out_of_band.h>
+#include <rized/pci.h>
 #include <rized/remote.h>
 #include <rized/remote_records.h>
 #include <rized/security.h>
 #include <rized/status.h>
+#include <rized/transceiver.h>
 #include <rized/types.h>
 #include <rized/udev_names.h>
 #include <rized/vports.h>

@@ -259,7 +259,7 @@ RM_STATUS BFS_UpdateWakeupParams(uint32_t board, uint32_t state)
 
     HBA_NAME port{};
     const RM_STATUS status = TvnGetWwpn(board, port);
-    return status == RM_STATUS_OK ? SetBootBiosState(port, state != 0) : status;
+    return status == RM_STATUS_OK ? SetBootBiosState(port, (state & 1U) != 0) : status;
 }
 
 } // namespace rized
