@@ -123,7 +123,8 @@ TEST(Import, CopiesAllOfAFileOrNothing)
     putFile("my image.all", std::string(1 << 20, 'x'));
     EXPECT_EQ(RM_ImportHBAFileA("my image.all"), 200U);
     EXPECT_EQ(fileText(copy), "first");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator{repository}, {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator{repository}, {}), 2)
+        << "the copy and the ballast of the disk";
 }
 
 } // namespace

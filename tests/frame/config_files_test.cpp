@@ -52,7 +52,7 @@ TEST(KeyValueFile, AFullDiskLeavesTheOldContent)
     limitDisk("small", 0);
     EXPECT_EQ(replaceKeyValue("small/file", "k", "new"), 200U);
     EXPECT_EQ(fileText("small/file"), "k:old\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator{"small"}, {}), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator{"small"}, {}), 2) << "the file and the ballast of the disk";
 }
 
 TEST(HostConfig, DefaultsAreRecordedOnce)
