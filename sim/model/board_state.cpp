@@ -48,6 +48,7 @@ void resetBoard(uint32_t number)
     self["state"] = DDI_ONDI;
     self["ready"] = true;
     self["link"]["heldDown"] = self["link"]["persistDown"];
+    self["link"].erase("loopback");
 }
 
 void installAdapters()

@@ -79,3 +79,16 @@ uint32_t NQD_GetQoSLinkSpeed(uint32_t number, uint16_t* limit)
     *limit = board(number).at("qosLimit");
     return NQD_OK;
 }
+
+// The link's field "loopback" holds the mode until the board is reset.
+uint32_t NQD_ConfigLoopback(uint32_t number, uint32_t mode, uint32_t timeout)
+{
+    const BoardCall call{"NQD_ConfigLoopback", number, {{"mode", mode}, {"timeout", timeout}}};
+    if (call.failed())
+        return call.status();
+    if (mode != NQD_LOOPBACK_INTERNAL && mode != NQD_LOOPBACK_EXTERNAL)
+        return NQD_ERROR;
+
+    editBoard(number)["link"]["loopback"] = mode;
+    return NQD_OK;
+}
