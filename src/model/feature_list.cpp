@@ -105,6 +105,7 @@ void CTvnFeatureList::readPorts()
 {
     // Running out of memory may have cut an earlier attempt short.
     m_HbaPorts.clear();
+    portsByName_.clear();
     m_PortsByBoard.clear();
 
     const uint32_t boardCount = TvnGetTavrinBoardCount();
@@ -116,6 +117,7 @@ void CTvnFeatureList::readPorts()
     for (uint32_t board = 0; board < boardCount; ++board) {
         m_PortsByBoard.push_back(readHbaPort(board, board < rowCount ? &rows[board] : nullptr, m_LogFile));
         m_HbaPorts.push_back(m_PortsByBoard.back().get());
+        portsByName_.emplace(nameKey(m_HbaPorts.back()->m_HbaName), m_HbaPorts.back());
         m_LogFile.entry(*m_HbaPorts.back());
     }
     std::ranges::stable_sort(m_HbaPorts, {}, &HbaPort::m_SortKey);
@@ -149,8 +151,8 @@ const HbaPort* CTvnFeatureList::GetHbaPortObject(HBA_NAME name) const
 {
     if (!recordsAreVisible())
         return nullptr;
-    const auto port = std::ranges::find_if(m_PortsByBoard, [&](const auto& each) { return each->m_HbaName == name; });
-    return port != m_PortsByBoard.end() ? port->get() : nullptr;
+    const auto port = portsByName_.find(nameKey(name));
+    return port != portsByName_.end() ? port->second : nullptr;
 }
 
 const HbaPort* CTvnFeatureList::GetHbaPortObject(uint32_t board) const

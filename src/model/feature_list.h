@@ -13,6 +13,7 @@
 #include <mutex>
 #include <span>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace rized {
@@ -70,6 +71,7 @@ private:
     std::atomic<std::thread::id> builder_{}; ///< the thread that is examining the boards, if any
     std::vector<std::unique_ptr<HbaPort>> m_PortsByBoard;
     std::vector<HbaPort*> m_HbaPorts;
+    std::unordered_map<uint64_t, HbaPort*> portsByName_; ///< an attribute query asks a dozen times
     std::vector<std::unique_ptr<HbaAdapter>> m_HbaAdapters;
     std::mutex cacheLock_; ///< taken to fill a port's cached answers
 
