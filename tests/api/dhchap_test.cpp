@@ -87,10 +87,10 @@ TEST(Dhchap, TheDriversCodesAreMapped)
 
 TEST(Dhchap, TheDriverIsCalledOnlyUnderTheSemaphoreOfACapablePort)
 {
-    startOn("default");
+    startOn(adapters({"orvela", "halvane"}));
     shortenBlockingWaits();
     EXPECT_THAT(callAll(kUnknownPort), testing::Each(3U));
-    EXPECT_THAT(callAll(portName(4)), testing::Each(251U));
+    EXPECT_THAT(callAll(portName(2)), testing::Each(251U));
     {
         const PortLock held{portName(0)};
         EXPECT_THAT(callAll(portName(0)), testing::Each(64U));

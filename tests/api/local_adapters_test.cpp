@@ -169,7 +169,7 @@ TEST(PortSummary, AStoppedAdapterIsStillDescribed)
 
 TEST(PortSummary, Failures)
 {
-    startOn(adapters({"orvela", {{"kind", "orvela"}, {"oui", "123456"}}}));
+    startOn(adapters({"orvela", {{"kind", "orvela"}, {"ports", 1}, {"wwpn", "1000123456000001"}}}));
     RM_LOCAL_HBA_HANDLE handle{.adapterIndex = 9};
     RM_LOCAL_HBA_INFO_V4 newest;
     EXPECT_EQ(RM_GetLocalHBAInfoV4(&handle, &newest), 192U);

@@ -113,9 +113,13 @@ TEST(BoardMap, ConvergedFunctionsFollowFrom256)
 TEST(ChipClass, TheVpdTellsThePciExpressModelsOfAMixedFamily)
 {
     const auto lirrow = [](const char* model) {
-        return Json{{"kind", "mavrel"}, {"ports", 1}, {"model", model}, {"pci", {{"device", LIRROW_E}}}};
+        return Json{{"kind", "mavrel"},
+                    {"ports", 1},
+                    {"model", model},
+                    {"pci", {{"device", LIRROW_E}}},
+                    {"jedec", kJedecLirrow}};
     };
-    startOn(adapters({lirrow("TL441-X"), lirrow("TL441"), "orvela", "brisko"}));
+    startOn(adapters({lirrow("TL441-X"), lirrow("TL441"), "dravik", "brisko"}));
 
     const std::pair<int, int> classes[] = {{-1, -1}, {0, 4}, {1, 3}, {2, 5}, {4, 6}, {200, 0}, {300, 7}};
     for (const auto& [board, chipClass] : classes)
