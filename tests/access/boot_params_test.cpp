@@ -7,6 +7,7 @@
 #include "model/regions.h"
 #include "support/files.h"
 #include "support/host.h"
+#include "support/tree.h"
 
 #include <rized/rized.h>
 
@@ -206,7 +207,9 @@ TEST(BootParams, AFreshRegionZeroHasThePortsNamesAndTheCallersAddress)
 
 TEST(BootParams, TheNamesSurviveOnAConvergedBriskoThatTheModelDoesNotKnow)
 {
-    startOn(Json{{"adapters", {"brisko-converged"}}, {"daemons", Json::array()}});
+    sim::installHost(adapters({"brisko-converged"}));
+    stopTreeDaemon();
+    startLibrary();
     const Bytes expected = withAlpa(stored(0, 0), 0xE8);
     Region0 record{};
     ASSERT_EQ(BFS_BuildConfigRegion0(0, 0xE8, record), 0U);

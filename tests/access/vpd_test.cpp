@@ -75,7 +75,7 @@ TEST(VpdList, LongValuesAreCutAndTheListStaysInItsRoom)
 
 TEST(PortVpd, ComesFromEveryKindOfAdapter)
 {
-    startOn(Json{{"adapters", {"nerith", "orvela", "brisko", "brisko-converged"}}, {"daemons", {"quna2d"}}});
+    startOn(adapters({"nerith", "orvela", "brisko", "brisko-converged"}));
     for (const auto& [port, board] :
          {std::pair{portName(0), 0}, {functionName(kNic), 0}, {portName(2), 2}, {portName(4), 4}, {portName(6), 6}}) {
         Bytes list(1536, 0xFF);
