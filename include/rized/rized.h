@@ -19,8 +19,10 @@
 #include <rized/dhchap.h>
 #include <rized/diagnostics.h>
 #include <rized/driver_params.h>
+#include <rized/dumps.h>
 #include <rized/features.h>
 #include <rized/firmware.h>
+#include <rized/firmware_log.h>
 #include <rized/gorvik.h>
 #include <rized/host_config.h>
 #include <rized/host_list.h>
