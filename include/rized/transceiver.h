@@ -43,4 +43,22 @@ RIZED_ASSERT_OFFSET(LmsdInfo, VendorName, 36);
 RIZED_ASSERT_OFFSET(LmsdInfo, DateCode, 96);
 RIZED_ASSERT_SIZE(LmsdInfo, 108);
 
+#define RM_SFF_DATA_VERSION 1
+
+/** Both pages, with their 16-bit fields in host order, and what they say. The reserved bytes are left alone. */
+typedef struct SffData {
+    uint32_t version; /**< set to RM_SFF_DATA_VERSION */
+    uint8_t reserved1[4];
+    uint8_t pageA0[RM_SFF_PAGE_SIZE]; /**< a converged port fills only the first half of each page */
+    uint8_t reserved2[32];
+    uint8_t pageA2[RM_SFF_PAGE_SIZE];
+    uint8_t reserved3[32];
+    LmsdInfo info;
+    uint8_t reserved4[256];
+} SffData;
+RIZED_ASSERT_OFFSET(SffData, pageA0, 8);
+RIZED_ASSERT_OFFSET(SffData, pageA2, 296);
+RIZED_ASSERT_OFFSET(SffData, info, 584);
+RIZED_ASSERT_SIZE(SffData, 948);
+
 #endif
