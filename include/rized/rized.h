@@ -27,6 +27,7 @@
 #include <rized/host_config.h>
 #include <rized/host_list.h>
 #include <rized/ip_address.h>
+#include <rized/adapter_reads.h>
 #include <rized/iscsi.h>
 #include <rized/iscsi_network.h>
 #include <rized/iscsi_records.h>

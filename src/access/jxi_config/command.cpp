@@ -26,7 +26,6 @@ constexpr size_t kStatusWord = 1;
 constexpr size_t kResponseLengthWord = 2;
 constexpr size_t kActualLengthWord = 3;
 
-constexpr uint32_t kRetries = 1;
 
 /// Texts have the first character of each word in bits 7-0. Converts either way.
 void SwapString(ByteSpan text)
@@ -80,7 +79,7 @@ void JxiConfigCommand::send(uint32_t board)
 {
     const size_t size = MailboxCommand::kSize + request_.externalSize + request_.hostBufferSize;
     libraryStatus_ =
-        NQD_IssueMboxWithRetryV2(board, block_.data(), size / sizeof(uint32_t), kRetries, request_.timeout);
+        NQD_IssueMboxWithRetryV2(board, block_.data(), size / sizeof(uint32_t), request_.retries, request_.timeout);
 }
 
 uint32_t JxiConfigCommand::status() const

@@ -23,6 +23,7 @@ struct JxiConfigRequest {
     /// The size of the area behind the mailbox through which an embedded command moves its data.
     uint32_t hostBufferSize = 0;
     uint32_t timeout = 100;
+    uint32_t retries = 1;
 };
 
 class JxiConfigCommand {
