@@ -105,31 +105,43 @@ enum { RM_BEACON_STATE_UNKNOWN = 1, RM_BEACON_STATE_OFF = 2, RM_BEACON_STATE_ON 
 
 /** Where a loopback test turns its data round. The last three are for converged adapters. */
 typedef uint32_t RM_DIAG_LB_TYPE;
-enum { RM_DIAG_LB_EXTERNAL = 0, RM_DIAG_LB_INTERNAL = 1, RM_DIAG_LB_DDR_DMA = 2, RM_DIAG_LB_MAC = 3, RM_DIAG_LB_PHY = 4 };
+enum {
+    RM_DIAG_LB_EXTERNAL = 0,
+    RM_DIAG_LB_INTERNAL = 1,
+    RM_DIAG_LB_DDR_DMA = 2,
+    RM_DIAG_LB_MAC = 3,
+    RM_DIAG_LB_PHY = 4
+};
 
 /** Queues the power-on self-test, which takes the port off line and resets it. */
 RIZED_API RM_STATUS LRM_DiagRunPOST(HBA_NAME port, uint32_t* handle);
 
 /** Queues an internal loopback test, or an external one when `internal` is 0. The link is down meanwhile. */
-RIZED_API RM_STATUS LRM_DiagLoopBackTest(HBA_NAME port, uint8_t internal, uint32_t cycles, uint8_t stopOnError, uint32_t* handle);
+RIZED_API RM_STATUS LRM_DiagLoopBackTest(HBA_NAME port, uint8_t internal, uint32_t cycles, uint8_t stopOnError,
+                                         uint32_t* handle);
 
 /** The same, with an endless run and a pattern. */
-RIZED_API RM_STATUS LRM_DiagLoopBackTestV2(HBA_NAME port, uint8_t internal, uint32_t cycles, uint8_t stopOnError, uint32_t* handle, uint8_t infinite, const char* pattern);
+RIZED_API RM_STATUS LRM_DiagLoopBackTestV2(HBA_NAME port, uint8_t internal, uint32_t cycles, uint8_t stopOnError,
+                                           uint32_t* handle, uint8_t infinite, const char* pattern);
 
 /** The same, with the kinds of the converged adapters. */
-RIZED_API RM_STATUS LRM_DiagLoopBackTestV3(HBA_NAME port, RM_DIAG_LB_TYPE kind, uint32_t cycles, uint8_t stopOnError, uint32_t* handle, uint8_t infinite, const char* pattern);
+RIZED_API RM_STATUS LRM_DiagLoopBackTestV3(HBA_NAME port, RM_DIAG_LB_TYPE kind, uint32_t cycles, uint8_t stopOnError,
+                                           uint32_t* handle, uint8_t infinite, const char* pattern);
 
 /** Queues a test that has the adapter copy data across the PCI bus. */
 RIZED_API RM_STATUS LRM_DiagPciLoopBackTest(HBA_NAME port, uint32_t cycles, uint8_t stopOnError, uint32_t* handle);
 
 /** The same, with an endless run and a pattern. The port must allow endless runs even when none is asked for. */
-RIZED_API RM_STATUS LRM_DiagPciLoopBackTestV2(HBA_NAME port, uint32_t cycles, uint8_t stopOnError, uint32_t* handle, uint8_t infinite, const char* pattern);
+RIZED_API RM_STATUS LRM_DiagPciLoopBackTestV2(HBA_NAME port, uint32_t cycles, uint8_t stopOnError, uint32_t* handle,
+                                              uint8_t infinite, const char* pattern);
 
 /** Queues a test that sends ECHO requests to another port. DiagStatus shows the last cycle. */
-RIZED_API RM_STATUS LRM_DiagEchoTest(HBA_NAME port, HBA_NAME target, uint32_t cycles, uint8_t stopOnError, uint32_t* handle);
+RIZED_API RM_STATUS LRM_DiagEchoTest(HBA_NAME port, HBA_NAME target, uint32_t cycles, uint8_t stopOnError,
+                                     uint32_t* handle);
 
 /** The same, with an endless run and a pattern. The port must allow endless runs even when none is asked for. */
-RIZED_API RM_STATUS LRM_DiagEchoTestV2(HBA_NAME port, HBA_NAME target, uint32_t cycles, uint8_t stopOnError, uint32_t* handle, uint8_t infinite, const char* pattern);
+RIZED_API RM_STATUS LRM_DiagEchoTestV2(HBA_NAME port, HBA_NAME target, uint32_t cycles, uint8_t stopOnError,
+                                       uint32_t* handle, uint8_t infinite, const char* pattern);
 
 /** Queues the self-test of a 10GBASE-T port's PHY. */
 RIZED_API RM_STATUS LRM_DiagMDIOSelfTest(HBA_NAME port, uint32_t* handle);

@@ -8,6 +8,7 @@
 #define RIZED_RIZED_H
 
 #include <rized/adapter_dump.h>
+#include <rized/adapter_reads.h>
 #include <rized/attributes.h>
 #include <rized/bindings.h>
 #include <rized/boot_bios.h>
@@ -27,7 +28,6 @@
 #include <rized/host_config.h>
 #include <rized/host_list.h>
 #include <rized/ip_address.h>
-#include <rized/adapter_reads.h>
 #include <rized/iscsi.h>
 #include <rized/iscsi_network.h>
 #include <rized/iscsi_records.h>

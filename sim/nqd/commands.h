@@ -35,6 +35,10 @@ uint16_t downloadProgram(const Mailbox& mailbox);
 uint16_t loadArea(const Mailbox& mailbox);
 uint16_t loadExpansionRom(const Mailbox& mailbox);
 
+// test_calls.cpp
+uint16_t accessBeacon(const Mailbox& mailbox);
+uint16_t copyAcrossTheBus(const Mailbox& mailbox);
+
 // security_commands.cpp
 uint16_t securityCommand(const Mailbox& mailbox);
 

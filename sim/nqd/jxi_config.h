@@ -43,6 +43,10 @@ ConfigAnswer getPhyConfig(const ConfigRequest& request);
 ConfigAnswer setFeatures(const ConfigRequest& request);
 ConfigAnswer readFruEeprom(const ConfigRequest& request);
 
+// test_calls.cpp
+ConfigAnswer getBeacon(const ConfigRequest& request);
+ConfigAnswer setBeacon(const ConfigRequest& request);
+
 // object_commands.cpp
 ConfigAnswer readObjectPiece(const ConfigRequest& request);
 ConfigAnswer writeObjectPiece(const ConfigRequest& request);

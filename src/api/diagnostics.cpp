@@ -14,14 +14,19 @@ RM_STATUS LRM_DiagLoopBackTest(HBA_NAME port, uint8_t internal, uint32_t cycles,
     return guarded([&] { return _IntDiagLoopBackTest(port, internal != 0, cycles, stopOnError != 0, *handle); });
 }
 
-RM_STATUS LRM_DiagLoopBackTestV2(HBA_NAME port, uint8_t internal, uint32_t cycles, uint8_t stopOnError, uint32_t* handle, uint8_t infinite, const char* pattern)
+RM_STATUS LRM_DiagLoopBackTestV2(HBA_NAME port, uint8_t internal, uint32_t cycles, uint8_t stopOnError,
+                                 uint32_t* handle, uint8_t infinite, const char* pattern)
 {
-    return guarded([&] { return _IntDiagLoopBackTestV2(port, internal != 0, cycles, stopOnError != 0, *handle, infinite != 0, pattern); });
+    return guarded([&] {
+        return _IntDiagLoopBackTestV2(port, internal != 0, cycles, stopOnError != 0, *handle, infinite != 0, pattern);
+    });
 }
 
-RM_STATUS LRM_DiagLoopBackTestV3(HBA_NAME port, RM_DIAG_LB_TYPE kind, uint32_t cycles, uint8_t stopOnError, uint32_t* handle, uint8_t infinite, const char* pattern)
+RM_STATUS LRM_DiagLoopBackTestV3(HBA_NAME port, RM_DIAG_LB_TYPE kind, uint32_t cycles, uint8_t stopOnError,
+                                 uint32_t* handle, uint8_t infinite, const char* pattern)
 {
-    return guarded([&] { return _IntDiagLoopBackTestV3(port, kind, cycles, stopOnError != 0, *handle, infinite != 0, pattern); });
+    return guarded(
+        [&] { return _IntDiagLoopBackTestV3(port, kind, cycles, stopOnError != 0, *handle, infinite != 0, pattern); });
 }
 
 RM_STATUS LRM_DiagPciLoopBackTest(HBA_NAME port, uint32_t cycles, uint8_t stopOnError, uint32_t* handle)
@@ -29,9 +34,11 @@ RM_STATUS LRM_DiagPciLoopBackTest(HBA_NAME port, uint32_t cycles, uint8_t stopOn
     return guarded([&] { return _IntDiagPciLoopBackTest(port, cycles, stopOnError != 0, *handle); });
 }
 
-RM_STATUS LRM_DiagPciLoopBackTestV2(HBA_NAME port, uint32_t cycles, uint8_t stopOnError, uint32_t* handle, uint8_t infinite, const char* pattern)
+RM_STATUS LRM_DiagPciLoopBackTestV2(HBA_NAME port, uint32_t cycles, uint8_t stopOnError, uint32_t* handle,
+                                    uint8_t infinite, const char* pattern)
 {
-    return guarded([&] { return _IntDiagPciLoopBackTestV2(port, cycles, stopOnError != 0, *handle, infinite != 0, pattern); });
+    return guarded(
+        [&] { return _IntDiagPciLoopBackTestV2(port, cycles, stopOnError != 0, *handle, infinite != 0, pattern); });
 }
 
 RM_STATUS LRM_DiagEchoTest(HBA_NAME port, HBA_NAME target, uint32_t cycles, uint8_t stopOnError, uint32_t* handle)
@@ -39,9 +46,11 @@ RM_STATUS LRM_DiagEchoTest(HBA_NAME port, HBA_NAME target, uint32_t cycles, uint
     return guarded([&] { return _IntDiagEchoTest(port, target, cycles, stopOnError != 0, *handle); });
 }
 
-RM_STATUS LRM_DiagEchoTestV2(HBA_NAME port, HBA_NAME target, uint32_t cycles, uint8_t stopOnError, uint32_t* handle, uint8_t infinite, const char* pattern)
+RM_STATUS LRM_DiagEchoTestV2(HBA_NAME port, HBA_NAME target, uint32_t cycles, uint8_t stopOnError, uint32_t* handle,
+                             uint8_t infinite, const char* pattern)
 {
-    return guarded([&] { return _IntDiagEchoTestV2(port, target, cycles, stopOnError != 0, *handle, infinite != 0, pattern); });
+    return guarded(
+        [&] { return _IntDiagEchoTestV2(port, target, cycles, stopOnError != 0, *handle, infinite != 0, pattern); });
 }
 
 RM_STATUS LRM_DiagMDIOSelfTest(HBA_NAME port, uint32_t* handle)

@@ -123,12 +123,14 @@ RM_STATUS CTvnAdapterDiagnostic::CancelDiagnostic(uint8_t slot)
 
 RM_STATUS CTvnAdapterDiagnostic::PauseDiagnostic(uint8_t slot)
 {
-    return onTest(slot, [](CTvnDiagBase& test) { return statusOf(stateOf(test) > RM_DIAG_STATE_RUNNING || test.Pause()); });
+    return onTest(slot,
+                  [](CTvnDiagBase& test) { return statusOf(stateOf(test) > RM_DIAG_STATE_RUNNING || test.Pause()); });
 }
 
 RM_STATUS CTvnAdapterDiagnostic::ResumeDiagnostic(uint8_t slot)
 {
-    return onTest(slot, [](CTvnDiagBase& test) { return statusOf(stateOf(test) != RM_DIAG_STATE_PAUSED || test.Resume()); });
+    return onTest(slot,
+                  [](CTvnDiagBase& test) { return statusOf(stateOf(test) != RM_DIAG_STATE_PAUSED || test.Resume()); });
 }
 
 void CTvnAdapterDiagnostic::cancelAll()

@@ -33,8 +33,9 @@ private:
 } // namespace
 
 CTvnDiagBase::CTvnDiagBase(HBA_NAME port, RM_DIAG_TEST test, CycleSettings settings)
-    : port_{port}, settings_{std::move(settings)},
-      record_{.DiagTest = test, .DiagState = RM_DIAG_STATE_QUEUED, .NumCycles = settings_.cycles}
+    : port_{port}, settings_{std::move(settings)}, record_{.DiagTest = test,
+                                                           .DiagState = RM_DIAG_STATE_QUEUED,
+                                                           .NumCycles = settings_.cycles}
 {
 }
 

@@ -17,13 +17,15 @@ constexpr HbaFeatureTag kLoopbackCapabilities[] = {RM_FEATURE_EXTERNAL_LOOPBACK,
 CycleSettings settingsOf(uint32_t cycles, bool stopOnError, bool infinite = false, const char* pattern = nullptr)
 {
     // A caller's pattern of the full length need not be terminated
-    return {cycles, stopOnError, infinite, pattern != nullptr ? std::string{pattern, ::strnlen(pattern, kPatternLength)} : ""};
+    return {cycles, stopOnError, infinite,
+            pattern != nullptr ? std::string{pattern, ::strnlen(pattern, kPatternLength)} : ""};
 }
 
 // A cycling test asks several things, so it takes the port's whole list at once.
-RM_STATUS passListGates(HBA_NAME port, std::optional<HbaFeatureTag> test, bool needsInfinite, const CycleSettings& settings)
+RM_STATUS passListGates(HBA_NAME port, std::optional<HbaFeatureTag> test, bool needsInfinite,
+                        const CycleSettings& settings)
 {
-    std::array<uint8_t, RM_FEATURE_LIST_SIZE> list{};
+    std::array<uint8_t, RM_FEATURE_TAG_COUNT> list{};
     if (_IntGetHBAFeatureList(port, list.size(), list.data()) != RM_STATUS_OK)
         return RM_STATUS_OK;
     if (list[RM_FEATURE_COMSTAR] == 1)
@@ -37,7 +39,8 @@ RM_STATUS passListGates(HBA_NAME port, std::optional<HbaFeatureTag> test, bool n
 template <typename Test, typename... Arguments>
 RM_STATUS queue(RM_STATUS gates, uint32_t& handle, const Arguments&... arguments)
 {
-    return gates != RM_STATUS_OK ? gates : gMainDiagnostic.QueueDiagnostic(std::make_unique<Test>(arguments...), handle);
+    return gates != RM_STATUS_OK ? gates
+                                 : gMainDiagnostic.QueueDiagnostic(std::make_unique<Test>(arguments...), handle);
 }
 
 RM_STATUS passPhyGate(HBA_NAME port, HbaFeatureTag test)
@@ -73,34 +76,39 @@ RM_STATUS _IntDiagLoopBackTestV3(HBA_NAME port, RM_DIAG_LB_TYPE kind, uint32_t c
                                  uint32_t& handle, bool infinite, const char* pattern)
 {
     const CycleSettings settings = settingsOf(cycles, stopOnError, infinite, pattern);
-    const auto test = kind < std::size(kLoopbackCapabilities) ? std::optional{kLoopbackCapabilities[kind]} : std::nullopt;
+    const auto test =
+        kind < std::size(kLoopbackCapabilities) ? std::optional{kLoopbackCapabilities[kind]} : std::nullopt;
     return queue<CTvnDiagLoopbackTest>(passListGates(port, test, infinite, settings), handle, port, kind, settings);
 }
 
 RM_STATUS _IntDiagPciLoopBackTest(HBA_NAME port, uint32_t cycles, bool stopOnError, uint32_t& handle)
 {
     const CycleSettings settings = settingsOf(cycles, stopOnError);
-    return queue<CTvnDiagPciLoopBackTest>(passListGates(port, RM_FEATURE_PCI_LOOPBACK, false, settings), handle, port, settings);
+    return queue<CTvnDiagPciLoopBackTest>(passListGates(port, RM_FEATURE_PCI_LOOPBACK, false, settings), handle, port,
+                                          settings);
 }
 
 RM_STATUS _IntDiagPciLoopBackTestV2(HBA_NAME port, uint32_t cycles, bool stopOnError, uint32_t& handle, bool infinite,
                                     const char* pattern)
 {
     const CycleSettings settings = settingsOf(cycles, stopOnError, infinite, pattern);
-    return queue<CTvnDiagPciLoopBackTest>(passListGates(port, RM_FEATURE_PCI_LOOPBACK, true, settings), handle, port, settings);
+    return queue<CTvnDiagPciLoopBackTest>(passListGates(port, RM_FEATURE_PCI_LOOPBACK, true, settings), handle, port,
+                                          settings);
 }
 
 RM_STATUS _IntDiagEchoTest(HBA_NAME port, HBA_NAME target, uint32_t cycles, bool stopOnError, uint32_t& handle)
 {
     const CycleSettings settings = settingsOf(cycles, stopOnError);
-    return queue<CTvnDiagEchoTest>(passListGates(port, RM_FEATURE_ECHO_TEST, false, settings), handle, port, target, settings);
+    return queue<CTvnDiagEchoTest>(passListGates(port, RM_FEATURE_ECHO_TEST, false, settings), handle, port, target,
+                                   settings);
 }
 
 RM_STATUS _IntDiagEchoTestV2(HBA_NAME port, HBA_NAME target, uint32_t cycles, bool stopOnError, uint32_t& handle,
                              bool infinite, const char* pattern)
 {
     const CycleSettings settings = settingsOf(cycles, stopOnError, infinite, pattern);
-    return queue<CTvnDiagEchoTest>(passListGates(port, RM_FEATURE_ECHO_TEST, true, settings), handle, port, target, settings);
+    return queue<CTvnDiagEchoTest>(passListGates(port, RM_FEATURE_ECHO_TEST, true, settings), handle, port, target,
+                                   settings);
 }
 
 RM_STATUS _IntDiagRunMDIOSelfTest(HBA_NAME port, uint32_t& handle)

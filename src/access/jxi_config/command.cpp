@@ -26,7 +26,6 @@ constexpr size_t kStatusWord = 1;
 constexpr size_t kResponseLengthWord = 2;
 constexpr size_t kActualLengthWord = 3;
 
-
 /// Texts have the first character of each word in bits 7-0. Converts either way.
 void SwapString(ByteSpan text)
 {

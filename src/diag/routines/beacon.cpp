@@ -72,7 +72,8 @@ Answer askJxiConfig(uint32_t board, uint32_t port, Wanted wanted)
     constexpr uint32_t kPortMask = 0x3F;
     constexpr uint32_t kLightOn = 0x100;
 
-    JxiConfigCommand command{{.opcode = wanted ? COMMON_SET_BEACON : COMMON_GET_BEACON, .requestLength = 20, .retries = 1}};
+    JxiConfigCommand command{
+        {.opcode = wanted ? COMMON_SET_BEACON : COMMON_GET_BEACON, .requestLength = 20, .retries = 1}};
     command.setData(0, kFibreChannelPort | (port & kPortMask) | (wanted.value_or(false) ? kLightOn : 0));
     command.send(board);
 

@@ -14,7 +14,8 @@ std::array<std::atomic<uint32_t>, kMaxMappedBoards> gTestsInUse{};
 } // namespace
 
 TestInUse::TestInUse(uint32_t board, RM_DIAG_TEST test)
-    : board_{board}, bit_{1U << test}, marked_{board >= gTestsInUse.size() || (gTestsInUse[board].fetch_or(bit_) & bit_) == 0}
+    : board_{board}, bit_{1U << test}, marked_{board >= gTestsInUse.size() ||
+                                               (gTestsInUse[board].fetch_or(bit_) & bit_) == 0}
 {
 }
 

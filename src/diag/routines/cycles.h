@@ -55,7 +55,8 @@ enum class Cycle {
 /// Calls `runOne(cycle)` until the cycles are done or the test is cancelled. `routine` and `detail` go into the trace
 /// that an endless run writes each time it starts counting anew.
 template <typename RunOne>
-void runCycles(const char* routine, const char* detail, const CycleSettings& settings, LiveResults results, RunOne runOne)
+void runCycles(const char* routine, const char* detail, const CycleSettings& settings, LiveResults results,
+               RunOne runOne)
 {
     constexpr uint32_t kRound = 100000;
     uint32_t rounds = 0;
@@ -68,8 +69,8 @@ void runCycles(const char* routine, const char* detail, const CycleSettings& set
 
         if (++cycle == kRound && settings.infinite) {
             cycle = 0;
-            traceLine(Log::Firmware, "[%s] Cycle count=(%d)x%d. %sCycleErrors=%d. RecvErrors=%d. XmitErrors=%d\n", routine,
-                      ++rounds, kRound, detail, results[kCycleErrors].load(), results[kRecvErrors].load(),
+            traceLine(Log::Firmware, "[%s] Cycle count=(%d)x%d. %sCycleErrors=%d. RecvErrors=%d. XmitErrors=%d\n",
+                      routine, ++rounds, kRound, detail, results[kCycleErrors].load(), results[kRecvErrors].load(),
                       results[kXmitErrors].load());
         }
         if (settings.infinite && results[kComplCycles] == UINT32_MAX)

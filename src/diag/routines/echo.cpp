@@ -31,12 +31,14 @@ Cycle judgeReject(uint8_t reason, uint32_t cycle, LiveResults results)
     case RejectReason::LogicalBusy:
     case RejectReason::UnableToPerform:
         noteCycleError(results, RM_DIAG_STATUS_ERROR_ECHO_FAILED);
-        traceLine(Log::Firmware, "[Diag_RunEchoTest](Reject) RM_DIAG_STATUS_ERROR_ECHO_FAILED (%d). Cycle = %d\n", reason, cycle);
+        traceLine(Log::Firmware, "[Diag_RunEchoTest](Reject) RM_DIAG_STATUS_ERROR_ECHO_FAILED (%d). Cycle = %d\n",
+                  reason, cycle);
         return Cycle::Failed;
     case RejectReason::InvalidCommand:
     case RejectReason::CommandNotSupported:
         noteCycleError(results, RM_DIAG_STATUS_ERROR_ECHO_NOT_SUPPORTED);
-        traceLine(Log::Firmware, "[Diag_RunEchoTest](Reject) RM_DIAG_STATUS_ERROR_ECHO_NOT_SUPPORTED (%d). Cycle = %d\n", reason,
+        traceLine(Log::Firmware,
+                  "[Diag_RunEchoTest](Reject) RM_DIAG_STATUS_ERROR_ECHO_NOT_SUPPORTED (%d). Cycle = %d\n", reason,
                   cycle);
         return Cycle::Stop;
     }
@@ -57,9 +59,11 @@ Cycle judgeAnswer(const Frame& request, const Frame& answer, uint32_t length, ui
     }
 
     const size_t echoed = std::clamp<size_t>(length, kDataOffset, answer.size()) - kDataOffset;
-    if (!std::ranges::equal(ByteView{answer}.subspan(kDataOffset, echoed), ByteView{request}.subspan(kDataOffset, echoed))) {
+    if (!std::ranges::equal(ByteView{answer}.subspan(kDataOffset, echoed),
+                            ByteView{request}.subspan(kDataOffset, echoed))) {
         results.setStatus(RM_DIAG_STATUS_ECHO_INVALID_DATA);
-        traceLine(Log::Firmware, "[Diag_RunEchoTest](Reject) RM_DIAG_STATUS_ECHO_INVALID_DATA (%d). Cycle = %d\n", reason, cycle);
+        traceLine(Log::Firmware, "[Diag_RunEchoTest](Reject) RM_DIAG_STATUS_ECHO_INVALID_DATA (%d). Cycle = %d\n",
+                  reason, cycle);
         return Cycle::Stop;
     }
     results.setStatus(RM_DIAG_STATUS_PASSED);
@@ -82,7 +86,8 @@ Cycle judgeFailedSend(RM_STATUS& status, bool& failedBefore, uint32_t cycle, Liv
         return Cycle::Stop;
     }
     noteCycleError(results, RM_DIAG_STATUS_ERROR_ECHO_FAILED);
-    traceLine(Log::Firmware, "[Diag_RunEchoTest](Error/Unknown) RM_DIAG_STATUS_ERROR_ECHO_FAILED. ReturnStat = %d, Cycle = %d\n",
+    traceLine(Log::Firmware,
+              "[Diag_RunEchoTest](Error/Unknown) RM_DIAG_STATUS_ERROR_ECHO_FAILED. ReturnStat = %d, Cycle = %d\n",
               status, cycle);
     return std::exchange(failedBefore, true) ? Cycle::Stop : Cycle::Failed;
 }

@@ -25,17 +25,16 @@ struct RunFailure {
 };
 
 constexpr RunFailure kRunFailures[] = {
-    {3, RM_DIAG_STATUS_ERROR_LOOPBACK_3},
-    {4, RM_DIAG_STATUS_ERROR_LOOPBACK_4},
-    {5, RM_DIAG_STATUS_ERROR_LOOPBACK_5},
-    {NQD_LOOPBACK_TRANSMIT_ERROR, RM_DIAG_STATUS_ERROR_TRANSMIT},
-    {7, RM_DIAG_STATUS_ERROR_LOOPBACK_7},
-    {8, RM_DIAG_STATUS_ERROR_LOOPBACK_8},
+    {3, RM_DIAG_STATUS_ERROR_LOOPBACK_3}, {4, RM_DIAG_STATUS_ERROR_LOOPBACK_4},
+    {5, RM_DIAG_STATUS_ERROR_LOOPBACK_5}, {NQD_LOOPBACK_TRANSMIT_ERROR, RM_DIAG_STATUS_ERROR_TRANSMIT},
+    {7, RM_DIAG_STATUS_ERROR_LOOPBACK_7}, {8, RM_DIAG_STATUS_ERROR_LOOPBACK_8},
 };
 
 class Loopback {
 public:
-    Loopback(uint32_t board, bool internal, LiveResults results) : board_{board}, internal_{internal}, results_{results} {}
+    Loopback(uint32_t board, bool internal, LiveResults results) : board_{board}, internal_{internal}, results_{results}
+    {
+    }
 
     RM_STATUS run(const CycleSettings& settings);
 
@@ -65,9 +64,10 @@ RM_STATUS Loopback::run(const CycleSettings& settings)
 {
     const uint32_t configured = configure();
     if (configured != NQD_OK && configured != kConfigureFailed && configured != kConfigureTimedOut) {
-        traceLine(Log::Firmware,
-                  "[Diag_RunLoopbackTest] NQD_ConfigLoopback failed (Unknown error). Status = %d, TestType = %d. Returning...\n",
-                  configured, internal_);
+        traceLine(
+            Log::Firmware,
+            "[Diag_RunLoopbackTest] NQD_ConfigLoopback failed (Unknown error). Status = %d, TestType = %d. Returning...\n",
+            configured, internal_);
         rm_printf("\nDiag_RunLoopbackTest: Failed NQD_ConfigLoopback (Unknown error). Status = %d, TestType = %d\n",
                   configured, internal_);
         results_.setStatus(RM_DIAG_STATUS_FAILED);
@@ -76,7 +76,8 @@ RM_STATUS Loopback::run(const CycleSettings& settings)
 
     const ScopeExit leaveLoopback{[this] { leave(); }};
     if (configured != NQD_OK) {
-        traceLine(Log::Firmware, "[Diag_RunLoopbackTest] NQD_ConfigLoopback failed (Status = %d, TestType = %d). Retrying...\n",
+        traceLine(Log::Firmware,
+                  "[Diag_RunLoopbackTest] NQD_ConfigLoopback failed (Status = %d, TestType = %d). Retrying...\n",
                   configured, internal_);
         if (!RetryConfigLoopback())
             return RM_STATUS_ERROR;
@@ -97,7 +98,8 @@ bool Loopback::RetryConfigLoopback() const
 {
     traceLine(Log::Firmware, "[RetryConfigLoopback] Calling NQD_EndLoopback...\n");
     if (const uint32_t result = NQD_EndLoopback(board_)) {
-        traceLine(Log::Firmware, "[RetryConfigLoopback] NQD_EndLoopback failed (Status=%d, TestType=%d). Trying NQD_ResetAdapter...\n",
+        traceLine(Log::Firmware,
+                  "[RetryConfigLoopback] NQD_EndLoopback failed (Status=%d, TestType=%d). Trying NQD_ResetAdapter...\n",
                   result, internal_);
         if (!reset())
             return false;
@@ -109,14 +111,16 @@ bool Loopback::RetryConfigLoopback() const
         results_.setStatus(RM_DIAG_STATUS_PASSED);
         return true;
     }
-    traceLine(Log::Firmware, "[RetryConfigLoopback] NQD_ConfigLoopback failed (Status=%d, TestType=%d). Trying reset and retry...\n",
+    traceLine(Log::Firmware,
+              "[RetryConfigLoopback] NQD_ConfigLoopback failed (Status=%d, TestType=%d). Trying reset and retry...\n",
               result, internal_);
     if (!reset())
         return false;
 
     // This last try only tells what is wrong: an adapter that needs a reset to get here has failed.
     result = configure();
-    traceLine(Log::Firmware, "[RetryConfigLoopback] NQD_ConfigLoopback failed. (Status=%d, TestType=%d).\n", result, internal_);
+    traceLine(Log::Firmware, "[RetryConfigLoopback] NQD_ConfigLoopback failed. (Status=%d, TestType=%d).\n", result,
+              internal_);
     results_.setStatus(result == kConfigureTimedOut ? RM_DIAG_STATUS_ERROR_TIMEOUT : RM_DIAG_STATUS_FAILED);
     NQD_ResetAdapter(board_, NQD_RESET_PORT);
     return false;
@@ -128,8 +132,8 @@ bool Loopback::reset() const
     if (result == NQD_OK)
         return true;
 
-    traceLine(Log::Firmware, "[RetryConfigLoopback] NQD_ResetAdapter failed (Status=%d, TestType=%d). Returning...\n", result,
-              internal_);
+    traceLine(Log::Firmware, "[RetryConfigLoopback] NQD_ResetAdapter failed (Status=%d, TestType=%d). Returning...\n",
+              result, internal_);
     results_.setStatus(result == kResetUnsupported      ? RM_DIAG_STATUS_ERROR_RESET_UNSUPPORTED
                        : result == NQD_OVER_TEMPERATURE ? RM_DIAG_STATUS_ERROR_RESET_OVER_TEMPERATURE
                                                         : RM_DIAG_STATUS_FAILED);
@@ -150,7 +154,8 @@ Cycle Loopback::runCycle(uint32_t cycle)
     const uint32_t result = NQD_RunLoopbackTest(board_, &request);
 
     if (result == NQD_LOOPBACK_NOT_READY && cycle == 0) {
-        traceLine(Log::Firmware, "[Diag_RunLoopbackTest] (RunTest) First cycle. Board not ready. Retrying#%d...\n", notReadyCount_);
+        traceLine(Log::Firmware, "[Diag_RunLoopbackTest] (RunTest) First cycle. Board not ready. Retrying#%d...\n",
+                  notReadyCount_);
         if (notReadyCount_ < 2)
             return waitUntilReady();
     }
@@ -168,8 +173,8 @@ Cycle Loopback::runCycle(uint32_t cycle)
         return Cycle::Stop;
     }
 
-    traceLine(Log::Firmware, "[Diag_RunLoopbackTest] (RunTest) Error: Status = %d. TestType: %d. Cycle = %d.\n", result, internal_,
-              cycle);
+    traceLine(Log::Firmware, "[Diag_RunLoopbackTest] (RunTest) Error: Status = %d. TestType: %d. Cycle = %d.\n", result,
+              internal_, cycle);
     if (result == NQD_LOOPBACK_TRANSMIT_ERROR)
         ++results_[kXmitErrors];
     const auto* const known = std::ranges::find(kRunFailures, result, &RunFailure::result);
@@ -182,7 +187,8 @@ Cycle Loopback::compare(uint32_t cycle)
     if (index == sent_.size())
         return Cycle::Passed;
 
-    traceLine(Log::Firmware, "[Diag_RunLoopbackTest] (RunTest) Error: Data mis-compare. Cycle: %d, Byte index: %zu\n", cycle, index);
+    traceLine(Log::Firmware, "[Diag_RunLoopbackTest] (RunTest) Error: Data mis-compare. Cycle: %d, Byte index: %zu\n",
+              cycle, index);
     traceLine(Log::Firmware, "\tRcvBuf[%zu] = %x,\tXmitBuf[%zu] = %x\n", index, received_[index], index, sent_[index]);
     rm_printf("\nDiag_RunLoopbackTest: Error: Data mis-compare.\n");
     ++results_[kRecvErrors];
@@ -196,7 +202,8 @@ Cycle Loopback::waitUntilReady()
     if (notReadyCount_++ == 0) {
         clock::sleepFor(2s);
     } else if (!RetryConfigLoopback()) {
-        traceLine(Log::Firmware, "[Diag_RunLoopbackTest] (RunTest) RetryConfigLoopback failed. (RetryFlag == 1). Returning...\n");
+        traceLine(Log::Firmware,
+                  "[Diag_RunLoopbackTest] (RunTest) RetryConfigLoopback failed. (RetryFlag == 1). Returning...\n");
         results_.setStatus(RM_DIAG_STATUS_FAILED);
         status_ = RM_STATUS_ERROR;
         return Cycle::Stop;
@@ -207,15 +214,16 @@ Cycle Loopback::waitUntilReady()
 Cycle Loopback::waitWhileBusy(uint32_t cycle)
 {
     if (busyCount_ < kBusyRetries) {
-        traceLine(Log::Firmware, "[Diag_RunLoopbackTest] (RunTest) Error: DIAG_DRIVER_BUSY(9). Cycle: %d, Retry#: %d", cycle,
-                  busyCount_);
+        traceLine(Log::Firmware, "[Diag_RunLoopbackTest] (RunTest) Error: DIAG_DRIVER_BUSY(9). Cycle: %d, Retry#: %d",
+                  cycle, busyCount_);
         ++busyCount_;
         clock::sleepFor(1s);
         return Cycle::Repeat;
     }
     busyCount_ = 0;
     ++results_[kComplCycles];
-    traceLine(Log::Firmware, "[Diag_RunLoopbackTest] (RunTest) Error: DIAG_DRIVER_BUSY(9). Retry failed. Cycle: %d", cycle);
+    traceLine(Log::Firmware, "[Diag_RunLoopbackTest] (RunTest) Error: DIAG_DRIVER_BUSY(9). Retry failed. Cycle: %d",
+              cycle);
     return fail(RM_DIAG_STATUS_ERROR_DRIVER_BUSY);
 }
 
@@ -231,8 +239,8 @@ Cycle Loopback::fail(RM_DIAG_STATUS outcome)
 RM_STATUS Diag_RunLoopbackTest(uint32_t board, bool internal, const CycleSettings& settings, LiveResults results)
 {
     traceLine(Log::Firmware,
-              "[Diag_RunLoopbackTest] Entered (TestType: %d, NumCycles: %d, StopFlag: %d, Infinite: %d, Pattern: %s)\n", internal,
-              settings.cycles, settings.stopOnError, settings.infinite, settings.pattern.c_str());
+              "[Diag_RunLoopbackTest] Entered (TestType: %d, NumCycles: %d, StopFlag: %d, Infinite: %d, Pattern: %s)\n",
+              internal, settings.cycles, settings.stopOnError, settings.infinite, settings.pattern.c_str());
     const TestInUse inUse{board, RM_DIAG_TEST_INTERNAL_LOOPBACK};
     if (!inUse) {
         results.setStatus(RM_DIAG_STATUS_FAILED);

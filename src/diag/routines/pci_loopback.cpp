@@ -54,14 +54,16 @@ RM_DIAG_STATUS outcomeOf(uint16_t mailboxStatus)
 {
     if (mailboxStatus == MAILBOX_STATUS_TIMEOUT)
         return RM_DIAG_STATUS_ERROR_TIMEOUT;
-    return mailboxStatus == MAILBOX_STATUS_OVERHEAT ? RM_DIAG_STATUS_ERROR_OVER_TEMPERATURE : RM_DIAG_STATUS_ERROR_MAILBOX;
+    return mailboxStatus == MAILBOX_STATUS_OVERHEAT ? RM_DIAG_STATUS_ERROR_OVER_TEMPERATURE
+                                                    : RM_DIAG_STATUS_ERROR_MAILBOX;
 }
 
 } // namespace
 
 RM_STATUS Diag_RunPCILoopbackTest(uint32_t board, const CycleSettings& settings, LiveResults results)
 {
-    traceLine(Log::Firmware, "[Diag_RunPCILoopbackTest] Entered (NumCycles: %d, StopFlag: %d, Infinite: %d,  Pattern: %s)\n",
+    traceLine(Log::Firmware,
+              "[Diag_RunPCILoopbackTest] Entered (NumCycles: %d, StopFlag: %d, Infinite: %d,  Pattern: %s)\n",
               settings.cycles, settings.stopOnError, settings.infinite, settings.pattern.c_str());
     const TestInUse inUse{board, RM_DIAG_TEST_PCI_LOOPBACK};
     if (!inUse)
@@ -87,7 +89,8 @@ RM_STATUS Diag_RunPCILoopbackTest(uint32_t board, const CycleSettings& settings,
 
         noteCycleError(results, outcomeOf(answer.mailboxStatus));
         status = statusOfFailedMailbox(answer.mailboxStatus);
-        traceLine(Log::Firmware, "[Diag_RunPCILoopbackTest](Error) ReturnStat=%d (mbx.mbxStatus=%x, rslt=%x). Cycle=%d\n", status,
+        traceLine(Log::Firmware,
+                  "[Diag_RunPCILoopbackTest](Error) ReturnStat=%d (mbx.mbxStatus=%x, rslt=%x). Cycle=%d\n", status,
                   answer.mailboxStatus, answer.result, cycle);
         return Cycle::Failed;
     });

@@ -18,11 +18,12 @@ bool enterState(uint32_t board, uint32_t state, const char* name)
 {
     const uint32_t reached = NQD_SetDumpEnv(board, state);
     if (reached == state)
-        traceLine(Log::Firmware, "[Diag_RunPostTest] Putting the HBA %s: NQD_SetDumpEnv(board, %d) SUCCESSFUL. \n", name, state);
+        traceLine(Log::Firmware, "[Diag_RunPostTest] Putting the HBA %s: NQD_SetDumpEnv(board, %d) SUCCESSFUL. \n",
+                  name, state);
     else
         traceLine(Log::Firmware,
-                  "[Diag_RunPostTest] Putting the HBA %s: NQD_SetDumpEnv(board, %d) NOT SUCCESSFUL. Current state=%d\n", name,
-                  state, reached);
+                  "[Diag_RunPostTest] Putting the HBA %s: NQD_SetDumpEnv(board, %d) NOT SUCCESSFUL. Current state=%d\n",
+                  name, state, reached);
     return reached == state;
 }
 
@@ -53,9 +54,10 @@ RM_STATUS restart(uint32_t board, LiveResults results)
 
         results.setStatus(RM_DIAG_STATUS_FAILED);
         const RM_STATUS status = statusOfFailedMailbox(block.status());
-        traceLine(Log::Firmware,
-                  "[Diag_RunPostTest] NQD_IssueMboxWithRetry failed. ReturnStat = %d (mb.mbxStatus = %x, Status = %x)\n",
-                  status, block.status(), result);
+        traceLine(
+            Log::Firmware,
+            "[Diag_RunPostTest] NQD_IssueMboxWithRetry failed. ReturnStat = %d (mb.mbxStatus = %x, Status = %x)\n",
+            status, block.status(), result);
         if (status != RM_STATUS_ERROR_MAILBOX_BUSY || retries == kBusyRetries)
             return status;
         clock::sleepFor(1s);
@@ -70,7 +72,8 @@ void awaitReadiness(uint32_t board)
         uint32_t hostStatus = 0;
         ReadCtlReg(board, &hostStatus, NQD_REG_HOST_STATUS);
         if ((hostStatus & kReady) == kReady) {
-            trace(Log::Firmware, "[Diag_RunPostTest] HS_MBRDY and HS_FFRDY ready. Issuing RESET to bring board back online...\n");
+            trace(Log::Firmware,
+                  "[Diag_RunPostTest] HS_MBRDY and HS_FFRDY ready. Issuing RESET to bring board back online...\n");
             return;
         }
         trace(Log::Firmware, "[Diag_RunPostTest] HS_MBRDY and HS_FFRDY not ready. Retrying...\n");
