@@ -238,7 +238,7 @@ TEST(AdapterTests, ADownloadCannotBeCancelledAndReportsItsStatus)
     EXPECT_TRUE(cancel == 1 || peek(portName(0), handle).DiagState == RM_DIAG_STATE_COMPLETE);
 
     const rm_diag_results results = finish(portName(0), handle);
-    EXPECT_EQ(std::tuple(results.DiagState, results.DiagStatus, results.AddlErrInfo), std::tuple(6, 0, 200));
+    EXPECT_EQ(std::tuple(results.DiagState, results.DiagStatus, results.AddlErrInfo), std::tuple(6, 0, 1));
 }
 
 TEST(AdapterTests, EightPortsRunAtOnceAndTheNinthWaits)

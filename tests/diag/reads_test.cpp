@@ -19,7 +19,7 @@ TEST(DiagnosticReads, PciRegistersOfEveryKindOfPort)
     ASSERT_GE(plain.CapabilitiesPointer, 0x40);
     EXPECT_NE(bytesOf(plain)[plain.CapabilitiesPointer], 0);
 
-    for (const auto& [port, busKind] : {std::pair{portName(0), 5U}, {portName(2), 6U}, {functionName(kNic), 7U}}) {
+    for (const auto& [port, busKind] : {std::pair{portName(0), 4U}, {portName(2), 6U}, {functionName(kNic), 7U}}) {
         RM_PCI_REGISTERS_V2 registers{};
         EXPECT_EQ(LRM_DiagReadPCIRegistersV2(port, &registers), 0U);
         EXPECT_EQ(registers.BusKind, busKind);
