@@ -215,7 +215,7 @@ int32_t QUNA_do_action(int32_t parent, int32_t action, char params[QUNA_MAX_PARA
             arguments[slot].assign(params[slot], ::strnlen(params[slot], QUNA_TEXT_SIZE));
         shown.push_back(isOmitted ? Json{} : Json(arguments[slot]));
     }
-    while (!shown.empty() && shown.back() == "")
+    while (!shown.empty() && params[shown.size() - 1][0] == '\0')
         shown.erase(shown.size() - 1);
 
     Json details = describe(action);

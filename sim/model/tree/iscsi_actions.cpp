@@ -57,8 +57,9 @@ Outcome deleteChap(const Group& authentication, const Arguments&)
 
 Outcome addSendTargetPortal(const Group& discovery, const Arguments& arguments)
 {
-    const Json portal{{"IpAddress", canonicalAddress(arguments[0])}, {"PortNumber", arguments[1]}};
-    if (portal.at("IpAddress") == "" || !numberUpTo(arguments[1], UINT16_MAX))
+    const std::string address = canonicalAddress(arguments[0]);
+    const Json portal{{"IpAddress", address}, {"PortNumber", arguments[1]}};
+    if (address.empty() || !numberUpTo(arguments[1], UINT16_MAX))
         return invalid("portal");
     if (findInstance(discovery, "SendTargetPortal", portal))
         return refuse(QUNA_CODE_SEND_TARGET_PORTAL_EXISTS, "The portal exists");
@@ -73,8 +74,9 @@ Outcome deleteSendTargetPortal(const Group& discovery, const Arguments& argument
 
 Outcome addTargetPortal(const Group& target, const Arguments& arguments)
 {
-    const Json portal{{"TargetIPAddress", canonicalAddress(arguments[0])}, {"TargetPortNumber", arguments[1]}};
-    if (portal.at("TargetIPAddress") == "" || !numberUpTo(arguments[1], UINT16_MAX))
+    const std::string address = canonicalAddress(arguments[0]);
+    const Json portal{{"TargetIPAddress", address}, {"TargetPortNumber", arguments[1]}};
+    if (address.empty() || !numberUpTo(arguments[1], UINT16_MAX))
         return invalid("portal");
     if (findInstance(target, "TargetPortal", portal))
         return refuse(QUNA_CODE_TARGET_PORTAL_EXISTS, "The portal exists");
