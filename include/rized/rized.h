@@ -17,6 +17,7 @@
 #include <rized/compatibility.h>
 #include <rized/comstar.h>
 #include <rized/converged.h>
+#include <rized/dcb.h>
 #include <rized/dhchap.h>
 #include <rized/diagnostics.h>
 #include <rized/driver_params.h>
@@ -37,6 +38,7 @@
 #include <rized/lock_files.h>
 #include <rized/luns.h>
 #include <rized/model.h>
+#include <rized/nic.h>
 #include <rized/out_of_band.h>
 #include <rized/pci.h>
 #include <rized/remote.h>
