@@ -13,6 +13,7 @@
 #include <rized/bindings.h>
 #include <rized/boot_bios.h>
 #include <rized/boot_params.h>
+#include <rized/channels.h>
 #include <rized/cna_tree.h>
 #include <rized/compatibility.h>
 #include <rized/comstar.h>
@@ -41,6 +42,7 @@
 #include <rized/nic.h>
 #include <rized/out_of_band.h>
 #include <rized/pci.h>
+#include <rized/profiles.h>
 #include <rized/remote.h>
 #include <rized/remote_records.h>
 #include <rized/security.h>

@@ -114,6 +114,10 @@ uint32_t driverParameter(uint32_t number, const std::string& name)
 
 void installDriver()
 {
+    // The host's network scripts, first in the PATH so that they hide the machine's own.
+    installScript("/usr/local/sbin/ifdown");
+    installScript("/usr/local/sbin/ifup");
+
     if (boardCount() == 0)
         return;
     installScript("/usr/sbin/qvmanager/scripts/tvfc-install");

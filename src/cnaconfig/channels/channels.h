@@ -1,0 +1,13 @@
+// Channel management: the adapter's multichannel mode, and the channels of one port.
+#pragma once
+
+#include <rized/channels.h>
+
+namespace rized {
+
+RM_STATUS CRM_GetChannelMgmtCNAInfo(HBA_NAME port, RM_CHANNEL_MGMT_CNA_INFO& info);
+RM_STATUS CRM_SetChannelMgmtCNAInfo(HBA_NAME port, const RM_CHANNEL_MGMT_CNA_INFO& info);
+RM_STATUS CRM_GetChannelMgmtPortInfo(HBA_NAME port, RM_CHANNEL_MGMT_PORT_INFO& info);
+RM_STATUS CRM_SetChannelMgmtPortInfo(HBA_NAME port, const RM_CHANNEL_MGMT_PORT_INFO& info);
+
+} // namespace rized
