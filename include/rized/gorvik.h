@@ -81,4 +81,45 @@ typedef struct RM_GORVIK_FCF_LIST {
 } RM_GORVIK_FCF_LIST;
 RIZED_ASSERT_OFFSET(RM_GORVIK_FCF_LIST, entries, 8);
 
+RIZED_BEGIN_DECLS
+
+/*
+ * Each of these waits up to three seconds for the port and, unless it is online, keeps the ASIC in maintenance mode
+ * meanwhile. They share these statuses:
+ *
+ *   RM_STATUS_ERROR                       the port stayed busy, or a command failed
+ *   RM_STATUS_ERROR_ARG                   the record is null
+ *   RM_STATUS_ERROR_INVALID_HANDLE        no local Fibre Channel or FCoE port has this name
+ *   RM_STATUS_ERROR_HARDWARE_UNSUPPORTED  the ASIC does not run phase-2 firmware
+ *   RM_STATUS_ERROR_COMMAND_UNSUPPORTED   not a Gorvik port
+ */
+
+/** Reads the two additional CEE parameters. */
+RIZED_API RM_STATUS LRM_CEE_GetAddlParams(HBA_NAME port, RM_ADDL_CEE_PARAMS* params);
+
+/** Reads both sets of ETS priority groups. */
+RIZED_API RM_STATUS LRM_GetEtsPgInfo(HBA_NAME port, RM_ETS_PG_INFO* info);
+
+/**
+ * Sets the ETS priority groups.
+ *
+ * @retval RM_STATUS_ERROR_ARG  unless there are three groups, their bandwidths add up to 100 and no priority is in all
+ */
+RIZED_API RM_STATUS LRM_SetEtsPgInfo(HBA_NAME port, const RM_ETS_PG* groups);
+
+/** Reads the port's FIP parameters. */
+RIZED_API RM_STATUS LRM_GetFcoeFipParams(HBA_NAME port, RM_GORVIK_FIP_PARAMS* params);
+
+/** Sets the port's FIP parameters, and the record's version to 1. */
+RIZED_API RM_STATUS LRM_SetFcoeFipParams(HBA_NAME port, RM_GORVIK_FIP_PARAMS* params);
+
+/**
+ * Lists the forwarders that the port has seen.
+ *
+ * @retval RM_STATUS_ERROR_MORE_DATA  the list is too short; only its count is written
+ */
+RIZED_API RM_STATUS LRM_GetFcfList(HBA_NAME port, RM_GORVIK_FCF_LIST* list);
+
+RIZED_END_DECLS
+
 #endif

@@ -23,6 +23,7 @@
 #include <rized/diagnostics.h>
 #include <rized/driver_params.h>
 #include <rized/dumps.h>
+#include <rized/fcoe_asic.h>
 #include <rized/features.h>
 #include <rized/firmware.h>
 #include <rized/firmware_log.h>
