@@ -11,19 +11,12 @@
 namespace rized {
 namespace {
 
-constexpr uint32_t kJxi4Level = 4;
-
 // The JEDEC id lies in bits 27-12 of one of two words of the revision reply.
 constexpr size_t kChipWord = 2;
 constexpr size_t kOldChipWord = 3;
 constexpr uint32_t kSmallestChipWord = 16;
 
 constexpr uint32_t kDualChannelSramSize = 0x7FFFC;
-
-uint32_t deviceOf(uint32_t board)
-{
-    return board < NQD_MAX_BOARDS ? adapters[board].pciId >> 16U : 0;
-}
 
 uint32_t jedecIdIn(uint32_t word)
 {
@@ -143,7 +136,8 @@ uint32_t ReadJedecID(uint32_t board)
     MailboxCommand reply;
     if (ReadRev(board, reply, false) != RM_STATUS_OK && ReadRev(board, reply, true) != RM_STATUS_OK)
         return 0;
-    const bool oldLayout = reply.word(kChipWord) < kSmallestChipWord || deviceOf(board) == kOldRevisionLayoutDevice;
+    const bool oldLayout =
+        reply.word(kChipWord) < kSmallestChipWord || listedDeviceId(board) == kOldRevisionLayoutDevice;
     return jedecIdIn(reply.word(oldLayout ? kOldChipWord : kChipWord));
 }
 
@@ -154,7 +148,7 @@ uint32_t GetAdapterFamily(uint32_t board)
         return 0;
     }
 
-    const uint32_t device = deviceOf(board);
+    const uint32_t device = listedDeviceId(board);
     const bool variant = (adapters[board].flags & NQD_ADAPTER_VARIANT) != 0;
     if ((device & kJorundeBlockMask) == JORUNDE_L)
         return JORUNDE_L;

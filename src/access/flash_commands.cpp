@@ -10,13 +10,10 @@
 
 #include <rized/attribute_ids.h>
 #include <rized/model.h>
-
 #include <rized/status.h>
 
 namespace rized {
 namespace {
-
-constexpr uint32_t kFirstJxi4Level = 4;
 
 // The reply sizes that the access library is told.
 constexpr uint32_t kRegionReplyBytes = 120;
@@ -36,7 +33,7 @@ bool runsJxi4(uint32_t board)
     HBA_NAME port{};
     uint32_t level = 0;
     return TvnGetWwpn(board, port) == RM_STATUS_OK &&
-           TvnGetFCAttrInt32ByWwn(port, RM_ATTR_JXI_LEVEL, &level) == RM_STATUS_OK && level >= kFirstJxi4Level;
+           TvnGetFCAttrInt32ByWwn(port, RM_ATTR_JXI_LEVEL, &level) == RM_STATUS_OK && level >= kJxi4Level;
 }
 
 RM_STATUS dumpInBlock(uint32_t board, uint32_t typeWord, uint32_t region, uint32_t offset, ByteSpan buffer,
@@ -109,7 +106,7 @@ RM_STATUS ReadFlashIEEEAddress(uint32_t board, HBA_NAME& address)
 {
     uint32_t level = 0;
     const bool jxi4 =
-        TvnGetFCAttrInt32ByBoardNum(board, RM_ATTR_JXI_LEVEL, &level) == RM_STATUS_OK && level >= kFirstJxi4Level;
+        TvnGetFCAttrInt32ByBoardNum(board, RM_ATTR_JXI_LEVEL, &level) == RM_STATUS_OK && level >= kJxi4Level;
 
     HBA_NAME stored{};
     uint32_t length = 0;

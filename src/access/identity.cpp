@@ -7,7 +7,6 @@
 #include "platform/nqd.h"
 
 #include <rized/model.h>
-
 #include <rized/status.h>
 
 namespace rized {

@@ -200,6 +200,8 @@ RM_STATUS DeleteImageType(uint32_t board, ProgramType type)
 {
     std::vector<LoadListEntry> entries;
     RM_STATUS status = ReadFlashLoadList(board, entries);
+    if (status == kLoadListEmpty)
+        return RM_STATUS_OK;
     for (const LoadListEntry& entry : entries) {
         if (status == RM_STATUS_OK && entry.id.type() == type)
             status = DeleteLoadEntry(board, entry.id);

@@ -37,7 +37,7 @@ RM_STATUS IssueMboxWithRetry(uint32_t board, MailboxCommand& block, uint32_t rep
             return RM_STATUS_OK;
 
         const uint8_t command = block.command();
-        trace(
+        traceLine(
             Log::Firmware,
             "[IssueMboxWithRetry] *** IssueMbox failed. IssueMbox status: 0x%x, mbxCommand: 0x%x, mbxStatus: 0x%x, board: 0x%x\n",
             result, command, block.status(), board);

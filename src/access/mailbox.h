@@ -11,6 +11,9 @@
 
 namespace rized {
 
+/// The interface level, as the driver and the attributes report it, of a board that takes JXI-4 blocks.
+inline constexpr uint32_t kJxi4Level = 4;
+
 // Error words: the upper half is the class, the lower half a detail.
 inline constexpr RM_STATUS kMailboxFailed = 0xFFFF0000;
 inline constexpr RM_STATUS kRegisterReadFailed = 0xFFFE0000;

@@ -6,10 +6,10 @@
 #include "base/clock.h"
 #include "frame/hba_name.h"
 #include "frame/log.h"
+#include "frame/wwn_text.h"
 #include "platform/nqd.h"
 
 #include <rized/model.h>
-
 #include <rized/status.h>
 
 namespace rized {

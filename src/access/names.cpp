@@ -3,14 +3,13 @@
 
 #include "access/block_layout.h"
 #include "access/regions.h"
-#include "base/text.h"
 #include "frame/board_map.h"
 #include "frame/log.h"
+#include "frame/wwn_text.h"
 #include "platform/chips.h"
 #include "platform/nqd.h"
 
 #include <rized/model.h>
-
 #include <rized/status.h>
 
 namespace rized {
@@ -131,11 +130,6 @@ RM_STATUS ReadAdapterWWN(uint32_t board, WwnReadMode mode, HBA_NAME& wwpn, HBA_N
 HBA_NAME nodeNameOf(HBA_NAME port)
 {
     return withForm(port, kNodeNameForm);
-}
-
-std::string wwnText(HBA_NAME name)
-{
-    return toHex(name.bytes, LetterCase::Lower, ":");
 }
 
 void printfWwn(HBA_NAME name)

@@ -4,8 +4,6 @@
 
 #include <rized/types.h>
 
-#include <string>
-
 namespace rized {
 
 /// In the order of region 0.
@@ -34,9 +32,6 @@ RM_STATUS ChangeAdapterWWN(uint32_t board, HBA_NAME wwpn, HBA_NAME wwnn, WwnWrit
 
 /// The node name that goes with a port name or an IEEE address.
 HBA_NAME nodeNameOf(HBA_NAME port);
-
-/// Lower-case pairs of digits with colons between them.
-std::string wwnText(HBA_NAME name);
 
 /// "ObjectHba=" and the name, without a line end, on standard output and in the log.
 void printfWwn(HBA_NAME name);

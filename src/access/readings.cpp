@@ -9,7 +9,6 @@
 #include "platform/nqd.h"
 
 #include <rized/model.h>
-
 #include <rized/status.h>
 
 namespace rized {
@@ -29,7 +28,7 @@ constexpr uint32_t kClearCounters = 0x1;
 
 bool hasTemperatureSensor(uint32_t family)
 {
-    return isOrvelaBoard(family) || isHalvaneBoard(family) || family == kBriskoFcIds[0];
+    return kTemperatureFamilies.contains(family) || family == kBriskoFcIds[0];
 }
 
 template <typename Block>

@@ -9,15 +9,13 @@
 #include "platform/nqd.h"
 
 #include <rized/model.h>
-
 #include <rized/status.h>
+#include <rized/transceiver.h>
 
 namespace rized {
 namespace {
 
 constexpr RetryPolicy kRegionRetries{.retries = 3, .timeout = 100};
-
-constexpr uint32_t kTransceiverPageSize = 256;
 
 // Rebuilding a region on a JXI-3 board.
 constexpr uint32_t kFlashEntryWords = 6;
@@ -194,7 +192,7 @@ RM_STATUS BFS_GenericDumpV3(uint32_t board, uint32_t dumpType, uint32_t region, 
     switch (BFS_IssueDumpMBox(board, dumpType, region, port, buffer, delivered)) {
     case NQD_OK:
         bytes = std::min<size_t>(delivered, buffer.size());
-        return dumpType == kDumpTransceiver && bytes < kTransceiverPageSize ? RM_STATUS_ERROR_BAD_DATA : RM_STATUS_OK;
+        return dumpType == kDumpTransceiver && bytes < RM_SFF_PAGE_SIZE ? RM_STATUS_ERROR_BAD_DATA : RM_STATUS_OK;
     case NQD_DUMP_UNSUPPORTED:
         return RM_STATUS_ERROR_NOT_SUPPORTED;
     case NQD_DUMP_NO_REGION:

@@ -47,7 +47,7 @@ bool readRawVpd(HBA_NAME port, uint32_t board, ByteSpan raw, uint32_t& length)
     if (board >= NQD_MAX_BOARDS)
         return CRM_NIC_iSCSI_GetVPD(port, raw, length) == RM_STATUS_OK && length <= raw.size();
 
-    const uint32_t device = adapters[board].pciId >> 16U;
+    const uint32_t device = listedDeviceId(board);
     if (isWavebreakerFCoEBoard(device))
         return readFromWavebreaker(board, raw, length);
     if (isBriskoFCoEBoard(device))

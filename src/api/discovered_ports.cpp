@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "frame/hba_name.h"
 #include "frame/port_lock.h"
+#include "remote/ct/frame.h"
 
 #include <rized/local_adapters.h>
 
@@ -17,36 +18,32 @@ namespace {
 constexpr auto kPauseAfterPort = 10ms;
 
 // The name server's GSPN_ID request (FC-GS): the symbolic name of the port at an address.
-constexpr size_t kRevisionAt = 0;
-constexpr size_t kServiceAt = 4;
-constexpr size_t kSubtypeAt = 5;
-constexpr size_t kCommandAt = 8;
-constexpr size_t kPayloadAt = 16;
+constexpr ct::Field kAddress{ct::kPreambleSize};
+constexpr size_t kNameLengthAt = ct::kPreambleSize; // of the response; the name follows
 constexpr uint8_t kCtRevision = 1;
 constexpr uint8_t kDirectoryService = 0xFC;
 constexpr uint8_t kNameServer = 2;
 constexpr uint16_t kGspnId = 0x0118;
-constexpr uint16_t kReject = 0x8001;
 constexpr uint32_t kAddressMask = 0xFFFFFF;
 constexpr size_t kResponseRoom = 1024;
 
 // A port that has registered no name is rejected, which is no failure.
 HBA_STATUS askNameServer(const OpenAdapter& adapter, uint32_t address, std::string& name)
 {
-    std::array<uint8_t, kPayloadAt + sizeof address> request{};
-    ByteWriter frame{request, ByteOrder::Big};
-    frame.u8At(kRevisionAt, kCtRevision);
-    frame.u8At(kServiceAt, kDirectoryService);
-    frame.u8At(kSubtypeAt, kNameServer);
-    frame.u16At(kCommandAt, kGspnId);
-    frame.u32At(kPayloadAt, address & kAddressMask);
+    std::array<uint8_t, ct::kPreambleSize + sizeof address> request{};
+    const ct::Frame frame{request, ByteOrder::Big};
+    frame.set(ct::kRevision, kCtRevision);
+    frame.set(ct::kGsType, kDirectoryService);
+    frame.set(ct::kGsSubtype, kNameServer);
+    frame.set(ct::kCode, kGspnId);
+    frame.set(kAddress, address & kAddressMask);
 
     std::array<uint8_t, kResponseRoom> response{};
     const HBA_STATUS status =
         HBA_SendCTPassThru(adapter.handle(), request.data(), request.size(), response.data(), response.size());
     const ByteReader answer{response, ByteOrder::Big};
-    if (status == HBA_STATUS_OK && answer.u16At(kCommandAt) != kReject)
-        name = answer.textAt(kPayloadAt + 1, answer.u8At(kPayloadAt));
+    if (status == HBA_STATUS_OK && !ct::Frame{response, ByteOrder::Big}.isReject())
+        name = answer.textAt(kNameLengthAt + 1, answer.u8At(kNameLengthAt));
     return status;
 }
 

@@ -6,6 +6,11 @@ namespace rized {
 
 std::array<NqdAdapterRow, NQD_MAX_BOARDS> adapters{};
 
+uint32_t listedDeviceId(uint32_t board)
+{
+    return board < adapters.size() ? adapters[board].pciId >> 16U : 0;
+}
+
 uint32_t readAdapterTable()
 {
     const uint32_t boardCount = InitDiagEnv(adapters.data());

@@ -1,12 +1,12 @@
 #include "frame/board_map.h"
 
 #include "base/scope_exit.h"
-#include "base/text.h"
 #include "frame/capability.h"
 #include "frame/hba_name.h"
 #include "frame/log.h"
 #include "frame/open_adapter.h"
 #include "frame/upcalls.h"
+#include "frame/wwn_text.h"
 #include "platform/nqd.h"
 
 #include <rized/attribute_ids.h>
@@ -234,7 +234,7 @@ void PrintTvnBoardTable()
         rm_printf("\t_gBoardNumberMap[%d]:\n", board);
         rm_printf("\t\tTavrin board # = %d\n", board);
         rm_printf("\t\t_gBoardNumberMap[%d].hbaapi_boardNumber = %d\n", board, row.hbaapi_boardNumber);
-        rm_printf("\t\t_gBoardNumberMap[%d].wwpn = %s\n", board, toHex(row.wwpn.bytes, LetterCase::Lower, ":").c_str());
+        rm_printf("\t\t_gBoardNumberMap[%d].wwpn = %s\n", board, wwnText(row.wwpn).c_str());
         rm_printf("\t\t_gBoardNumberMap[%d].adapter_family = %u\n", board, row.adapter_family);
         rm_printf("\t\t_gBoardNumberMap[%d].target_mode = %d\n", board, IsTargetModeUsingBoardNum(board) ? 1 : 0);
         ++board;

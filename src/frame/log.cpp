@@ -6,6 +6,7 @@
 #include "frame/host_config.h"
 #include "frame/version.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -18,16 +19,29 @@ std::FILE* LogFp = nullptr;
 
 namespace {
 
-// Closes the log at unload. The later folders are gone by then, and a straggler finds no log rather than a closed one.
-struct LogCloser {
-    ~LogCloser() { close(); }
+// The engines' threads go on tracing while the library is stopped and started again. So one stream lives until
+// unload, and only the file behind it is exchanged.
+class LogStream {
+public:
+    // The later folders are gone by now, and a straggler finds no log rather than a closed one.
+    ~LogStream() { LogFp = nullptr; }
 
-    static void close()
+    // Null when the file cannot be opened.
+    std::FILE* redirectTo(const std::string& path)
     {
-        if (std::FILE* log = std::exchange(LogFp, nullptr))
-            std::fclose(log);
+        Stream opened = openStream(path, "a");
+        if (!opened)
+            return nullptr;
+        if (!stream_)
+            stream_ = std::move(opened);
+        else if (::dup3(::fileno(opened.get()), ::fileno(stream_.get()), O_CLOEXEC) < 0)
+            return nullptr;
+        return stream_.get();
     }
-} logCloser;
+
+private:
+    Stream stream_;
+} logStream;
 
 // Keeps the pieces of one entry together when several threads trace.
 class StreamLock {
@@ -110,10 +124,10 @@ void traceBytes(Log bits, std::span<const uint8_t> data, std::string_view title)
 
 void OpenLogFile()
 {
-    LogCloser::close();
     std::string path;
     getLogFilePath(path);
-    LogFp = openStream(path, "a").release();
+    if (std::FILE* stream = logStream.redirectTo(path); stream != LogFp)
+        LogFp = stream;
     if (LogFp == nullptr)
         rm_printf("\nFile Open Error:   file=%s", path.c_str());
     rm_fprintf(LogFp, "\n\nQVM VERSION:  %s", kLibraryVersion.text().c_str());

@@ -32,8 +32,6 @@ inline constexpr std::array<FamilyModel, 60> kFamilyModels{{
     {HALVANE_B, "TH911"},  {HALVANE_C, "TH912"},  {HALVANE_D, "TH920"},  {HALVANE_E, "TH930"},
 }};
 
-inline constexpr std::string_view kBriskoFcModel = "TB1600";
-
 /// The model of a JXI-2 or JXI-3 family.
 constexpr std::optional<std::string_view> familyModelName(uint32_t family)
 {
@@ -42,16 +40,6 @@ constexpr std::optional<std::string_view> familyModelName(uint32_t family)
             return row.name;
     }
     return std::nullopt;
-}
-
-/// The model of one of the 58 Fibre Channel families that the public interface names.
-constexpr std::optional<std::string_view> fibreChannelModelName(uint32_t family)
-{
-    if (family == kBriskoFcIds[0])
-        return kBriskoFcModel;
-    if (family == UNLISTED || kGorvikIds.contains(family))
-        return std::nullopt;
-    return familyModelName(family);
 }
 
 /// The VPD models of kMixedBusFamilies that sit on PCI Express.

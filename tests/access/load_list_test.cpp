@@ -51,6 +51,7 @@ TEST(LoadList, AnEmptyOverlongOrBrokenListEndsInAStatus)
                       withPrograms("orvela", std::vector(21, program)), withPrograms("orvela", {program, program})}));
     std::vector<LoadListEntry> entries;
     EXPECT_EQ(ReadFlashLoadList(0, entries), 1U);
+    EXPECT_EQ(DeleteImageType(0, ProgramType::Functional), 0U) << "nothing to delete is no failure";
     EXPECT_EQ(ReadFlashLoadList(1, entries), 0U);
     EXPECT_EQ(ReadFlashLoadList(2, entries), 0xFFFFFFFFU);
     EXPECT_EQ(entries.size(), 20U);

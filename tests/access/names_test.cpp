@@ -1,5 +1,6 @@
 // A port's factory, non-volatile and volatile names.
 #include "access/names.h"
+#include "frame/wwn_text.h"
 #include "model/board_state.h"
 #include "model/regions.h"
 #include "support/clock.h"

@@ -54,6 +54,15 @@ TEST(Transceiver, FibreChannelSourcesGiveTheSamePages)
     expectTheUsualModule(Reading{2});
 }
 
+TEST(Transceiver, AConvergedFunctionDeliversHalfOfEachPage)
+{
+    startOn("default");
+    const Reading reading{4};
+    expectTheUsualModule(reading);
+    EXPECT_THAT(std::span{reading.a0}.subspan(128), testing::Each(kUntouched));
+    EXPECT_THAT(std::span{reading.a2}.subspan(128), testing::Each(kUntouched));
+}
+
 TEST(Transceiver, APageThatIsNoiseOrUnreadIsLeftOut)
 {
     startOn(adapters({"orvela", "brisko"}));

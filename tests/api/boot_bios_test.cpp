@@ -3,6 +3,7 @@
 #include "model/load_lists.h"
 #include "support/clock.h"
 #include "support/host.h"
+#include "support/tree.h"
 
 #include <rized/rized.h>
 
@@ -44,6 +45,19 @@ TEST(BootBios, ABriskoPortHasABootByte)
         EXPECT_EQ(LRM_SetBootBiosState(portName(1), state), 0U);
         EXPECT_EQ(sim::get("board/1", "/bootConfig"), state);
     }
+}
+
+TEST(BootBios, ANicFunctionSwitchesItsNetworkBoot)
+{
+    startOn("default");
+    const HBA_NAME nic = functionName(kNic);
+    const std::string boot = kNic + "/NetworkBootConfiguration/NetworkBoot";
+    EXPECT_EQ(LRM_SetBootBiosState(nic, 1), 0U);
+    EXPECT_EQ(treeValue(boot + "State"), "Enabled");
+    EXPECT_EQ(LRM_SetNetbootParams(nic, 1, "iBFT"), 0U);
+    EXPECT_EQ(treeValue(boot + "Method"), "iBFT");
+    EXPECT_EQ(LRM_SetBootBiosState(nic, 0), 0U);
+    EXPECT_EQ(treeValue(boot + "State"), "Disabled");
 }
 
 TEST(BootBios, EachFailureHasItsStatus)

@@ -1,4 +1,5 @@
 // The options of rm.conf, the log, and the dumps.
+#include "base/file.h"
 #include "frame/hex_dump.h"
 #include "frame/log.h"
 #include "frame/timer.h"
@@ -66,6 +67,22 @@ TEST(Log, TracesFollowTheirBits)
     int formatted = -1;
     trace(Log::Entry, "off%n", &formatted);
     EXPECT_EQ(formatted, -1);
+}
+
+TEST(Log, AThreadThatHoldsTheStreamSurvivesAReopening)
+{
+    putFile("/etc/tavrinRMConfig", "LogFilePath:first.log\n");
+    OpenLogFile();
+    std::FILE* const held = LogFp;
+
+    putFile("/etc/tavrinRMConfig", "LogFilePath:second.log\n");
+    OpenLogFile();
+    putFile("/etc/tavrinRMConfig", "LogFilePath:/no/such/log\n");
+    outputOf(OpenLogFile);
+    trace(Log::Always, " dropped");
+    rm_fprintf(held, " late");
+    EXPECT_EQ(readTextFile("first.log"), "\n\nQVM VERSION:  10.0.727.65");
+    EXPECT_EQ(readTextFile("second.log"), "\n\nQVM VERSION:  10.0.727.65 late");
 }
 
 TEST(Log, ALogThatCannotBeOpenedIsSkipped)

@@ -2,6 +2,7 @@
 #include "access/jxi_config/settings.h"
 
 #include "access/jxi_config/command.h"
+#include "access/mailbox.h"
 #include "frame/log.h"
 #include "platform/nqd.h"
 
@@ -9,8 +10,6 @@
 
 namespace rized {
 namespace {
-
-constexpr uint32_t kJxi4Level = 4;
 
 constexpr size_t kTextSize = 32;
 constexpr size_t kTextWords = kTextSize / sizeof(uint32_t);

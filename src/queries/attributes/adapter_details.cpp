@@ -136,7 +136,7 @@ RM_STATUS getAddlHbaAttributes(HBA_NAME port, HBA_HANDLE handle, AddlHbaAttribut
     return withLockedBoard(port, __func__, handle, [&](int board) {
         readRevisions(board, attributes);
         readIeeeAddress(board, attributes.ieeeAddress);
-        attributes.tableValue = adapters[board].pciId >> 16U;
+        attributes.tableValue = listedDeviceId(board);
         readBootBios(board, attributes);
         return RM_STATUS_OK;
     });

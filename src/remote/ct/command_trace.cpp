@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "frame/ip_text.h"
 #include "frame/log.h"
+#include "frame/wwn_text.h"
 #include "remote/addresses/ip_address.h"
 
 #include <rized/status.h>
@@ -48,18 +49,13 @@ std::string statusText(RM_STATUS status)
     }
 }
 
-std::string nameText(HBA_NAME name)
-{
-    return toHex(name.bytes, LetterCase::Lower, ":");
-}
-
 std::string targetText(const Target& target)
 {
     std::string text;
     if (const auto address = isOutOfBandHandle(target.host) ? resolveIpHandle(target.host) : std::nullopt)
         text = (isTableHandle(target.host) ? "Host= " : "Host=") + CRM_IPtoStrA(*address) + ", ";
     if (!isOutOfBandHandle(target.port))
-        text += "adapter " + nameText(target.port) + ", ";
+        text += "adapter " + wwnText(target.port) + ", ";
     return text;
 }
 
@@ -70,7 +66,7 @@ void traceCommandStart(const Target& target, Frame request, const Response& resp
     traceLine(Log::Error, "IssueMgmtCmd: Before call SendMgmtCmdFunc: *rSize=%08zx", response.room.size());
     if (isTraced(Log::Remote)) {
         traceStamped(Log::Remote, "SendMgmtCmd: ObjHba=%s:, pCmd=%08lx, cSize2=%08zx, pRsp=%08lx, *rSize=%08zx",
-                     nameText(target.port).c_str(), reinterpret_cast<uintptr_t>(request.bytes().data()),
+                     wwnText(target.port).c_str(), reinterpret_cast<uintptr_t>(request.bytes().data()),
                      roundUpToWords(request.size()), reinterpret_cast<uintptr_t>(response.room.data()),
                      response.room.size());
     }

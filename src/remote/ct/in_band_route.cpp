@@ -5,6 +5,7 @@
 #include "frame/log.h"
 #include "frame/open_adapter.h"
 #include "frame/port_lock.h"
+#include "frame/wwn_text.h"
 #include "platform/nqd_link.h"
 #include "remote/ct/route.h"
 
@@ -14,8 +15,8 @@ namespace {
 HBA_STATUS askForPort(const OpenAdapter& adapter, int board, HBA_NAME port)
 {
     HBA_PORTATTRIBUTES attributes{};
-    traceStamped(Log::Remote, "IssueMgmtCmd: Calling HBA_GetPortAttributesByWWN %s for board %d",
-                 toHex(port.bytes, LetterCase::Lower, ":").c_str(), board);
+    traceStamped(Log::Remote, "IssueMgmtCmd: Calling HBA_GetPortAttributesByWWN %s for board %d", wwnText(port).c_str(),
+                 board);
     HBA_STATUS status = HBA_GetPortAttributesByWWN(adapter.handle(), toWwn(port), &attributes);
     traceStamped(Log::Remote, "IssueMgmtCmd: HBA_GetPortAttributesByWWN for board %d returned %u", board, status);
     if (status != HBA_STATUS_ERROR_STALE_DATA)
