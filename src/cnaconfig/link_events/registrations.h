@@ -1,0 +1,11 @@
+// The callbacks for link events. The listener runs while there is at least one.
+#pragma once
+
+#include <rized/nic.h>
+
+namespace rized {
+
+RM_STATUS RegisterForAdapterPortEvents(RM_PORT_EVENT_CALLBACK callback, HBA_NAME port, uint64_t& handle);
+RM_STATUS UnRegisterForAdapterPortEvents(uint64_t handle);
+
+} // namespace rized
