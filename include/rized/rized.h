@@ -23,6 +23,7 @@
 #include <rized/diagnostics.h>
 #include <rized/driver_params.h>
 #include <rized/dumps.h>
+#include <rized/fcoe.h>
 #include <rized/fcoe_asic.h>
 #include <rized/features.h>
 #include <rized/firmware.h>
@@ -43,6 +44,7 @@
 #include <rized/nic.h>
 #include <rized/out_of_band.h>
 #include <rized/pci.h>
+#include <rized/port.h>
 #include <rized/profiles.h>
 #include <rized/remote.h>
 #include <rized/remote_records.h>

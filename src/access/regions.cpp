@@ -35,21 +35,6 @@ constexpr std::array<FlashLayout, 2> kFlashLayouts{{{0x20000, 0x70000}, {0x40004
 
 using Extension = std::array<uint8_t, NQD_EXTENSION_SIZE>;
 
-template <typename Call>
-uint32_t timed(uint32_t board, const char* name, const Call& call)
-{
-    if (!isTraced(Log::Timing))
-        return call();
-
-    start_timer();
-    const uint32_t result = call();
-    stop_timer();
-    const ElapsedTime elapsed = diff_timer();
-    traceStamped(Log::Timing, "board = %d, %s completed in %d.%06d seconds", board, name, elapsed.seconds,
-                 elapsed.fraction);
-    return result;
-}
-
 uint32_t BFS_IssueMboxWithRetryEx(uint32_t board, MailboxCommand& request, Extension& extension, uint32_t words)
 {
     return timed(board, "NQD_IssueMboxWithRetryEx", [&] {
