@@ -3,6 +3,7 @@
 
 #include "core/boards.h"
 #include "core/encoding.h"
+#include "model/dump_table.h"
 #include "model/load_lists.h"
 #include "model/object_store.h"
 #include "model/port_names.h"
@@ -58,10 +59,12 @@ void installAdapters()
         editBoard(number).emplace("ready", true);
 
         installNames(number);
-        if (isJxi4(number))
+        if (isJxi4(number)) {
             installObjects(number);
-        else
+        } else {
             installPrograms(number);
+            installDumpTable(number);
+        }
         installVpd(number);
         installGivenRegions(number);
     }

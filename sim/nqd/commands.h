@@ -39,6 +39,10 @@ uint16_t loadExpansionRom(const Mailbox& mailbox);
 uint16_t accessBeacon(const Mailbox& mailbox);
 uint16_t copyAcrossTheBus(const Mailbox& mailbox);
 
+// dump_sources.cpp
+uint16_t readEventLogStatus(const Mailbox& mailbox);
+uint16_t readEventLog(const Mailbox& mailbox);
+
 // security_commands.cpp
 uint16_t securityCommand(const Mailbox& mailbox);
 

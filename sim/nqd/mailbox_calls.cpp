@@ -45,6 +45,8 @@ constexpr Command kCommands[] = {
     {MBX_BEACON, accessBeacon},
     {MBX_WRITE_VOLATILE, writeVolatileParameters},
     {MBX_READ_FRU_VPD, readFruVpd},
+    {MBX_READ_EVENT_LOG_STATUS, readEventLogStatus},
+    {MBX_READ_EVENT_LOG, readEventLog},
     {MBX_LOAD_AREA, loadArea},
     {MBX_PCI_LOOPBACK, copyAcrossTheBus},
     {MBX_READ_TOPOLOGY, readTopology},
