@@ -7,7 +7,12 @@
 #ifndef RIZED_REMOTE_RECORDS_H
 #define RIZED_REMOTE_RECORDS_H
 
+#include <rized/dcb.h>
+#include <rized/fcoe.h>
+#include <rized/firmware_log.h>
 #include <rized/gorvik.h>
+#include <rized/iscsi_network.h>
+#include <rized/iscsi_records.h>
 #include <rized/types.h>
 
 /* The direction of a swap. */
@@ -58,6 +63,80 @@ RIZED_API void UnpackFCoEFIPParams(const void* stream, RM_GORVIK_FIP_PARAMS* rec
 /** 8 bytes, and 42 for each entry. Unpacking writes as many entries as the stream's first word says: check it first. */
 RIZED_API void PackFcfList(const RM_GORVIK_FCF_LIST* record, void* stream);
 RIZED_API void UnpackFcfList(const void* stream, RM_GORVIK_FCF_LIST* record);
+
+/* ---- Between host and network order ----
+ *
+ * Each of these serves for sending and for receiving. It writes only the bytes that travel, so zero the destination
+ * first; or convert in place, with `to` the same as `from`.
+ */
+
+/** The flags stay in the sender's order. */
+RIZED_API void swap_IpInfo(RM_IP_INFO* to, const RM_IP_INFO* from);
+
+/** The IPv4 part: the first 80 bytes. */
+RIZED_API void swap_NicConfig(RM_NIC_CONFIG* to, const RM_NIC_CONFIG* from);
+
+/** With the IPv6 part, which is copied unconverted and only when the source has `IPv6Enabled`. */
+RIZED_API void swap_NicConfigIPv6(RM_NIC_CONFIG* to, const RM_NIC_CONFIG* from);
+
+/**
+ * `version` and `kind` are the first two fields in host order. Of the limits, RM_QOS_VERSION converts the first
+ * two for RM_QOS_KIND_NIC and the last two for RM_QOS_KIND_ISCSI; any other version or kind converts none.
+ */
+RIZED_API void swap_QoSInfo(RM_QOS_INFO* to, const RM_QOS_INFO* from, uint16_t version, uint16_t kind);
+
+RIZED_API void swap_RouteTableEntry(RM_ROUTE_TABLE_ENTRY* to, const RM_ROUTE_TABLE_ENTRY* from);
+RIZED_API void swap_LoginInfo(RM_LOGIN_OPTIONS* to, const RM_LOGIN_OPTIONS* from);
+RIZED_API void swap_AuthInfo(RM_AUTH_INFO* to, const RM_AUTH_INFO* from);
+RIZED_API void swap_InitiatorProperties(RM_INITIATOR_PROPERTIES* to, const RM_INITIATOR_PROPERTIES* from);
+RIZED_API void swap_InitiatorDefaultLoginOptions(RM_INITIATOR_DEFAULT_LOGIN_OPTIONS* to,
+                                                 const RM_INITIATOR_DEFAULT_LOGIN_OPTIONS* from);
+RIZED_API void swap_SendTargetPortalProperties(RM_SEND_TARGET_PORTAL_PROPERTIES* to,
+                                               const RM_SEND_TARGET_PORTAL_PROPERTIES* from);
+RIZED_API void swap_TargetPortal(RM_TARGET_PORTAL* to, const RM_TARGET_PORTAL* from);
+RIZED_API void swap_iSCSI_SessionId(RM_ISCSI_SESSION_ID* to, const RM_ISCSI_SESSION_ID* from);
+RIZED_API void swap_ConnectionInfo(RM_CONNECTION_INFO* to, const RM_CONNECTION_INFO* from);
+RIZED_API void swap_SessionStatistics(RM_SESSION_STATISTICS* to, const RM_SESSION_STATISTICS* from);
+RIZED_API void swap_SessionLoginOptions(RM_SESSION_LOGIN_OPTIONS* to, const RM_SESSION_LOGIN_OPTIONS* from);
+RIZED_API void swap_SessionInfo(RM_SESSION_INFO* to, const RM_SESSION_INFO* from);
+RIZED_API void swap_LunProps(RM_LUN_PROPS* to, const RM_LUN_PROPS* from);
+
+/** A text gets no terminator but the last byte of its field. */
+RIZED_API void swap_PortStatistics(RM_PORT_STATISTICS* to, const RM_PORT_STATISTICS* from);
+
+/** RM_ISCSI_TARGET_SESSION_CLOSED does not travel, and a text that fills its field gets no terminator. */
+RIZED_API void swap_iSCSITarget(RM_ISCSI_TARGET* to, const RM_ISCSI_TARGET* from);
+RIZED_API void swap_iSCSITargetInfo(RM_ISCSI_TARGET_INFO* to, const RM_ISCSI_TARGET_INFO* from);
+
+/** The two head words and `count` entries, whatever count the list itself holds. */
+RIZED_API void swap_SendTargetPortalList(RM_SEND_TARGET_PORTAL_LIST* to, const RM_SEND_TARGET_PORTAL_LIST* from,
+                                         uint32_t count);
+RIZED_API void swap_TargetPortalList(RM_TARGET_PORTAL_LIST* to, const RM_TARGET_PORTAL_LIST* from, uint32_t count);
+RIZED_API void swap_SessionList(RM_SESSION_LIST* to, const RM_SESSION_LIST* from, uint32_t count);
+RIZED_API void swap_LunList(RM_LUN_LIST* to, const RM_LUN_LIST* from, uint32_t count);
+RIZED_API void swap_FcoeFcfList(RM_FCOE_FCF_LIST* to, const RM_FCOE_FCF_LIST* from, uint32_t count);
+
+/** Converts as many entries as the source's `numberOfEntries` says: check it first. The first is copied even for 0. */
+RIZED_API void swap_FcoeFcfConnectList(RM_FCOE_FCF_CONNECT_LIST* to, const RM_FCOE_FCF_CONNECT_LIST* from);
+
+/** The reserved words of the DCB records do not travel, nor does `useDefaults`. */
+RIZED_API void swap_CeeDcbx(RM_CEE_DCBX* to, const RM_CEE_DCBX* from);
+RIZED_API void swap_CeeLldp(RM_CEE_LLDP* to, const RM_CEE_LLDP* from);
+RIZED_API void swap_CnaCeePgFeature(RM_CEE_FEATURE* to, const RM_CEE_FEATURE* from);
+RIZED_API void swap_CnaCeePgSettings(RM_CEE_PG_SETTINGS* to, const RM_CEE_PG_SETTINGS* from);
+RIZED_API void swap_CnaCeePFC(RM_CEE_PFC* to, const RM_CEE_PFC* from);
+RIZED_API void swap_CeeTlv(RM_CEE_TLV* to, const RM_CEE_TLV* from);
+RIZED_API void swap_CeeParams(CEEParams* to, const CEEParams* from);
+
+/** RM_CEE_PRIORITY_GROUPS words. */
+RIZED_API void swap_CnaCeePgBandwidth(uint32_t* to, const uint32_t* from);
+RIZED_API void swap_CnaCeePriorityBmp(uint32_t* to, const uint32_t* from);
+
+/** The texts get no terminator. */
+RIZED_API void swap_WQ_EventLogConfigDataModule(RM_WQ_EVENT_LOG_MODULE* to, const RM_WQ_EVENT_LOG_MODULE* from);
+
+/** Writes every byte of the destination. */
+RIZED_API void swap_WQ_EventLogConfigDataAll(RM_WQ_EVENT_LOG_CONFIG_DATA* to, const RM_WQ_EVENT_LOG_CONFIG_DATA* from);
 
 RIZED_END_DECLS
 
