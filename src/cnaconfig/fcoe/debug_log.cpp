@@ -1,23 +1,15 @@
 // One line for each field of an FCoE record.
 #include "cnaconfig/fcoe/debug_log.h"
 
+#include "base/text.h"
 #include "frame/log.h"
-
-#include <string>
 
 namespace rized {
 namespace {
 
 void logBytes(const char* label, ByteView bytes, std::string_view separator = {})
 {
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
-    std::string text;
-    for (const uint8_t byte : bytes) {
-        if (!text.empty())
-            text += separator;
-        text += {kDigits[byte >> 4U], kDigits[byte & 0xFU]};
-    }
-    traceLine(Log::Error, "%s%s", label, text.c_str());
+    traceLine(Log::Error, "%s%s", label, toHex(bytes, LetterCase::Upper, separator).c_str());
 }
 
 } // namespace

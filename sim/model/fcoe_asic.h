@@ -1,0 +1,15 @@
+// The FCoE ASIC of a Gorvik adapter; sim/adapters/gorvik.json tells its state. It is little-endian on every host.
+#pragma once
+
+#include "core/state.h"
+
+namespace sim {
+
+// These need a StateLock.
+
+bool hasFcoeAsic(uint32_t board);
+
+// What follows the response code in the reply; nothing when the ASIC refuses the command.
+std::optional<Bytes> runAsicCommand(uint32_t board, std::span<const uint8_t> command);
+
+} // namespace sim
