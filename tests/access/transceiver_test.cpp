@@ -63,6 +63,12 @@ TEST(Transceiver, AConvergedFunctionDeliversHalfOfEachPage)
     EXPECT_THAT(std::span{reading.a2}.subspan(128), testing::Each(kUntouched));
 }
 
+TEST(Transceiver, AGorvikPortIsReadThroughItsAsic)
+{
+    startOn(adapters({"gorvik"}));
+    expectTheUsualModule(Reading{0});
+}
+
 TEST(Transceiver, APageThatIsNoiseOrUnreadIsLeftOut)
 {
     startOn(adapters({"orvela", "brisko"}));
