@@ -192,6 +192,9 @@ RIZED_API RM_STATUS RM_ValidateWwn(const HBA_NAME* wwn);
 RIZED_API const uint8_t* RM_GetNextVpdEntry(const uint8_t* entry, char* keyword, uint32_t keywordSize, char* value,
                                             uint32_t valueSize);
 
+/** 1 when the converged adapters show that the host is a virtual machine, else 0. */
+RIZED_API uint32_t RM_RunningInVM(void);
+
 RIZED_END_DECLS
 
 #endif

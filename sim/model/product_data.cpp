@@ -9,6 +9,8 @@
 
 #include <numeric>
 
+#include <algorithm>
+
 namespace sim {
 namespace {
 
@@ -127,9 +129,11 @@ void installVpd(uint32_t number)
     if (!self.contains("vpd"))
         return;
 
-    // The region travels as words, so a little-endian host sees its groups reversed.
+    // The region travels as words in PCI order, so a big-endian host sees its groups reversed.
     Bytes vpd = rawVpd(self);
-    setRegion(number, kVpdRegion, hostImageOf(wordsOf(vpd)));
+    Words words = wordsOf(vpd);
+    std::ranges::transform(words, words.begin(), [](uint32_t word) { return __builtin_bswap32(word); });
+    setRegion(number, kVpdRegion, hostImageOf(words));
     if (self.contains("vpdObject")) {
         vpd.insert(vpd.begin(), kVpdObjectHeader, 0);
         vpd.insert(vpd.end(), kVpdObjectTrailer, 0xFF);

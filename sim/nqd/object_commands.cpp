@@ -117,6 +117,10 @@ ConfigAnswer readObjectList(const ConfigRequest& request)
 
 ConfigAnswer deleteObject(const ConfigRequest& request)
 {
+    if (nameOf(request) == kFirmwareDumpObject) { // the firmware keeps its place, so it only becomes empty
+        setObject(request.board, kFirmwareDumpObject, {});
+        return {};
+    }
     return removeObject(request.board, nameOf(request)) ? ConfigAnswer{} : kNoSuchObject;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/chips.h"
 
 #include <rized/local_adapters.h>
+#include <rized/model.h>
 
 using namespace rized;
 
@@ -91,4 +92,9 @@ const uint8_t* RM_GetNextVpdEntry(const uint8_t* entry, char* keyword, uint32_t 
     if (anyNull({entry, keyword, value}))
         return nullptr;
     return GetNextVpdEntry(entry, {keyword, keywordSize}, {value, valueSize});
+}
+
+uint32_t RM_RunningInVM()
+{
+    return TvnIsRunningInVM() ? 1 : 0;
 }

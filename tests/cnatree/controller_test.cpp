@@ -212,6 +212,7 @@ TEST_F(Controller, DumpsAreWrittenToTheNamedFiles)
 
     EXPECT_EQ(MAL_ClearFatData(controller), 0U);
     EXPECT_EQ(MAL_GetFatData(controller, "b.fat"), 600U);
+    refuseAction("RetrieveARMLog", QUNA_CODE_NO_ARM_LOG);
     EXPECT_EQ(MAL_RetrieveArmLog(controller, "b.efd", "FLASH"), 108U);
 }
 

@@ -54,14 +54,11 @@ Outcome clearFatData(const Group& fat, const Arguments&)
     return {};
 }
 
-// The log in flash is saved together with the FAT data.
 Outcome retrieveArmLog(const Group& logging, const Arguments& arguments)
 {
     const std::string& mode = arguments[1];
     if (!isListed(mode, "FLASH,RAM,DDR"))
         return invalid("snapshot mode");
-    if (mode == "FLASH" && (logging.parent() / "FATData").get("FATDataValid") == "False")
-        return refuse(QUNA_CODE_NO_ARM_LOG, "No log has been saved");
     return writeDump(logging, arguments[0], mode + " ARM log");
 }
 

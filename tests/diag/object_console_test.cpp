@@ -1,0 +1,62 @@
+// The console for the flash objects of Brisko adapters.
+#include "support/files.h"
+#include "support/host.h"
+
+#include <rized/rized.h>
+
+namespace rized::test {
+namespace {
+
+using namespace testing;
+
+// What the command prints after the board's line, and then its status.
+std::string run(uint32_t command, const char* object = nullptr, const char* file = nullptr, uint32_t board = 0)
+{
+    RM_STATUS status = 0;
+    const std::string output = outputOf(
+        [&] { status = LRM_BriskoTest(portName(board), command, object, file, nullptr, nullptr, nullptr, nullptr); });
+    const std::string head = "NQD Board Number = " + std::to_string(board) + "\n\n";
+    EXPECT_THAT(output, StartsWith(head));
+    return output.substr(head.size()) + std::to_string(status);
+}
+
+TEST(ObjectConsole, WritesListsReadsAndDeletes)
+{
+    startOn(adapters({"brisko"}));
+    putFile("in", "12345678");
+    EXPECT_EQ(run(6, "/own/note", "in"), "Input FileName: in\nObjectName: /own/note\n0");
+    EXPECT_EQ(run(1, "/own"), "ObjectCount for /own is 1\n0");
+    EXPECT_EQ(run(2, "/own/note"), "ObjectSize for /own/note is 8\n0");
+    EXPECT_THAT(run(4, "/own"), StartsWith("/own directory object count: 1\n\n"
+                                           "\t/own/note:\tType: 0x0 (Normal)    bytes: 8    \tRevName: "));
+    EXPECT_THAT(run(4, "/"), HasSubstr("\n\t/own:\tType: 0x1 (Directory) elements: 1 \tRevName: "));
+    EXPECT_EQ(run(5, "/own/note", "out"),
+              "Output FileName: out\nObjectName: /own/note\nObjectSize: 8 bytes\n8 bytes read\n8 bytes written\n0");
+    EXPECT_EQ(fileText("out"), "12345678");
+    EXPECT_THAT(run(5, "/own/note", "no/out"), EndsWith("ObjectSize: 8 bytes\nError opening file no/out:\n1"));
+    EXPECT_EQ(run(7, "/own/note"), "Deleting ObjectName: /own/note\n0");
+    EXPECT_EQ(run(2, "/own/note"), "Error: Cannot find object: /own/note\n3");
+
+    EXPECT_EQ(run(8), "0");
+    EXPECT_THAT(run(3), AllOf(StartsWith("Size\t\tName\n256      \t/prg/sp_boot.prg\n"),
+                              EndsWith("\n4096     \t/dbg/dump.bin\n\n0")));
+}
+
+TEST(ObjectConsole, ExplainsBadArguments)
+{
+    startOn(adapters({"brisko", "orvela"}));
+    const std::string syntax = "\nSyntax: AdpCli BriskoTest <wwpn> ";
+    const std::string longest(103, 'n');
+    EXPECT_EQ(run(1), "Error:  Invalid ObjectName" + syntax + "1 <ObjectName>\n4");
+    EXPECT_EQ(run(7, ""), "Error:  ObjectName not specified" + syntax + "7 <ObjectName>\n4");
+    EXPECT_EQ(run(5, "/a"), "Error:  Output FileName not specified" + syntax + "5 <ObjectName> <Output FileName>\n4");
+    EXPECT_EQ(run(4, longest.c_str()), "Error: ObjectName too big, limit 103\n4");
+    EXPECT_EQ(run(2, longest.c_str()), "Error: Cannot find object: " + longest + "\n3");
+    EXPECT_THAT(run(6, "/a", "missing"), EndsWith("Error writing /a: status 1\n1"));
+    EXPECT_EQ(run(9), "4");
+    EXPECT_EQ(run(3, nullptr, nullptr, 2), "2");
+    EXPECT_EQ(LRM_BriskoTest(kUnknownPort, 3, "", "", "", "", "", ""), 5U);
+}
+
+} // namespace
+} // namespace rized::test
