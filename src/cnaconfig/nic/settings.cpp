@@ -106,10 +106,14 @@ RM_STATUS expireCachedAttributes(HBA_NAME function)
 
 bool CRM_NIC_isBootEnabled(HBA_NAME function)
 {
-    uint32_t value = 0;
-    if (TvnGetCNAAttrInt32(function, RM_ATTR_PCI_FUNCTION, &value) == RM_STATUS_OK && value > kLastBootableFunction)
+    uint32_t number = 0;
+    if (TvnGetCNAAttrInt32(function, RM_ATTR_PCI_FUNCTION, &number) == RM_STATUS_OK && number > kLastBootableFunction)
         return false;
-    return TvnGetCNAAttrInt32(function, RM_ATTR_BOOT_STATE, &value) == RM_STATUS_OK && value != 0;
+
+    // From the tree: the model's copy is only as new as the last time that someone asked for the function's attributes.
+    MalNicPhysicalProperties properties;
+    return NicNode{__func__}.findAndRead(function, properties) == RM_STATUS_OK &&
+           properties.NetworkBootConfiguration.NetworkBootState == kMalTrue;
 }
 
 RM_STATUS CRM_NIC_SetBootEnabled(HBA_NAME function, bool enable)
