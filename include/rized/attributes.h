@@ -63,7 +63,7 @@ RIZED_API RM_STATUS LRM_GetServerAttributes(HBA_NAME port, uint32_t* buffer, uin
 
 /**
  * Reads a block with RM_ATTR_PORT_STATE and, for a converged function, RM_ATTR_PHYSICAL_PORT_STATE; 20 bytes hold it.
- * The count word is written whatever the status, so the buffer must hold four bytes even when `size` is less.
+ * The count word is written whatever the status, if `size` has room for it.
  *
  * Returns RM_STATUS_OK, RM_STATUS_ERROR_WWN_NOT_FOUND, RM_STATUS_ERROR_BUSY, RM_STATUS_ERROR_INSUFFICIENT_BUFFER_SIZE
  * or a status of the HBA API.

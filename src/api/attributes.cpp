@@ -95,6 +95,8 @@ RM_STATUS LRM_GetPortState(HBA_NAME port, uint32_t* buffer, uint32_t size)
 {
     AttrBlockWriter block = blockIn(buffer, size);
     const RM_STATUS status = guarded([&] { return TvnCNAGetPortState(port, block); });
+    if (size < sizeof *buffer)
+        return status == RM_STATUS_OK ? RM_STATUS_ERROR_INSUFFICIENT_BUFFER_SIZE : status;
     *buffer = block.count();
     return status;
 }

@@ -145,6 +145,9 @@ TEST(PortState, IsAlwaysFreshAndAlwaysCounted)
     EXPECT_EQ(stateBlock(nic).number(774), 6U);
 
     EXPECT_THAT(stateBlock(nic, 19), testing::FieldsAre(191U, ElementsAre(774), testing::_));
+    uint32_t countWord = 99;
+    EXPECT_EQ(LRM_GetPortState(nic, &countWord, 3), 191U);
+    EXPECT_EQ(countWord, 99U) << "no room even for the count";
     EXPECT_THAT(stateBlock(kUnknownPort), testing::FieldsAre(72U, ElementsAre(), testing::_));
     sim::failCalls({"HBA_GetAdapterPortAttributes"}, {.status = 8, .times = 2});
     EXPECT_EQ(stateBlock(portName(0)).status, 8U) << "stale twice, and without a port name";

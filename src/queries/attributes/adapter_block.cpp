@@ -115,12 +115,6 @@ constexpr std::array kJxi4BootCode{
     field<&CntlAddlAttributes::fcodeVersion>(RM_ATTR_FCODE_BOOT_VERSION),
 };
 
-constexpr std::array kVpd{
-    fcText(RM_ATTR_VPD_MODEL),
-    fcText(RM_ATTR_VPD_PROGRAM_TYPES),
-    fcText(RM_ATTR_VPD_PORT_NUMBER),
-};
-
 constexpr std::array kFibreChannelLocation{
     fcInt64(RM_ATTR_DRIVER_FEATURES),
     fcInt32(RM_ATTR_PCI_FUNCTION),

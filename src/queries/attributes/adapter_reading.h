@@ -4,6 +4,7 @@
 #include "access/identity.h"
 #include "frame/hba_name.h"
 #include "queries/attributes/port_kind.h"
+#include "queries/attributes/rows.h"
 
 #include <string>
 
@@ -18,6 +19,13 @@ struct AdapterReading {
     bool stopped = false; ///< at its critical temperature
     std::optional<PciIds> pciIds;
     uint32_t targetMode = 0;
+};
+
+/// What both blocks say of the vital product data.
+inline constexpr std::array kVpd{
+    fcText(RM_ATTR_VPD_MODEL),
+    fcText(RM_ATTR_VPD_PROGRAM_TYPES),
+    fcText(RM_ATTR_VPD_PORT_NUMBER),
 };
 
 enum class PortStateWanted { AsReported, WithLinkDownSetting };

@@ -23,12 +23,6 @@ constexpr std::array kPciLocation{
     fcInt32(RM_ATTR_PCI_BUS),
 };
 
-constexpr std::array kVpd{
-    fcText(RM_ATTR_VPD_MODEL),
-    fcText(RM_ATTR_VPD_PROGRAM_TYPES),
-    fcText(RM_ATTR_VPD_PORT_NUMBER),
-};
-
 constexpr std::array kEthernetFunction{
     cnaText(RM_ATTR_MANUFACTURER),
     cnaText(RM_ATTR_SERIAL_NUMBER),
