@@ -22,7 +22,7 @@ CycleSettings settingsOf(uint32_t cycles, bool stopOnError, bool infinite = fals
 }
 
 // A cycling test asks several things, so it takes the port's whole list at once.
-RM_STATUS passListGates(HBA_NAME port, std::optional<HbaFeatureTag> test, bool needsInfinite,
+RM_STATUS passListGates(HBA_NAME port, const std::optional<HbaFeatureTag>& test, bool needsInfinite,
                         const CycleSettings& settings)
 {
     std::array<uint8_t, RM_FEATURE_TAG_COUNT> list{};
@@ -76,8 +76,9 @@ RM_STATUS _IntDiagLoopBackTestV3(HBA_NAME port, RM_DIAG_LB_TYPE kind, uint32_t c
                                  uint32_t& handle, bool infinite, const char* pattern)
 {
     const CycleSettings settings = settingsOf(cycles, stopOnError, infinite, pattern);
-    const auto test =
-        kind < std::size(kLoopbackCapabilities) ? std::optional{kLoopbackCapabilities[kind]} : std::nullopt;
+    std::optional<HbaFeatureTag> test;
+    if (kind < std::size(kLoopbackCapabilities))
+        test = kLoopbackCapabilities[kind];
     return queue<CTvnDiagLoopbackTest>(passListGates(port, test, infinite, settings), handle, port, kind, settings);
 }
 
