@@ -1,4 +1,4 @@
-/* Exchanges a command with a hosting process over TCP. 
+/* Exchanges a command with a hosting process over TCP.
  * `remote_echo serve` is that process, and `remote_echo ADDRESS` its client. */
 #define _POSIX_C_SOURCE 200809L
 
