@@ -173,6 +173,23 @@ TEST(LoadAreas, FullFlashIsCleanedOnce)
     EXPECT_EQ(download("x.dwc", aif(dwc({kFirmware}))), 0U);
 }
 
+TEST(LoadAreas, CleaningSparesABootBiosNamedByItsFirstWord)
+{
+    startOn(adapters({{{"kind", "orvela"}, {"flashCapacity", 100}}}));
+    sim::addFlashProgram(0, {{0x03796000, 0x1234}, sim::kFlashBase + 0x60004, 1024});
+    setWakeupWord(3, 0x03796000);
+
+    EXPECT_EQ(download("x.dwc", aif(dwc({kFirmware}))), 1U);
+    EXPECT_THAT(programsInFlash(), ElementsAre(0x02782054, 0x07732054, 0x0B732054, 0x03796000));
+}
+
+TEST(LoadAreas, AnAreaOfOnePieceIsNotErased)
+{
+    startOn(adapters({"orvela"}));
+    EXPECT_EQ(download("x.bwc", aif({Kind::Bwc, 0x03796000, kBwcBase, pattern(64)})), 1U);
+    EXPECT_TRUE(flashIsUntouched());
+}
+
 TEST(LoadAreas, ACircularLoadListDeletesNothing)
 {
     startOn(adapters({"orvela"}));

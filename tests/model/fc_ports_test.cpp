@@ -27,7 +27,7 @@ TEST(FcPorts, KeepWhatStartUpRead)
     for (const auto& [id, wanted] : std::map<uint32_t, std::array<std::string, 3>>{
              {515, {"RZ41000001", "RZ41000002", "RZ41000003"}},
              {537, {"TR830", "TB1600", "TW3102"}},
-             {547, {"T7:73", "T7:73", "status 1"}},
+             {547, {"T2:78T3:79T7:73TB:73", "T2:78T3:79T7:73TB:73", "status 1"}},
              {553, {"1", "1", "1"}},
              {586, {"status 251", "status 251", "status 251"}},
          })

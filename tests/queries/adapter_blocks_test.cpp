@@ -31,13 +31,20 @@ TEST(AdapterBlock, OfAJxi3Port)
                                    {522, 528, 529, 530, 548, 531, 532, 534, 545, 546, 537, 547, 553},
                                    kFibreChannelEnd}));
 
-    const std::map<int, std::string> texts{{513, "simhost"},    {514, "Tavrin Corporation"},
-                                           {515, "RZ41000001"}, {516, "TR830"},
-                                           {522, "2.01a4"},     {525, "tvfc"},
-                                           {533, "8.3.7.21"},   {528, "JXI-3 Overlay"},
-                                           {529, ""},           {530, "JXI-2 Overlay 2.01a4"},
-                                           {534, "5.12a2"},     {548, "JXI-3 Overlay 2.01a4"},
-                                           {547, "T7:73"},      {553, "1"}};
+    const std::map<int, std::string> texts{{513, "simhost"},
+                                           {514, "Tavrin Corporation"},
+                                           {515, "RZ41000001"},
+                                           {516, "TR830"},
+                                           {522, "2.01a4"},
+                                           {525, "tvfc"},
+                                           {533, "8.3.7.21"},
+                                           {528, "JXI-3 Overlay"},
+                                           {529, ""},
+                                           {530, "JXI-2 Overlay 2.01a4"},
+                                           {534, "5.12a2"},
+                                           {548, "JXI-3 Overlay 2.01a4"},
+                                           {547, "T2:78T3:79T7:73TB:73"},
+                                           {553, "1"}};
     for (const auto& [code, text] : texts)
         EXPECT_EQ(block.text(code), text) << code;
     const std::map<int, uint64_t> numbers{{523, 0x7A5E}, {526, 0x8330}, {532, 1}, {544, 4},        {549, 3},

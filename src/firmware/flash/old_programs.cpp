@@ -80,7 +80,10 @@ RM_STATUS CleanFlash(uint32_t board)
     if (selfTest != entries.end())
         keep.push_back(selfTest->id);
 
-    DeleteOldPRGs(board, keep, WakeupParms{});
+    // The boot slot may hold only the first word of its program's id, which the keep list would not match.
+    WakeupParms inUse{};
+    inUse.boot_bios_wd = block.boot_bios_wd;
+    DeleteOldPRGs(board, keep, inUse);
     return RM_STATUS_OK;
 }
 

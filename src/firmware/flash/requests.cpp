@@ -238,8 +238,8 @@ RM_STATUS writeProgram(uint32_t board, ProgramId program, ByteView data, Program
 
 RM_STATUS writeLoadArea(uint32_t board, const Aif_header& header, ByteView data)
 {
-    // Without data the exchange could never be completed, and the area would stay erased.
-    if (data.empty())
+    // The first piece is never sent as the last, so with fewer than two the area would be erased and never completed.
+    if (data.size() <= kPieceSize)
         return kUnexpectedProgress;
     if (GetAdapterState(board) != kAdapterTimedOut)
         GetAdapterState(board);
