@@ -9,6 +9,7 @@
 
 #include <rized/adapter_dump.h>
 #include <rized/adapter_reads.h>
+#include <rized/attribute_ids.h>
 #include <rized/attributes.h>
 #include <rized/bindings.h>
 #include <rized/boot_bios.h>
