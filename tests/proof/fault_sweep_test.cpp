@@ -1,0 +1,330 @@
+// Fails each call into the platform in turn, along the main road of every subsystem. Memory that a run leaves behind
+// is found by the address sanitizer when the process ends. Long roads are sampled, unless RIZED_FULL_SWEEP is set.
+#include "base/text.h"
+#include "firmware/fixture.h"
+#include "model/object_store.h"
+#include "model/port_names.h"
+#include "remote/secure_host.h"
+#include "support/clock.h"
+#include "support/lists.h"
+#include "support/tree.h"
+
+#include <filesystem>
+#include <set>
+
+namespace rized::test {
+namespace {
+
+// Each run of a road has a number of its own, from which it makes a value that the adapter does not hold yet.
+using Round = uint32_t;
+
+struct Road {
+    const char* name;
+    const char* adapter;
+    RM_STATUS (*travel)(Round);
+    // Whether the adapter holds what that round wrote. It is asked without any fault, whenever the round succeeded.
+    bool (*tookEffect)(Round) = nullptr;
+};
+
+void PrintTo(const Road& road, std::ostream* stream)
+{
+    *stream << road.name;
+}
+
+RM_STATUS readAttributes(HBA_NAME port)
+{
+    for (const auto query : {LRM_GetHBAAttributes, LRM_GetPortAttributes, LRM_GetDiscoveryAttributes}) {
+        uint32_t block[2048];
+        uint32_t size = sizeof block;
+        if (const RM_STATUS status = query(port, block, &size))
+            return status;
+    }
+    return RM_STATUS_OK;
+}
+
+RM_STATUS readPort(Round /*round*/)
+{
+    return readAttributes(portName(0));
+}
+
+RM_STATUS readNic(Round /*round*/)
+{
+    return readAttributes(functionName(kNic));
+}
+
+RM_STATUS setBootDevice(Round round)
+{
+    BootParamsX86 params{};
+    if (const RM_STATUS status = LRM_GetBootParamsX86(portName(0), &params))
+        return status;
+    params.bootBiosEnabled.value = round % 2;
+    params.devices[0].did = round;
+    return LRM_SetBootParamsX86(portName(0), &params);
+}
+
+bool hasBootDevice(Round round)
+{
+    BootParamsX86 params{};
+    return LRM_GetBootParamsX86(portName(0), &params) == RM_STATUS_OK && params.devices[0].did == round &&
+           params.bootBiosEnabled.value == round % 2;
+}
+
+constexpr uint32_t kFirmwareId = 0x02782110;
+
+Prg program(Round round)
+{
+    return {kFirmwareId, round, pattern(200, round)};
+}
+
+bool runsProgram(Round round)
+{
+    const auto isIt = [&](const sim::Program& stored) {
+        return stored.id == sim::ProgramId{kFirmwareId, round} &&
+               sim::readMemory(0, stored.address, stored.size) == prg(program(round));
+    };
+    return std::ranges::any_of(sim::flashPrograms(0), isIt) && sim::wakeupParameters(0).at(1) == round;
+}
+
+RM_STATUS downloadAll(Round round)
+{
+    return download("x.all", allFile({{Kind::Awc, 0x01001200, kAwcBase, awcData(0x78)},
+                                      {Kind::Dwc, 0x07732110, kDwcBase, dwcData({program(round), {0x07732110}})}}));
+}
+
+Bytes asicFile(Round round)
+{
+    Words words{0, 0, 0x02056204, 56, 40, 0, 0, 52, round, 0x12345678, 0, 2, 0x02056204, 0};
+    for (size_t index = 0; index < 10; ++index)
+        words.back() ^= words[index];
+    Bytes file(4 * words.size());
+    ByteWriter writer{file, ByteOrder::Little};
+    for (const uint32_t value : words)
+        writer.u32(value);
+    return file;
+}
+
+RM_STATUS downloadToAsic(Round round)
+{
+    putInRepository("asic.bin", asicFile(round));
+    return LRM_PelkoDownload(portName(0), "asic.bin", 0);
+}
+
+Bytes groupFile(Round round)
+{
+    return grp(2500 + 4 * round);
+}
+
+std::string buildOf(Round round)
+{
+    return "9.9." + std::to_string(round);
+}
+
+HBA_NAME newName(const char* prefix, Round round)
+{
+    return nameFrom(formatText("%s%08x", prefix, round));
+}
+
+RM_STATUS changeNames(Round round)
+{
+    RM_STATUS status = RM_STATUS_OK;
+    RM_WWN_STATUS detail = 0;
+    EXPECT_TRUE(eventually([&] {
+        status = LRM_ChangeWWN(portName(0), newName("21001122", round), newName("22001122", round),
+                               RM_WWN_CHANGE_NON_VOLATILE, &detail);
+        return status != RM_STATUS_ERROR_WWN_MGMT_IN_PROGRESS;
+    }));
+    return status;
+}
+
+bool hasNames(Round round)
+{
+    const Bytes stored = sim::writtenParameters(0).value();
+    return toName(ByteView{stored}.first(8)) == newName("21001122", round) &&
+           toName(ByteView{stored}.subspan(8, 8)) == newName("22001122", round);
+}
+
+RM_STATUS runLoopback(Round /*round*/)
+{
+    uint32_t handle = 0;
+    if (const RM_STATUS status = LRM_DiagLoopBackTest(portName(0), 1, 2, 1, &handle))
+        return status;
+    rm_diag_results results{};
+    EXPECT_TRUE(eventually([&] {
+        LRM_DiagGetResults(portName(0), handle, &results);
+        return results.DiagState >= RM_DIAG_STATE_CANCELED;
+    }));
+    return results.DiagStatus;
+}
+
+RM_STATUS dump(Round /*round*/)
+{
+    std::filesystem::remove_all("/usr/sbin/qvmanager/Dump");
+    return LRM_GenerateDump({}, portName(0));
+}
+
+uint32_t sessionCount()
+{
+    ListOf<RM_SESSION_LIST> sessions{4};
+    return LRM_iSCSI_GetSessions(functionName(kInitiator), kArrayTarget, sessions) == 0 ? sessions->count : 0;
+}
+
+RM_STATUS logIn(Round /*round*/)
+{
+    if (treeHas(kInitiator + "/Target0"))
+        removeTreeNode(kInitiator + "/Target0");
+    const RM_IP_INFO portal = ipAddress("192.0.2.20", 3260);
+    const HBA_NAME port = functionName(kInitiator);
+    if (const RM_STATUS status = LRM_iSCSI_AddTarget(port, 0, kArrayTarget, &portal, nullptr, nullptr))
+        return status;
+    return LRM_iSCSI_TargetLogin(port, kArrayTarget, 0, &portal, nullptr, nullptr);
+}
+
+RM_STATUS setFlowControl(Round round)
+{
+    const RM_CEE_PFC pfc{.priorityBitmap = 1U << round % 8, .feature = {.enabled = round % 2}};
+    return LRM_CNA_SetPFC(functionName(kNic), &pfc);
+}
+
+bool hasFlowControl(Round round)
+{
+    RM_CEE_PFC pfc{};
+    return LRM_CNA_GetPFC(functionName(kNic), &pfc, 1) == RM_STATUS_OK && pfc.priorityBitmap == 1U << round % 8 &&
+           pfc.feature.enabled == round % 2;
+}
+
+RM_STATUS askInBand(Round /*round*/)
+{
+    static const Daemon daemon;
+    return RRM_QueryHBA(nameFrom("feae"), kDaemonPort);
+}
+
+const Road kRoads[] = {
+    {"AttributesJxi3", "orvela", readPort},
+    {"AttributesBrisko", "brisko", readPort},
+    {"AttributesFcoe", "nerith", readPort},
+    {"AttributesNic", "nerith", readNic},
+    {"BootParametersJxi3", "orvela", setBootDevice, hasBootDevice},
+    {"BootParametersBrisko", "brisko", setBootDevice, hasBootDevice},
+    {"DownloadPrg", "orvela", [](Round round) { return download("x.prg", prg(program(round))); }, runsProgram},
+    {"DownloadAll", "orvela", downloadAll, runsProgram},
+    {"DownloadGrp", "brisko", [](Round round) { return download("x.grp", groupFile(round)); },
+     [](Round round) { return sim::object(0, "/prg") == groupFile(round); }},
+    {"DownloadUfi", "nerith", [](Round round) { return download("x.ufi", ufi({buildOf(round)})); },
+     [](Round round) { return treeValue(kController + "/FirmwareVersionOnFlash") == buildOf(round); }},
+    {"DownloadAsic", "gorvik", downloadToAsic,
+     [](Round round) { return hex(sim::get("board/0", "/asic/flashed").get<std::string>()) == asicFile(round); }},
+    {"NameChangeJxi3", "orvela", changeNames, hasNames},
+    {"NameChangeBrisko", "brisko", changeNames, hasNames},
+    {"LoopbackJxi3", "orvela", runLoopback},
+    {"LoopbackBrisko", "brisko", runLoopback},
+    {"DumpFcoe", "nerith", dump},
+    {"DumpAsic", "gorvik", dump},
+    {"DumpJxi3", "orvela", dump},
+    {"DumpBrisko", "brisko", dump},
+    {"IscsiLogin", "nerith", logIn, [](Round) { return sessionCount() == 1; }},
+    {"FlowControl", "nerith", setFlowControl, hasFlowControl},
+    {"RemoteCommand", "orvela", askInBand},
+};
+
+// Which of the calls to fail, counted from 1: all when `runs` allows it, else the first of each kind and an even
+// spread.
+std::set<unsigned> sample(const std::vector<Json>& calls, size_t runs)
+{
+    const size_t stride = std::getenv("RIZED_FULL_SWEEP") != nullptr ? 1 : calls.size() / runs + 1;
+    std::set<std::string> kinds;
+    std::set<unsigned> chosen;
+    for (unsigned n = 1; n <= calls.size(); ++n) {
+        const Json& call = calls[n - 1];
+        if (kinds.insert(call.at("call").dump() + call.value("command", Json{}).dump()).second || n % stride == 0)
+            chosen.insert(n);
+    }
+    return chosen;
+}
+
+std::ptrdiff_t openDescriptors()
+{
+    return std::distance(std::filesystem::directory_iterator{"/proc/self/fd"}, {});
+}
+
+class FaultSweep : public testing::TestWithParam<Road> {
+protected:
+    // One run in which the n-th call fails; none for 0. Leaves the journal as the road wrote it in `calls`.
+    RM_STATUS travel(unsigned n)
+    {
+        const Road& road = GetParam();
+        RM_STATUS status = RM_STATUS_OK;
+        ++round_;
+        sim::clearJournal();
+        if (n != 0)
+            sim::failCalls({}, {.nth = n});
+        outputOf([&] { status = road.travel(round_); });
+        sim::clearFaults();
+        calls = sim::journal();
+
+        EXPECT_TRUE(nothingIsHeld());
+        if (status == RM_STATUS_OK && road.tookEffect != nullptr) {
+            EXPECT_TRUE(road.tookEffect(round_)) << "reported as done";
+        }
+        return status;
+    }
+
+    std::vector<Json> calls;
+
+private:
+    Round round_ = 0;
+};
+
+TEST_P(FaultSweep, LeavesNothingBehindAndTheNextAttemptSucceeds)
+{
+    constexpr size_t kCallBudget = 3000;
+    startOn({{"extends", "san"}, {"adapters", adapters({GetParam().adapter})}});
+    shortenBlockingWaits();
+    ASSERT_EQ(travel(0), 0U);
+    ASSERT_EQ(travel(0), 0U); // the first one also filled caches
+    ASSERT_FALSE(calls.empty());
+    const std::vector<Json> usual = calls;
+    const auto descriptors = openDescriptors();
+
+    for (const unsigned n : sample(usual, kCallBudget / usual.size() + 1)) {
+        SCOPED_TRACE(formatText("call %u of %zu, usually %.200s", n, usual.size(), usual[n - 1].dump().c_str()));
+        travel(n);
+        ASSERT_EQ(travel(0), 0U);
+        ASSERT_LE(openDescriptors(), descriptors);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(On, FaultSweep, testing::ValuesIn(kRoads), testing::PrintToStringParamName());
+
+// The adapters are found once for each load of the library, so each start needs a process.
+PEER(StartsAndStops)
+{
+    shortenBlockingWaits();
+    outputOf([] { LRM_InitLib(); });
+    sim::clearFaults();
+    sim::keepJournal(false);
+    readAttributes(portName(0));
+    EXPECT_TRUE(nothingIsHeld());
+    EXPECT_EQ(LRM_ExitLib(), 0U);
+}
+
+class StartUpSweep : public testing::TestWithParam<const char*> {};
+
+TEST_P(StartUpSweep, LeavesALibraryThatAnswersAndStops)
+{
+    constexpr size_t kStarts = 8;
+    sim::installHost(adapters({GetParam()}));
+    ASSERT_TRUE(runPeer("StartsAndStops"));
+    const std::vector<Json> usual = sim::journal();
+    ASSERT_FALSE(usual.empty());
+
+    for (const unsigned n : sample(usual, kStarts)) {
+        sim::failCalls({}, {.nth = n});
+        EXPECT_TRUE(runPeer("StartsAndStops")) << "call " << n << ", " << usual[n - 1];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(On, StartUpSweep, testing::Values("orvela", "brisko", "nerith"),
+                         [](auto kind) { return kind.param; });
+
+} // namespace
+} // namespace rized::test

@@ -1,0 +1,165 @@
+// Many callers at once. Each does a fixed amount of work; the thread sanitizer judges the rest.
+#include "model/hba_listing.h"
+#include "remote/wire.h"
+#include "support/firmware_images.h"
+#include "support/host.h"
+#include "support/peer.h"
+
+#include <rized/rized.h>
+
+#include <latch>
+
+namespace rized::test {
+namespace {
+
+// Runs `work(index)` on that many threads, which start together.
+void inParallel(uint32_t count, const std::function<void(uint32_t)>& work)
+{
+    std::latch ready{count};
+    std::vector<std::jthread> threads;
+    for (uint32_t index = 0; index < count; ++index) {
+        threads.emplace_back([&, index] {
+            ready.arrive_and_wait();
+            work(index);
+        });
+    }
+}
+
+template <auto query>
+RM_STATUS readBlock(HBA_NAME port)
+{
+    uint32_t block[2048];
+    uint32_t size = sizeof block;
+    return query(port, block, &size);
+}
+
+RM_STATUS readParameters(HBA_NAME port)
+{
+    std::vector<DriverParamEntry> entries(RM_MAX_DRIVER_PARAMS);
+    uint32_t count = RM_MAX_DRIVER_PARAMS;
+    return LRM_GetDriverParams(port, entries.data(), &count);
+}
+
+RM_STATUS setBootDevice(HBA_NAME port)
+{
+    BootParamsEFI params{};
+    params.devices[0].did = 0x020100;
+    return LRM_SetBootParamsEFI(port, &params);
+}
+
+RM_STATUS setFlowControl(HBA_NAME port)
+{
+    const RM_CEE_PFC pfc{.priorityBitmap = 0x08, .feature = {.enabled = 1}};
+    return LRM_CNA_SetPFC(port, &pfc);
+}
+
+RM_STATUS readNames(HBA_NAME port)
+{
+    HBA_NAME wwpn{};
+    HBA_NAME wwnn{};
+    RM_WWN_STATUS detail = 0;
+    return LRM_ReadWWN(port, RM_WWN_READ_CURRENT, &wwpn, &wwnn, &detail);
+}
+
+struct Job {
+    const char* name;
+    RM_STATUS (*run)(HBA_NAME);
+    uint32_t board;
+};
+
+constexpr uint32_t kJxi3 = 0;
+constexpr uint32_t kBrisko = 2;
+constexpr uint32_t kFcoe = 4;
+
+const Job kJobs[] = {
+    {"adapter attributes", readBlock<LRM_GetHBAAttributes>, kJxi3},
+    {"adapter attributes", readBlock<LRM_GetHBAAttributes>, kFcoe},
+    {"port attributes", readBlock<LRM_GetPortAttributes>, kBrisko},
+    {"port attributes", readBlock<LRM_GetPortAttributes>, kFcoe},
+    {"statistics", readBlock<LRM_GetPortStatistics>, kJxi3},
+    {"discovery attributes", readBlock<LRM_GetDiscoveryAttributes>, kFcoe},
+    {"driver parameters", readParameters, kJxi3},
+    {"a driver parameter", [](HBA_NAME port) { return LRM_SetDriverParam(port, "nodev-tmo=20", 0); }, kJxi3},
+    {"boot parameters", setBootDevice, kBrisko},
+    {"flow control", setFlowControl, kFcoe},
+    {"names", readNames, kBrisko},
+};
+
+PEER(QueriesAndConfigures)
+{
+    constexpr uint32_t kThreads = 16;
+    constexpr uint32_t kJobsPerThread = 3;
+    startLibrary();
+    inParallel(kThreads, [](uint32_t thread) {
+        for (uint32_t turn = 0; turn < kJobsPerThread; ++turn) {
+            const Job& job = kJobs[(thread + turn) % std::size(kJobs)];
+            // A port that stays busy for seconds makes a call give up, and some calls do not say why.
+            RM_STATUS status = RM_STATUS_OK;
+            for (int attempt = 0; attempt < 50 && (status = job.run(portName(job.board))) != RM_STATUS_OK; ++attempt) {
+            }
+            EXPECT_EQ(status, 0U) << job.name << " of board " << job.board;
+        }
+    });
+    EXPECT_EQ(sim::openHbaHandles(), 0);
+    EXPECT_EQ(LRM_ExitLib(), 0U);
+}
+
+TEST(Load, FourProcessesOfSixteenThreadsShareThePorts)
+{
+    sim::installHost("default");
+    sim::keepJournal(false);
+    const auto start = [] { return startPeer("QueriesAndConfigures"); };
+    for (Child peers[] = {start(), start(), start(), start()}; Child & peer : peers)
+        EXPECT_TRUE(peer.succeeded());
+    EXPECT_TRUE(nothingIsHeld());
+
+    startLibrary();
+    BootParamsEFI params{};
+    ASSERT_EQ(LRM_GetBootParamsEFI(portName(kBrisko), &params), 0U);
+    EXPECT_EQ(params.devices[0].did, 0x020100U);
+}
+
+int32_t echo(void* request, uint32_t length, uint32_t tag, uint32_t connection)
+{
+    return static_cast<int32_t>(OOB_SendMgmtResponseCommandFunc(0, request, length, tag, connection));
+}
+
+TEST(Load, ThirtyConnectionsOfWhichTwoMisbehave)
+{
+    constexpr uint32_t kWellBehaved = 28;
+    constexpr uint32_t kRequests = 40;
+    RM_STATUS result = RM_STATUS_ERROR;
+    OOB_RegisterForCTEventsFunc(kPort, 0, echo, nullptr, &result);
+    ASSERT_EQ(result, 0U);
+
+    std::vector<Link> links;
+    // One by one, as the listener's backlog is short and a connect that overruns it is repeated only after a second.
+    for (uint32_t index = 0; index < kWellBehaved + 2; ++index) {
+        links.push_back(Link::to(ipAddress("127.0.0.1")));
+        links.back().sendPacket(index, {});
+        ASSERT_TRUE(links.back().readPacket());
+    }
+
+    inParallel(kWellBehaved + 2, [&](uint32_t index) {
+        Link& link = links[index];
+        for (uint32_t turn = 0; turn < kRequests; ++turn) {
+            const uint32_t tag = index << 16 | turn;
+            const Bytes request = images::pattern(1 + tag * 97 % 3000, tag + 1);
+            if (index == kWellBehaved) {
+                link.send(request);
+            } else if (index > kWellBehaved && turn == kRequests / 2) {
+                link.send(slice(packetBytes(tag, request), 0, packetBytes(tag, request).size() - 1));
+                link.close();
+                return;
+            } else {
+                link.sendPacket(tag, request);
+                const std::optional<Packet> answer = link.readPacket();
+                ASSERT_TRUE(answer && answer->tag == tag && answer->payload == request) << std::hex << tag;
+            }
+        }
+    });
+    EXPECT_EQ(OOB_UnregisterForCTEventsFunc(0), 0U);
+}
+
+} // namespace
+} // namespace rized::test

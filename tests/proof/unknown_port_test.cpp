@@ -1,0 +1,316 @@
+// Gives every entry point that takes a port a name that no port has.
+#include "core/locations.h"
+#include "support/files.h"
+#include "support/host.h"
+
+#include <rized/rized.h>
+
+#include <list>
+#include <set>
+#include <sstream>
+
+namespace rized::test {
+namespace {
+
+// Makes up arguments that pass the checks before the port's, as far as one value for each type can.
+class MadeUp {
+public:
+    explicit MadeUp(uint32_t number) : number_{number} {}
+
+    template <typename Type>
+    Type argument()
+    {
+        if constexpr (std::is_same_v<Type, HBA_NAME>)
+            return kUnknownPort;
+        else if constexpr (std::is_same_v<Type, const char*>)
+            return "x.all";
+        else if constexpr (std::is_same_v<Type, RM_PORT_EVENT_CALLBACK>)
+            return [](auto...) {};
+        else if constexpr (std::is_pointer_v<Type>)
+            return static_cast<Type>(record(std::is_same_v<Type, uint32_t*> ? kRoom : 1));
+        else
+            return static_cast<Type>(number_);
+    }
+
+private:
+    static constexpr uint32_t kRoom = 4096;
+
+    // The first word is the room of a list, or a size.
+    void* record(uint32_t firstWord)
+    {
+        std::vector<uint32_t>& words = records_.emplace_back(4 * kRoom);
+        words[0] = firstWord;
+        return words.data();
+    }
+
+    uint32_t number_;
+    std::list<std::vector<uint32_t>> records_;
+};
+
+template <typename... Types>
+RM_STATUS callWith(RM_STATUS (*entryPoint)(Types...), MadeUp& madeUp)
+{
+    return entryPoint(madeUp.argument<Types>()...);
+}
+
+struct Row {
+    const char* name;
+    RM_STATUS (*call)(MadeUp&);
+    RM_STATUS status;
+    uint32_t number = 1; // for every numeric argument
+};
+
+#define ENTRY(name) #name, [](MadeUp & madeUp) { return callWith(name, madeUp); }
+
+// Callers rely on these statuses, various as they are. Those that answer 0 do not need the port, or leave out what it
+// does not tell.
+const Row kRows[] = {
+    {ENTRY(LRM_SecretCommand), 1},
+    {ENTRY(LRM_DiagReadPCIRegisters), 190},
+    {ENTRY(LRM_DiagReadPCIRegistersV2), 190},
+    {ENTRY(LRM_DiagGetLoadListParams), 190},
+    {ENTRY(LRM_DiagGetWakeupParams), 190},
+    {ENTRY(LRM_DiagGetLoopMap), 190},
+    {ENTRY(LRM_DiagBeacon), 190},
+    {ENTRY(LRM_DiagBeaconState), 190},
+    {ENTRY(LRM_GetHBAAttributes), 72},
+    {ENTRY(LRM_GetDiscoveryAttributes), 72},
+    {ENTRY(LRM_GetPortAttributes), 1},
+    {ENTRY(LRM_GetPortStatistics), 190},
+    {ENTRY(LRM_ResetPortStatistics), 0},
+    {ENTRY(LRM_QueryHBA), 0},
+    {ENTRY(LRM_GetServerAttributes), 0},
+    {ENTRY(LRM_GetPortState), 72, 256},
+    {ENTRY(LRM_SetAdapterAttribute), 4},
+    {ENTRY(LRM_GetPersistentBinding), 5},
+    {ENTRY(LRM_SetPersistentBinding), 5},
+    {ENTRY(LRM_RemovePersistentBinding), 5},
+    {ENTRY(LRM_RemoveAllPersistentBindings), 5},
+    {ENTRY(LRM_GetBindingCapability), 5},
+    {ENTRY(LRM_GetBindingSupport), 5},
+    {ENTRY(LRM_SetBindingSupport), 5},
+    {ENTRY(LRM_GetAllNodeInfo), 5},
+    {ENTRY(LRM_GetRangeValue), 5},
+    {ENTRY(LRM_AutoPBConfigure), 2},
+    {ENTRY(LRM_AutoPBState), 0},
+    {ENTRY(LRM_SetBootBiosState), 3},
+    {ENTRY(LRM_SetNetbootParams), 251},
+    {ENTRY(LRM_GetBootParamsX86), 1},
+    {ENTRY(LRM_GetBootParamsEFI), 1},
+    {ENTRY(LRM_GetBootParamsOB), 1},
+    {ENTRY(LRM_SetBootParamsX86), 1},
+    {ENTRY(LRM_SetBootParamsEFI), 1},
+    {ENTRY(LRM_SetBootParamsOB), 1},
+    {ENTRY(LRM_GetChannelMgmtCNAInfo), 190},
+    {ENTRY(LRM_SetChannelMgmtCNAInfo), 190},
+    {ENTRY(LRM_GetChannelMgmtPortInfo), 190},
+    {ENTRY(LRM_SetChannelMgmtPortInfo), 190},
+    {ENTRY(LRM_MalTest), 0},
+    {ENTRY(RM_SendHBAFileA), 0},
+    {ENTRY(RM_SendHBAFileW), 0},
+    {ENTRY(LRM_GetComstarPortStatistics), 3},
+    {ENTRY(LRM_CNA_GetEventLog), 2},
+    {ENTRY(LRM_CNA_ClearEventLog), 2},
+    {ENTRY(LRM_GetAdapterPersonalityInfo), 1},
+    {ENTRY(LRM_ChangeAdapterPersonality), 1},
+    {ENTRY(LRM_SetPhyPortSpeedSettings), 251},
+    {ENTRY(LRM_SetVNTagConfigInfo), 4},
+    {ENTRY(LRM_EraseAdapterConfig), 251},
+    {ENTRY(LRM_CNA_GetLldp), 5},
+    {ENTRY(LRM_CNA_SetLldp), 5},
+    {ENTRY(LRM_CNA_GetDcbxPortVars), 5},
+    {ENTRY(LRM_CNA_SetDcbxPortVars), 5},
+    {ENTRY(LRM_CNA_GetPFC), 5},
+    {ENTRY(LRM_CNA_SetPFC), 5},
+    {ENTRY(LRM_CNA_GetPGPriorityBitmaps), 5},
+    {ENTRY(LRM_CNA_SetPGPriorityBitmaps), 5},
+    {ENTRY(LRM_CNA_SetPGPriorityBitmapsExt), 5},
+    {ENTRY(LRM_CNA_GetPGBandwidth), 5},
+    {ENTRY(LRM_CNA_SetPGBandwidth), 5},
+    {ENTRY(LRM_CNA_GetPGSetting), 5},
+    {ENTRY(LRM_CNA_SetPGSetting), 5},
+    {ENTRY(LRM_CNA_GetTLV), 5},
+    {ENTRY(LRM_CNA_SetTLV), 5},
+    {ENTRY(LRM_CNA_GetCEE_Params), 5},
+    {ENTRY(LRM_CNA_SetCEE_Params), 5},
+    {ENTRY(LRM_GetAuthenticationConfig), 3},
+    {ENTRY(LRM_SetAuthenticationConfig), 3},
+    {ENTRY(LRM_DeleteAuthenticationConfig), 3},
+    {ENTRY(LRM_GetAuthConfigList), 3},
+    {ENTRY(LRM_GetAuthenticationPassWord), 3},
+    {ENTRY(LRM_SetAuthenticationPassWord), 3},
+    {ENTRY(LRM_InitiateAuthentication), 3},
+    {ENTRY(LRM_GetAuthenticationState), 3},
+    {ENTRY(LRM_DiagRunPOST), 190},
+    {ENTRY(LRM_DiagLoopBackTest), 190},
+    {ENTRY(LRM_DiagLoopBackTestV2), 190},
+    {ENTRY(LRM_DiagLoopBackTestV3), 190},
+    {ENTRY(LRM_DiagPciLoopBackTest), 190},
+    {ENTRY(LRM_DiagPciLoopBackTestV2), 190},
+    {ENTRY(LRM_DiagEchoTest), 190},
+    {ENTRY(LRM_DiagEchoTestV2), 190},
+    {ENTRY(LRM_DiagMDIOSelfTest), 190},
+    {ENTRY(LRM_DiagRunTDR), 190},
+    {ENTRY(LRM_DiagGetResults), 61},
+    {ENTRY(LRM_DiagCancelDiagnostic), 3},
+    {ENTRY(LRM_GetDriverType), 5},
+    {ENTRY(LRM_GetDriverParams), 5},
+    {ENTRY(LRM_GetDriverParamsGlobal), 5},
+    {ENTRY(LRM_SetDriverParam), 5},
+    {ENTRY(LRM_GenerateDump), 5},
+    {ENTRY(LRM_RetrieveFATDump2), 2},
+    {ENTRY(LRM_GenerateEfdDump), 2},
+    {ENTRY(LRM_GenerateCoreDump), 249},
+    {ENTRY(LRM_GetDumpRetentionCount), 0},
+    {ENTRY(LRM_SetDumpRetentionCount), 0},
+    {ENTRY(LRM_GetDumpDirectoryA), 0, 256},
+    {ENTRY(LRM_GetDumpDirectoryW), 1, 256},
+    {ENTRY(LRM_SetDumpDirectory), 2},
+    {ENTRY(LRM_GetDumpFileNames), 1},
+    {ENTRY(LRM_DeleteDumpFiles), 0},
+    {ENTRY(LRM_BriskoTest), 5},
+    {ENTRY(LRM_CNA_FCOE_GetFIPParams), 5},
+    {ENTRY(LRM_CNA_FCOE_SetFIPParams), 5},
+    {ENTRY(LRM_CNA_FCOE_GetFCFConnectList), 5},
+    {ENTRY(LRM_CNA_FCOE_SetFCFConnectList), 5},
+    {ENTRY(LRM_CNA_FCOE_GetFcfList), 5},
+    {ENTRY(LRM_GetPelkoParams), 190},
+    {ENTRY(LRM_SetPelkoParam), 251},
+    {ENTRY(LRM_PelkoDownload), 190},
+    {ENTRY(LRM_PelkoDownloadW), 190},
+    {ENTRY(LRM_PelkoTest), 1},
+    {ENTRY(LRM_GetHBAFeature), 190},
+    {ENTRY(LRM_GetHBAFeatureList), 190},
+    {ENTRY(RM_VerifyFirmwareA), 72},
+    {ENTRY(RM_VerifyFirmwareW), 72},
+    {ENTRY(LRM_DownloadFirmware), 5},
+    {ENTRY(LRM_DownloadFirmwareW), 5},
+    {ENTRY(LRM_ResetHBA), 5},
+    {ENTRY(LRM_Get_WQ_EventLogConfigDataAll), 2},
+    {ENTRY(LRM_Set_WQ_EventLogConfigDataModule), 2},
+    {ENTRY(LRM_Set_WQ_EventLogTraceLevel), 2},
+    {ENTRY(LRM_Set_WQ_DefaultLoggingConfig), 2},
+    {ENTRY(LRM_CEE_GetAddlParams), 3},
+    {ENTRY(LRM_GetEtsPgInfo), 3},
+    {ENTRY(LRM_SetEtsPgInfo), 3},
+    {ENTRY(LRM_GetFcoeFipParams), 3},
+    {ENTRY(LRM_SetFcoeFipParams), 3},
+    {ENTRY(LRM_GetFcfList), 3},
+    {ENTRY(LRM_iSCSI_GetInitiatorProperties), 106},
+    {ENTRY(LRM_iSCSI_SetInitiatorProperties), 106},
+    {ENTRY(LRM_iSCSI_GetPortStatistics), 106},
+    {ENTRY(LRM_iSCSI_GetSendTargetPortals), 106},
+    {ENTRY(LRM_iSCSI_AddSendTargetPortal), 106},
+    {ENTRY(LRM_iSCSI_RemoveSendTargetPortal), 106},
+    {ENTRY(LRM_iSCSI_GetSendTargetPortalProperties), 106},
+    {ENTRY(LRM_iSCSI_SetSendTargetPortalProperties), 106},
+    {ENTRY(LRM_iSCSI_GetTargets), 106},
+    {ENTRY(LRM_iSCSI_AddTarget), 106},
+    {ENTRY(LRM_iSCSI_AddBootTarget), 106},
+    {ENTRY(LRM_iSCSI_RemoveTarget), 106},
+    {ENTRY(LRM_iSCSI_GetTargetProperties), 106},
+    {ENTRY(LRM_iSCSI_SetTargetProperties), 106},
+    {ENTRY(LRM_iSCSI_GetTargetLoginAuthProperties), 106},
+    {ENTRY(LRM_iSCSI_SetTargetLoginAuthProperties), 106},
+    {ENTRY(LRM_iSCSI_GetTargetPortals), 106},
+    {ENTRY(LRM_iSCSI_SetTargetPortalProperties), 106},
+    {ENTRY(LRM_iSCSI_TargetLogin), 106},
+    {ENTRY(LRM_iSCSI_TargetLogout), 106},
+    {ENTRY(LRM_iSCSI_GetSessions), 106},
+    {ENTRY(LRM_iSCSI_GetSessionInfo), 106},
+    {ENTRY(LRM_iSCSI_SetBootSession), 106},
+    {ENTRY(LRM_iSCSI_GetLuns), 106},
+    {ENTRY(LRM_iSCSI_GetLunProperties), 106},
+    {ENTRY(LRM_Ini_GetNetworkProperties), 106},
+    {ENTRY(LRM_Ini_SetNetworkProperties), 106},
+    {ENTRY(LRM_Ping), 106},
+    {ENTRY(LRM_Ini_GetARPTable), 106},
+    {ENTRY(LRM_Ini_AddARPTableEntry), 106},
+    {ENTRY(LRM_Ini_DeleteARPTableEntry), 106},
+    {ENTRY(LRM_Ini_GetRouteTable), 106},
+    {ENTRY(LRM_Ini_AddRouteTableEntry), 106},
+    {ENTRY(LRM_Ini_DeleteRouteTableEntry), 106},
+    {ENTRY(LRM_iSCSI_GetiSNSServers), 106},
+    {ENTRY(LRM_iSCSI_AddiSNSServer), 106},
+    {ENTRY(LRM_iSCSI_RemoveiSNSServer), 106},
+    {ENTRY(LRM_iSCSI_GetiSNSState), 106},
+    {ENTRY(LRM_iSCSI_SetiSNSState), 106},
+    {ENTRY(LRM_iSCSI_DiscoveriSNSServersViaDHCP), 106},
+    {ENTRY(LRM_GetQoS), 190},
+    {ENTRY(LRM_SetQoS), 190},
+    {ENTRY(LRM_svxGetAdapterDriverDeviceInstance), 3},
+    {ENTRY(RM_IsLocalHBA), 0},
+    {ENTRY(RM_UpdateTargetMode), 122},
+    {ENTRY(LRM_GetFcpTargetMapping), 5},
+    {ENTRY(LRM_GetLunAttributes), 0},
+    {ENTRY(LRM_ScsiInquiry), 5, 256},
+    {ENTRY(LRM_ScsiReadCapacity), 5, 256},
+    {ENTRY(LRM_ScsiReportLUNs), 5, 256},
+    {ENTRY(LRM_VpScsiInquiry), 3, 256},
+    {ENTRY(LRM_VpScsiReadCapacity), 3, 256},
+    {ENTRY(LRM_VpScsiReportLUNs), 3, 256},
+    {ENTRY(LRM_GetCurrentLUNs), 5},
+    {ENTRY(LRM_GetLunList), 2},
+    {ENTRY(LRM_SetLunMask), 2},
+    {ENTRY(LRM_GetLunUnMaskByHba), 2},
+    {ENTRY(LRM_GetLunUnMaskByTarget), 2},
+    {ENTRY(LRM_RescanLuns), 2},
+    {ENTRY(LRM_GetVirtualFunctionList), 251},
+    {ENTRY(LRM_GetVirtualFunctionProperties), 251},
+    {ENTRY(LRM_DiagSetNVP), 2},
+    {ENTRY(LRM_SetAdvertisedLineRate), 2},
+    {ENTRY(LRM_GetSffData), 3},
+    {ENTRY(LRM_GetVPD), 190},
+    {ENTRY(LRM_GetVPDV2), 190},
+    {ENTRY(LRM_SetPortEnabled), 72},
+    {ENTRY(LRM_ListProfiles), 2},
+    {ENTRY(LRM_GetProtocolInfo), 2},
+    {ENTRY(LRM_SetPortProtocols), 2},
+    {ENTRY(LRM_GetAdapterPortConfig), 2},
+    {ENTRY(LRM_SetAdapterPortConfig), 2},
+    {ENTRY(LRM_SetAdapterPortConfigDefaults), 2},
+    {ENTRY(LRM_VPCreate), 3},
+    {ENTRY(LRM_VPDelete), 3},
+    {ENTRY(LRM_VPList), 3},
+    {ENTRY(LRM_VPListTargets), 3},
+    {ENTRY(LRM_VPGetAttributes), 3},
+    {ENTRY(LRM_VPReadyStatus), 3},
+    {ENTRY(LRM_VPAutoGenGetNext), 3},
+    {ENTRY(LRM_VPAutoGenCreate), 3},
+    {ENTRY(LRM_VPFormatTarget), 2},
+    {ENTRY(LRM_VPPrepareDisk), 2},
+    {ENTRY(LRM_GetWWNCapability), 190},
+    {ENTRY(LRM_ReadWWN), 190},
+    {ENTRY(LRM_ChangeWWN), 190},
+    {ENTRY(LRM_RestoreWWN), 190},
+    {ENTRY(LRM_RegisterForAdapterPortEvents), 0},
+};
+
+TEST(UnknownPort, EveryEntryPointAnswersAndHoldsNothing)
+{
+    startOn("default");
+    for (const Row& row : kRows) {
+        MadeUp madeUp{row.number};
+        RM_STATUS status = RM_STATUS_OK;
+        outputOf([&] { status = row.call(madeUp); });
+        EXPECT_EQ(status, row.status) << row.name;
+        ASSERT_TRUE(nothingIsHeld()) << row.name;
+    }
+}
+
+TEST(UnknownPort, TheTableLacksNoEntryPoint)
+{
+    std::set<std::string> listed;
+    for (const Row& row : kRows)
+        listed.insert(row.name);
+
+    std::istringstream declared{shell("cd '" + sim::sourcePath("include/rized") + R"sh(' && cat *.h | tr -s ' \n' ' ' |
+        grep -oE 'RIZED_API RM_STATUS L?RM_\w+\([^)]*HBA_NAME (port|name|function)\b' | cut -d ' ' -f 3 | cut -d '(' -f 1)sh")};
+    size_t count = 0;
+    for (std::string name; declared >> name; ++count)
+        EXPECT_TRUE(listed.contains(name)) << name;
+    EXPECT_EQ(count, listed.size());
+}
+
+} // namespace
+} // namespace rized::test
