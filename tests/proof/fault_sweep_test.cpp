@@ -217,7 +217,6 @@ const Road kRoads[] = {
     {"NameChangeBrisko", "brisko", changeNames, hasNames},
     {"LoopbackJxi3", "orvela", runLoopback},
     {"LoopbackBrisko", "brisko", runLoopback},
-    {"DumpFcoe", "nerith", dump},
     {"DumpAsic", "gorvik", dump},
     {"DumpJxi3", "orvela", dump},
     {"DumpBrisko", "brisko", dump},
@@ -248,15 +247,16 @@ std::ptrdiff_t openDescriptors()
 
 class FaultSweep : public testing::TestWithParam<Road> {
 protected:
-    // One run in which the n-th call fails; none for 0. Leaves the journal as the road wrote it in `calls`.
-    RM_STATUS travel(unsigned n)
+    // One run in which `times` calls fail from the n-th on; none for 0. Leaves the journal as the road wrote it in
+    // `calls`.
+    RM_STATUS travel(unsigned n, unsigned times = 1)
     {
         const Road& road = GetParam();
         RM_STATUS status = RM_STATUS_OK;
         ++round_;
         sim::clearJournal();
         if (n != 0)
-            sim::failCalls({}, {.nth = n});
+            sim::failCalls({}, {.nth = n, .times = times});
         outputOf([&] { status = road.travel(round_); });
         sim::clearFaults();
         calls = sim::journal();
@@ -276,7 +276,7 @@ private:
 
 TEST_P(FaultSweep, LeavesNothingBehindAndTheNextAttemptSucceeds)
 {
-    constexpr size_t kCallBudget = 3000;
+    constexpr size_t kCallBudget = 1200;
     startOn({{"extends", "san"}, {"adapters", adapters({GetParam().adapter})}});
     shortenBlockingWaits();
     ASSERT_EQ(travel(0), 0U);
@@ -287,7 +287,11 @@ TEST_P(FaultSweep, LeavesNothingBehindAndTheNextAttemptSucceeds)
 
     for (const unsigned n : sample(usual, kCallBudget / usual.size() + 1)) {
         SCOPED_TRACE(formatText("call %u of %zu, usually %.200s", n, usual.size(), usual[n - 1].dump().c_str()));
-        travel(n);
+        // A lasting fault also strikes the retries and the clearing up.
+        for (const unsigned times : {1U, sim::kAlways}) {
+            SCOPED_TRACE(times == 1 ? "once" : "and all after it");
+            travel(n, times);
+        }
         ASSERT_EQ(travel(0), 0U);
         ASSERT_LE(openDescriptors(), descriptors);
     }

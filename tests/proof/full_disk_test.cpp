@@ -7,6 +7,7 @@
 #include <rized/rized.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace rized::test {
 namespace {
@@ -85,6 +86,15 @@ TEST_P(FullDisk, KeepsTheEarlierContent)
     outputOf([&] { EXPECT_EQ(rewrite.store(1), rewrite.whenFull); });
     EXPECT_EQ(fileText(file), before);
     EXPECT_TRUE(nothingIsHeld());
+
+    // With more and more room, each of the work files and backups in turn is the one that does not fit.
+    for (size_t pages = 1; fileText(file) == before; ++pages) {
+        ASSERT_LE(pages, 4U);
+        limitDisk(disk, pages * static_cast<size_t>(::getpagesize()));
+        RM_STATUS status = RM_STATUS_OK;
+        outputOf([&] { status = rewrite.store(1); });
+        EXPECT_EQ(status, fileText(file) == before ? rewrite.whenFull : 0U) << pages << " pages";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Under, FullDisk, testing::ValuesIn(kRewrites), testing::PrintToStringParamName());

@@ -32,6 +32,27 @@ Sized inOut(const char* name, size_t unit, EntryPoint entryPoint, Arguments... a
             unit};
 }
 
+// For `entryPoint(arguments..., &room, array)`.
+template <typename Element, typename EntryPoint, typename... Arguments>
+Sized array(const char* name, EntryPoint entryPoint, Arguments... arguments)
+{
+    return {name,
+            [=](void* buffer, uint32_t room) { return entryPoint(arguments..., &room, static_cast<Element*>(buffer)); },
+            sizeof(Element)};
+}
+
+// For the FDMI-numbered blocks, whose room includes a count word that the caller writes.
+template <typename Builder, typename... Arguments>
+Sized fdmi(const char* name, Builder builder, HBA_NAME port, Arguments... arguments)
+{
+    return {name, [=](void* buffer, uint32_t room) {
+                uint32_t count = 0;
+                uint16_t total = 0;
+                return builder(&port, static_cast<uint8_t*>(buffer) + sizeof count, &count, &total,
+                               static_cast<uint16_t>(room), arguments...);
+            }};
+}
+
 // For `entryPoint(arguments..., buffer, room)`.
 template <typename Element, typename EntryPoint, typename... Arguments>
 Sized byValue(const char* name, EntryPoint entryPoint, Arguments... arguments)
@@ -115,9 +136,7 @@ TEST(TooLittleRoom, ForTheHost)
         LIST(RM_NODE_ADDRESSES, names, LRM_GetAllNodeAddr, port),
         LIST(RM_DUMP_FILE_LIST, entries, LRM_GetDumpFileNames, port),
         LIST(RM_DISCOVERED_PORTS, ports, RM_GetAllDiscoveredPortsInfo, 0),
-        {"RM_GetAllLocalHBAInstances",
-         [](void* buffer, uint32_t room) { return RM_GetAllLocalHBAInstances(&room, static_cast<uint32_t*>(buffer)); },
-         sizeof(uint32_t)},
+        array<uint32_t>("RM_GetAllLocalHBAInstances", RM_GetAllLocalHBAInstances),
         {"RM_GetQunaPropValFromPath",
          [](void* buffer, uint32_t room) {
              uint32_t treeStatus = 0;
@@ -152,6 +171,9 @@ TEST_P(TooLittleRoomOn, Port)
         scsi("LRM_ScsiReportLUNs", LRM_ScsiReportLUNs, port, kArray),
         LIST(HBA_FCPTARGETMAPPING, entry, LRM_GetFcpTargetMapping, port),
         LIST(HBA_FCPBINDING2, entry, LRM_GetAllNodeInfo, port),
+        fdmi("buildHbaAttributes2", buildHbaAttributes2, port),
+        fdmi("buildPortAttributes2", buildPortAttributes2, port),
+        fdmi("buildPortStatistics2", buildPortStatistics2, port, 1),
         {"LRM_GetHBAFeatureList",
          [=](void* buffer, uint32_t room) {
              return LRM_GetHBAFeatureList(port, std::min<uint32_t>(room, RM_FEATURE_TAG_COUNT),
@@ -167,7 +189,15 @@ TEST(TooLittleRoom, ForAnInitiator)
     const RM_IP_INFO portal = ipAddress("192.0.2.20", 3260);
     ASSERT_EQ(LRM_iSCSI_AddSendTargetPortal(port, &portal, 0, nullptr, nullptr), 0U);
     ASSERT_EQ(LRM_iSCSI_TargetLogin(port, kArrayTarget, 0, &portal, nullptr, nullptr), 0U);
+    const RM_ARP_TABLE_ENTRY neighbour{ipAddress("192.0.2.7"), {2, 0, 0, 0, 0, 7}};
+    const RM_ROUTE_TABLE_ENTRY route{0, {198, 51, 100, 0}, {255, 255, 255, 0}, {192, 0, 2, 1}};
+    ASSERT_EQ(LRM_Ini_AddARPTableEntry(port, &neighbour), 0U);
+    ASSERT_EQ(LRM_Ini_AddRouteTableEntry(port, &route), 0U);
+    ASSERT_EQ(LRM_iSCSI_AddiSNSServer(port, &portal), 0U);
     check({
+        LIST(RM_ARP_TABLE, entry, LRM_Ini_GetARPTable, port),
+        LIST(RM_ROUTE_TABLE, entry, LRM_Ini_GetRouteTable, port),
+        LIST(RM_ISNS_SERVER_LIST, entry, LRM_iSCSI_GetiSNSServers, port),
         BYTES(uint32_t, LRM_GetHBAAttributes, port),
         BYTES(uint32_t, LRM_GetPortAttributes, port),
         LIST(RM_SEND_TARGET_PORTAL_LIST, entry, LRM_iSCSI_GetSendTargetPortals, port),
@@ -175,6 +205,67 @@ TEST(TooLittleRoom, ForAnInitiator)
         LIST(RM_TARGET_PORTAL_LIST, entry, LRM_iSCSI_GetTargetPortals, port, kArrayTarget),
         LIST(RM_SESSION_LIST, entry, LRM_iSCSI_GetSessions, port, kArrayTarget),
         LIST(RM_LUN_LIST, entry, LRM_iSCSI_GetLuns, port, kArrayTarget),
+    });
+}
+
+TEST(TooLittleRoom, ForAConvergedAdapter)
+{
+    startOn(adapters({{{"kind", "nerith"}, {"tree", {{"virtualFunctions", 2}}}}}));
+    const HBA_NAME nic = functionName(kNic);
+    check({
+        BYTES(uint32_t, LRM_GetHBAAttributes, nic),
+        BYTES(uint32_t, LRM_GetPortAttributes, nic),
+        BYTES(uint8_t, LRM_GetVPD, nic),
+        BYTES(SffData, LRM_GetSffData, nic),
+        byValue<uint32_t>("LRM_GetPortState", LRM_GetPortState, nic),
+        {"TvnGetCNAAttrString",
+         [=](void* buffer, uint32_t room) {
+             return TvnGetCNAAttrString(nic, RM_ATTR_SERIAL_NUMBER, buffer, std::min(room, 256U));
+         }},
+        byValue<void>("TvnGetVpdSerialNumber", TvnGetVpdSerialNumber, portName(0)),
+        LIST(_RM_CNA_EVENT_LOG, Entries, LRM_CNA_GetEventLog, nic),
+        LIST(RM_SRIOV_VF_ADDR_LIST, entry, LRM_GetVirtualFunctionList, nic),
+        inOut<HBA_NAME>("TvnCNAGetFunctionsOnPort", sizeof(HBA_NAME), TvnCNAGetFunctionsOnPort, nic),
+    });
+}
+
+TEST(TooLittleRoom, ForVirtualPorts)
+{
+    startOn("default");
+    const HBA_NAME port = portName(0);
+    const HBA_NAME guest = nameFrom("2f01");
+    RM_VPORT_ATTRIBUTES attributes{.version = 3, .wwpn = guest, .wwnn = nameFrom("2e01")};
+    ASSERT_EQ(LRM_VPCreate(port, &attributes, "guest"), 0U);
+    check({
+        LIST(RM_VPORT_LIST, entry, LRM_VPList, port),
+        LIST(HBA_FCPTARGETMAPPING, entry, LRM_VPListTargets, port, guest),
+        scsi("LRM_VpScsiInquiry", LRM_VpScsiInquiry, port, kArray, guest, 0),
+        scsi("LRM_VpScsiReadCapacity", LRM_VpScsiReadCapacity, port, kArray, guest, 0),
+        scsi("LRM_VpScsiReportLUNs", LRM_VpScsiReportLUNs, port, kArray, guest),
+    });
+}
+
+// The key manager's client remembers a failure until it is loaded again.
+Sized reloading(Sized sized)
+{
+    sized.call = [call = sized.call](void* buffer, uint32_t room) {
+        RM_CloseTvnSecLibrary();
+        RM_LoadTvnSecLibrary();
+        return call(buffer, room);
+    };
+    return sized;
+}
+
+TEST(TooLittleRoom, ForTheKeyManager)
+{
+    startOn("key-manager");
+    check({
+        reloading(array<RM_EADAPTER>("LRM_ListEAdapters", LRM_ListEAdapters)),
+        reloading(array<RM_ELUN_NAME>("LRM_ListELuns", LRM_ListELuns)),
+        reloading(array<uint32_t>("LRM_ListCryptoParams", LRM_ListCryptoParams)),
+        reloading(array<RM_KEY_MANAGER_CLIENT_NAME>("LRM_ListKeyManagerClients", LRM_ListKeyManagerClients)),
+        reloading(array<RM_SERVER_KEY>("LRM_ListServerKeys", LRM_ListServerKeys)),
+        reloading(array<RM_SERVER_KEY_ATTRIBUTE>("LRM_ListServerKeyAttributes", LRM_ListServerKeyAttributes, "master")),
     });
 }
 
