@@ -11,7 +11,7 @@ using namespace rized;
 
 namespace {
 
-/// The value of the PCI-registers capability on a port whose bus kind is to be given as 0.
+/// The value of the PCI-registers capability on a port that is read as one of the oldest bus kind.
 constexpr uint32_t kPlainRegistersOnly = 2;
 
 RM_PCI_REGISTERS toRegisters(const PcieConfigRecord& image)
@@ -45,11 +45,12 @@ RM_STATUS readRegisters(HBA_NAME port, RM_PCI_REGISTERS& registers)
 
 RM_STATUS readRegistersV2(HBA_NAME port, RM_PCI_REGISTERS_V2& registers)
 {
-    const ChipClass busKind = IsPCIExpressUsingHbaName(port);
+    ChipClass busKind = IsPCIExpressUsingHbaName(port);
     if (busKind == ChipClass::NoBoard)
         return RM_STATUS_ERROR_NOT_TAVRIN_PORT;
-    const bool plainOnly = capabilityOf(port, RM_FEATURE_PCI_REGISTERS) == kPlainRegistersOnly;
-    registers.BusKind = plainOnly ? 0 : static_cast<uint32_t>(busKind);
+    if (capabilityOf(port, RM_FEATURE_PCI_REGISTERS) == kPlainRegistersOnly)
+        busKind = ChipClass::Jorunde;
+    registers.BusKind = static_cast<uint32_t>(busKind);
 
     PcieConfigRecord image{};
     const uint32_t length = busKind >= ChipClass::Mavrel ? sizeof image : sizeof registers.Standard;

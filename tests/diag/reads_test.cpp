@@ -28,6 +28,20 @@ TEST(DiagnosticReads, PciRegistersOfEveryKindOfPort)
     }
 }
 
+TEST(DiagnosticReads, ARestrictedPortGivesOnlyTheStandardRegisters)
+{
+    sim::installHost(adapters({"nerith"}));
+    stopTreeDaemon(); // without the tree, the FCoE function is a board with restricted diagnostics
+    startLibrary();
+
+    RM_PCI_REGISTERS_V2 registers{};
+    std::ranges::fill(writableBytesOf(registers), 0xA5);
+    ASSERT_EQ(LRM_DiagReadPCIRegistersV2(portName(0), &registers), 0U);
+    EXPECT_EQ(registers.BusKind, 0U);
+    EXPECT_EQ(registers.Standard.VendorId, 0x7a5e);
+    EXPECT_THAT(registers.Extended, testing::Each(0xA5));
+}
+
 TEST(DiagnosticReads, OnlyAFibreChannelPortFallsBackToThePlainRegisters)
 {
     startOn("default");
