@@ -106,8 +106,10 @@ double idlePercent()
     constexpr int kSeconds = 3;
     startServer();
     std::vector<Descriptor> links;
-    while (links.size() < kIdleConnections)
+    while (links.size() < kIdleConnections) {
         links.push_back(loopbackSocket(RM_OOB_DEFAULT_PORT, false));
+        std::this_thread::sleep_for(std::chrono::milliseconds{50}); // the listen backlog is only 2
+    }
     ::sleep(1);
 
     const clock_t start = std::clock();

@@ -5,6 +5,7 @@
 #include "model/dump_table.h"
 #include "model/product_data.h"
 #include "model/regions.h"
+#include "platform/mailbox_codes.h"
 #include "support/host.h"
 #include "target.h"
 
@@ -106,6 +107,9 @@ void feedBootRegion(uint8_t choice, const Bytes& bytes)
 
 void feedDumpTable(uint8_t, const Bytes& table)
 {
+    // One entry can ask for 16 MB, which the simulator would take minutes to deliver.
+    sim::clearFaults();
+    sim::failCalls({"", {{"command", MBX_DUMP}}}, {.nth = 300, .times = sim::kAlways});
     sim::writeMemory(0, sim::kDumpTableAddress, table);
     LRM_GenerateDump(portName(0), portName(0));
     LRM_DeleteDumpFiles(portName(0));
