@@ -161,7 +161,7 @@ RM_STATUS writeVolatile(uint32_t board, Block& request)
 
 /// Reads the parameters with `request`, and sends them back with the new names.
 template <typename Block>
-RM_STATUS changeNames(uint32_t board, Block request, const NamePair& names, WwnWriteMode mode)
+RM_STATUS changeNames(uint32_t board, Block request, const WwnPair& names, WwnWriteMode mode)
 {
     trace(Log::Firmware, "[ChangeAdapterWWN] Step 1: MBX_READ_NV...\n");
     if (const RM_STATUS status = exchangeParameters(board, request, kReadRetries); status != RM_STATUS_OK)
@@ -172,15 +172,15 @@ RM_STATUS changeNames(uint32_t board, Block request, const NamePair& names, WwnW
     copyBytes(parameters, bytesOf(names));
     if constexpr (kIsJxi4<Block>)
         reverseGroups(parameters.first(block::kNvNamesSize));
-    trace(Log::Firmware, "[ChangeAdapterWWN] wwnn: %s\n", wwnText(names.node).c_str());
-    trace(Log::Firmware, "[ChangeAdapterWWN] wwpn: %s\n", wwnText(names.port).c_str());
+    trace(Log::Firmware, "[ChangeAdapterWWN] wwnn: %s\n", wwnText(names.wwnn).c_str());
+    trace(Log::Firmware, "[ChangeAdapterWWN] wwpn: %s\n", wwnText(names.wwpn).c_str());
 
     if (mode == TVN_WRITE_WWN_NON_VOLATILE) {
         trace(Log::Firmware, "[ChangeAdapterWWN] Step 3: MBX_WRITE_NV (0x3)...\n");
         request.setCommand(MBX_WRITE_NV);
         return exchangeParameters(board, request, kWriteRetries);
     }
-    if (isZero(names.port) && isZero(names.node))
+    if (isZero(names.wwpn) && isZero(names.wwnn))
         clearAddress(parameters);
     return writeVolatile(board, request);
 }

@@ -53,7 +53,7 @@ RM_STATUS dumpThroughExtension(uint32_t board, uint32_t region, ByteSpan start, 
     return RM_STATUS_OK;
 }
 
-RM_STATUS readDefaultNames(uint32_t board, NamePair& names)
+RM_STATUS readDefaultNames(uint32_t board, WwnPair& names)
 {
     trace(Log::Firmware, "[ReadAdapterWWN] Case: TVN_READ_WWN_DEFAULT. Board: %d. Calling ReadFlashIEEEAddress...\n",
           board);
@@ -67,12 +67,12 @@ RM_STATUS readDefaultNames(uint32_t board, NamePair& names)
     RM_STATUS status = ReadFlashIEEEAddress(board, address);
     if (status != RM_STATUS_OK)
         status = dumpThroughExtension(board, kRegionIeeeJxi4, address.bytes, "ReadFlashIEEEAddress", status);
-    names.port = isHalvaneBoard(AdapterFamily(board)) ? withForm(address, kHalvanePortNameForm) : address;
-    names.node = nodeNameOf(address);
+    names.wwpn = isHalvaneBoard(AdapterFamily(board)) ? withForm(address, kHalvanePortNameForm) : address;
+    names.wwnn = nodeNameOf(address);
     return status;
 }
 
-RM_STATUS readNonVolatileNames(uint32_t board, NamePair& names)
+RM_STATUS readNonVolatileNames(uint32_t board, WwnPair& names)
 {
     trace(Log::Firmware,
           "[ReadAdapterWWN] Case: TVN_READ_WWN_NON_VOLATILE. Board:%d. Calling DumpConfigurationData(0)...\n", board);
@@ -87,7 +87,7 @@ RM_STATUS readNonVolatileNames(uint32_t board, NamePair& names)
     return dumpThroughExtension(board, kRegionNvParams, start, "DumpConfigurationData(0)", status);
 }
 
-RM_STATUS readVolatileNames(uint32_t board, NamePair& names)
+RM_STATUS readVolatileNames(uint32_t board, WwnPair& names)
 {
     trace(Log::Firmware, "[ReadAdapterWWN] Case: TVN_READ_WWN_VOLATILE. Board:%d. Calling ReadNvramParams...\n", board);
     const ByteSpan bytes = writableBytesOf(names);
@@ -115,12 +115,12 @@ RM_STATUS ReadAdapterWWN(uint32_t board, WwnReadMode mode, HBA_NAME& wwpn, HBA_N
     if (mode >= kReaders.size())
         return RM_STATUS_OK;
 
-    NamePair names{};
+    WwnPair names{};
     if (const RM_STATUS status = kReaders[mode](board, names); status != RM_STATUS_OK)
         return status;
 
-    wwpn = names.port;
-    wwnn = names.node;
+    wwpn = names.wwpn;
+    wwnn = names.wwnn;
     trace(Log::Firmware, "[ReadAdapterWWN] wwpn: %s\n", wwnText(wwpn).c_str());
     if (mode != TVN_READ_WWN_DEFAULT)
         trace(Log::Firmware, "[ReadAdapterWWN] wwnn: %s\n", wwnText(wwnn).c_str());

@@ -2,14 +2,18 @@
 // The caller holds the port's semaphore.
 #pragma once
 
+#include "frame/hba_name.h"
+
 #include <rized/types.h>
 
 namespace rized {
 
 /// In the order of region 0.
-struct NamePair {
-    HBA_NAME port;
-    HBA_NAME node;
+struct WwnPair {
+    HBA_NAME wwpn{};
+    HBA_NAME wwnn{};
+
+    bool operator==(const WwnPair&) const = default;
 };
 
 enum WwnReadMode : uint32_t {

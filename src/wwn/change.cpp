@@ -1,5 +1,6 @@
 // The checks before a name change, and handing it to the discovery thread.
 #include "frame/wwn_checks.h"
+#include "frame/wwn_text.h"
 #include "wwn/manager.h"
 
 namespace rized {
@@ -136,8 +137,8 @@ ChangeResult CTvnWWNMgmt::ValidateWWN(const CTvnWWN& record, const WwnPair& name
 {
     if (ValidateWwn(names.wwpn) != RM_STATUS_OK || ValidateWwn(names.wwnn) != RM_STATUS_OK) {
         m_Log.entry("[ValidateWWN] ValidateWwn() FALSE on Board %u", record.board);
-        m_Log.entry("[ValidateWWN] newPortName:  %s. newNodeName: %s", toString(names.wwpn).c_str(),
-                    toString(names.wwnn).c_str());
+        m_Log.entry("[ValidateWWN] newPortName:  %s. newNodeName: %s", wwnText(names.wwpn).c_str(),
+                    wwnText(names.wwnn).c_str());
         return {RM_STATUS_ERROR_ILLEGAL_WWN};
     }
     if (names.wwpn == names.wwnn) {

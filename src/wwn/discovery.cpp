@@ -4,6 +4,7 @@
 #include "frame/board_map.h"
 #include "frame/open_adapter.h"
 #include "frame/port_lock.h"
+#include "frame/wwn_text.h"
 
 #include <algorithm>
 
@@ -105,7 +106,7 @@ bool isInUseOnSan(const DiscoveredNames& names, uint32_t board, const WwnPair& w
 {
     log.entry("[WWNMgmtChange] Items discovered: %zu", names.size());
     for (const CTvnWWNDisco& seen : names) {
-        log.entry("[WWNMgmtChange] Item: %s .PortType: %s .Board: %u", toString(seen.name).c_str(),
+        log.entry("[WWNMgmtChange] Item: %s .PortType: %s .Board: %u", wwnText(seen.name).c_str(),
                   seen.getPortTypeString().c_str(), seen.board);
     }
 
@@ -116,8 +117,8 @@ bool isInUseOnSan(const DiscoveredNames& names, uint32_t board, const WwnPair& w
 
     log.entry("[WWNMgmtChange] Duplicate found !!! RM_STATUS_ERROR_WWN_DUPLICATE. PortType: %s",
               duplicate->getPortTypeString().c_str());
-    log.entry("[WWNMgmtChange] PortWWN: %s", toString(wanted.wwpn).c_str());
-    log.entry("[WWNMgmtChange] NodeWWN: %s", toString(wanted.wwnn).c_str());
+    log.entry("[WWNMgmtChange] PortWWN: %s", wwnText(wanted.wwpn).c_str());
+    log.entry("[WWNMgmtChange] NodeWWN: %s", wwnText(wanted.wwnn).c_str());
     log.entry("[WWNMgmtChange] Local board: %u TempPtr->Board: %u", board, duplicate->board);
     return true;
 }

@@ -1,10 +1,9 @@
 // Filling a board's record from the adapter, and its text form.
 #include "wwn/record.h"
 
-#include "access/names.h"
-#include "base/text.h"
 #include "frame/board_map.h"
 #include "frame/chip_class.h"
+#include "frame/wwn_text.h"
 #include "platform/chips.h"
 #include "platform/mailbox_codes.h"
 
@@ -124,29 +123,24 @@ RM_STATUS statusOfAdapterResult(uint32_t result)
     }
 }
 
-std::string toString(HBA_NAME name)
-{
-    return toHex(name.bytes, LetterCase::Lower, ":");
-}
-
 std::string toString(const CTvnWWN& record)
 {
     const auto truth = [](bool value) { return value ? "true" : "false"; };
     const std::pair<const char*, std::string> lines[] = {
         {"Board:         ", std::to_string(record.board)},
-        {"Current WWPN:  ", toString(record.current.wwpn)},
-        {"Current WWNN:  ", toString(record.current.wwnn)},
+        {"Current WWPN:  ", wwnText(record.current.wwpn)},
+        {"Current WWNN:  ", wwnText(record.current.wwnn)},
         {"Config. Type:  ", std::to_string(static_cast<uint32_t>(record.pending))},
-        {"Config. WWPN:  ", toString(record.configured.wwpn)},
-        {"Config. WWNN:  ", toString(record.configured.wwnn)},
-        {"Non-vol.WWPN:  ", toString(record.nonVolatile.wwpn)},
-        {"Non-vol.WWNN:  ", toString(record.nonVolatile.wwnn)},
-        {"Manufac.WWPN:  ", toString(record.original.wwpn)},
-        {"Manufac.WWNN:  ", toString(record.original.wwnn)},
+        {"Config. WWPN:  ", wwnText(record.configured.wwpn)},
+        {"Config. WWNN:  ", wwnText(record.configured.wwnn)},
+        {"Non-vol.WWPN:  ", wwnText(record.nonVolatile.wwpn)},
+        {"Non-vol.WWNN:  ", wwnText(record.nonVolatile.wwnn)},
+        {"Manufac.WWPN:  ", wwnText(record.original.wwpn)},
+        {"Manufac.WWNN:  ", wwnText(record.original.wwnn)},
         {"Vol. Support:  ", truth(record.volatileSupported)},
         {"Vol. Running:  ", truth(record.runningVolatile)},
-        {"Volat.  WWPN:  ", toString(record.volatileNames.wwpn)},
-        {"Volat.  WWNN:  ", toString(record.volatileNames.wwnn)},
+        {"Volat.  WWPN:  ", wwnText(record.volatileNames.wwpn)},
+        {"Volat.  WWNN:  ", wwnText(record.volatileNames.wwnn)},
     };
 
     std::string text;

@@ -1,7 +1,7 @@
 // Everything that the name manager knows about one board. The manager's lock guards it.
 #pragma once
 
-#include "frame/hba_name.h"
+#include "access/names.h"
 
 #include <rized/status.h>
 #include <rized/wwn.h>
@@ -10,13 +10,6 @@
 #include <string>
 
 namespace rized {
-
-struct WwnPair {
-    HBA_NAME wwpn{};
-    HBA_NAME wwnn{};
-
-    bool operator==(const WwnPair&) const = default;
-};
 
 /// The change that waits for a reboot. The values are stored in the state file.
 enum class PendingChange : uint32_t { None = 0, Volatile = 1, NonVolatile = 2 };
@@ -82,9 +75,6 @@ struct CTvnWWN {
 
 /// The status for a result of ReadAdapterWWN or ChangeAdapterWWN.
 RM_STATUS statusOfAdapterResult(uint32_t result);
-
-/// As in 10:00:00:00:7e:00:01:00.
-std::string toString(HBA_NAME name);
 
 /// Fourteen lines, for the debug log.
 std::string toString(const CTvnWWN& record);

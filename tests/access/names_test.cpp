@@ -17,9 +17,9 @@ const sim::Match kRestart{"", {{"command", 0x1A}}};
 
 std::string namesOf(uint32_t board, WwnReadMode mode)
 {
-    NamePair names{};
-    EXPECT_EQ(ReadAdapterWWN(board, mode, names.port, names.node), 0U);
-    return wwnText(names.port) + " " + wwnText(names.node);
+    WwnPair names{};
+    EXPECT_EQ(ReadAdapterWWN(board, mode, names.wwpn, names.wwnn), 0U);
+    return wwnText(names.wwpn) + " " + wwnText(names.wwnn);
 }
 
 TEST(AdapterNames, TheDefaultsComeFromTheFactoryAddress)
@@ -35,9 +35,9 @@ TEST(AdapterNames, TheDefaultsComeFromTheFactoryAddress)
     EXPECT_EQ(namesOf(4, TVN_READ_WWN_DEFAULT), "10:00:aa:bb:cc:dd:ee:ff 20:00:aa:bb:cc:dd:ee:ff");
 
     sim::wipeRegion(2, 32);
-    NamePair names{kPort, kNode};
-    EXPECT_EQ(ReadAdapterWWN(2, TVN_READ_WWN_DEFAULT, names.port, names.node), 0xFFFFFFFFU);
-    EXPECT_EQ(names.port, kPort);
+    WwnPair names{kPort, kNode};
+    EXPECT_EQ(ReadAdapterWWN(2, TVN_READ_WWN_DEFAULT, names.wwpn, names.wwnn), 0xFFFFFFFFU);
+    EXPECT_EQ(names.wwpn, kPort);
 }
 
 TEST(AdapterNames, ANonVolatileChangeKeepsTheLoopAddressAndTheBoardOnLine)

@@ -181,9 +181,9 @@ Region0 BFS_InitConfigRegion0Data(uint32_t board)
         return record;
 
     rm_printf("\n Using current wwpn.");
-    NamePair names{};
-    TvnGetWwpn(board, names.port);
-    names.node = nodeNameOf(names.port);
+    WwnPair names{};
+    TvnGetWwpn(board, names.wwpn);
+    names.wwnn = nodeNameOf(names.wwpn);
     copyBytes(record, bytesOf(names));
     if (kind != BoardKind::Jxi3)
         toBriskoOrder(record);

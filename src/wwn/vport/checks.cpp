@@ -4,7 +4,7 @@
 #include "frame/board_map.h"
 #include "frame/capability.h"
 #include "frame/log.h"
-#include "wwn/record.h"
+#include "frame/wwn_text.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ RM_STATUS findVportBoard(HBA_NAME port, const VportChecks& checks, uint32_t& boa
 
     const int number = TvnGetBoardNumber(port);
     if (number < 0) {
-        traceStamped(Log::Error, "%s, Bad ObjectPort: %s", checks.operation, toString(port).c_str());
+        traceStamped(Log::Error, "%s, Bad ObjectPort: %s", checks.operation, wwnText(port).c_str());
         return RM_STATUS_ERROR_INVALID_HANDLE;
     }
     if (checks.needsCapability && capabilityRefused(port, RM_FEATURE_VPORT))

@@ -3,12 +3,13 @@
 
 #include "access/regions.h"
 #include "frame/log.h"
+#include "frame/wwn_text.h"
 #include "platform/mailbox_codes.h"
 #include "platform/nqd.h"
-#include "wwn/record.h"
 
 #include <rized/attribute_ids.h>
 #include <rized/model.h>
+#include <rized/status.h>
 
 namespace rized {
 namespace {
@@ -77,8 +78,8 @@ void NameRegion::log(const char* heading, const VPAutoGenRegion& content) const
     if (!isTraced(Log::Error))
         return;
     traceStamped(Log::Error, "%s, VPAutoGen %s for Board %d:", operation_, heading, board_);
-    traceStamped(Log::Error, "%s, VPAutoGen working_wwpn: %s", operation_, toString(content.working_wwpn).c_str());
-    traceStamped(Log::Error, "%s, VPAutoGen working_wwnn: %s", operation_, toString(content.working_wwnn).c_str());
+    traceStamped(Log::Error, "%s, VPAutoGen working_wwpn: %s", operation_, wwnText(content.working_wwpn).c_str());
+    traceStamped(Log::Error, "%s, VPAutoGen working_wwnn: %s", operation_, wwnText(content.working_wwnn).c_str());
     traceStamped(Log::Error, "%s, VPAutoGen next_index: %4x", operation_, content.next_index);
     traceStamped(Log::Error, "%s, VPAutoGen reserved1: %4x", operation_, content.reserved1);
 }

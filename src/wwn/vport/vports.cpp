@@ -3,9 +3,10 @@
 
 #include "base/clock.h"
 #include "base/text.h"
+#include "frame/hba_name.h"
 #include "frame/log.h"
+#include "frame/wwn_text.h"
 #include "queries/driver/running_driver.h"
-#include "wwn/record.h"
 #include "wwn/vport/checks.h"
 #include "wwn/vport/driver_codes.h"
 
@@ -42,7 +43,7 @@ void copyBack(const NqdVportAttributes& from, RM_VPORT_ATTRIBUTES& to)
 
 std::string describe(const NqdVportAttributes& vport, const char* name)
 {
-    return formatText("%s NN: %s VName: %s", toString(toName(vport.wwpn)).c_str(), toString(toName(vport.wwnn)).c_str(),
+    return formatText("%s NN: %s VName: %s", wwnText(toName(vport.wwpn)).c_str(), wwnText(toName(vport.wwnn)).c_str(),
                       name != nullptr ? name : "(null)");
 }
 
@@ -117,7 +118,7 @@ RM_STATUS VPDelete(HBA_NAME port, HBA_NAME vport)
     if (code == 0)
         return RM_STATUS_OK;
     traceStamped(Log::Error, "VPDelete, NQD_VPDelete failed, status: %d board: %d VP: %s", code, board,
-                 toString(vport).c_str());
+                 wwnText(vport).c_str());
     return statusOfVportFailure(code, kDeleteFailures);
 }
 
@@ -133,7 +134,7 @@ RM_STATUS VPGetAttributes(HBA_NAME port, HBA_NAME vport, RM_VPORT_ATTRIBUTES* at
     NqdVportAttributes found{.version = NQD_VPORT_RECORD_VERSION};
     if (const uint32_t code = NQD_VPGetAttrib(board, vport.bytes, &found); code != 0) {
         traceStamped(Log::Error, "VPGetAttributes, NQD_VPGetAttrib failed, status: %d board: %d VP: %s", code, board,
-                     toString(vport).c_str());
+                     wwnText(vport).c_str());
         return statusOfVportFailure(code, kAttributeFailures);
     }
 
