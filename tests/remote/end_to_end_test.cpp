@@ -29,6 +29,7 @@ void useEveryAdapterRequest(HBA_NAME host)
     std::string image;
     for (int word = 1000; word < 3500; ++word)
         image += std::to_string(word);
+    clientRepository = "repository/";
     putFile(clientRepository + "local.all", image);
     std::remove("received/remote.all");
     uint32_t size = 0;

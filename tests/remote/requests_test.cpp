@@ -120,6 +120,9 @@ TEST_F(Requests, FileTransferSendsOnlyWhatLiesInTheRepository)
     EXPECT_EQ(sendFile("sub/a..b", std::string(9216 - 168, 'r')), 4U);
     EXPECT_TRUE(host.takeRequests().empty());
     EXPECT_EQ(sendFile("sub/a..b", std::string(9216 - 169, 'r')), 0U);
+
+    clientRepository.clear(); // as before LRM_InitLib
+    EXPECT_EQ(outputOf([&] { EXPECT_EQ(sendFile("/etc/passwd"), 200U); }), "\nFile Open Error:   file=/etc/passwd");
 }
 
 TEST_F(Requests, ForAnAdapterCarryBothNames)

@@ -169,10 +169,15 @@ TEST_F(ServerCheck, KeepsSecretsOutOfTheLog)
     OpenLogFile();
     Options.LOG_MODE = ~0U;
     ASSERT_EQ(check(patched(secured(plainFrame("0123")), 40, "00000000")), 168U);
-    EXPECT_THAT(logText(), testing::EndsWith("here is decrypted un = ada.\n"
-                                             "\nSM_EnforceSecurityServer: here is calculated digest = .\n"
+    EXPECT_THAT(logText(), testing::EndsWith("\nSM_EnforceSecurityServer: here is calculated digest = .\n"
                                              "\nSM_EnforceSecurityServer: ERROR: anti replay digest mismatch.\n"));
-    ASSERT_EQ(check(secured(plainFrame("0123"))), 0U);
+    const Bytes overheard = secured(plainFrame("0123"));
+    ASSERT_EQ(check(overheard), 0U);
+    EXPECT_THAT(logText(), testing::HasSubstr("here is decrypted un = ada.\n"));
+
+    Bytes passwordAsName = overheard;
+    copyBytes(ByteSpan{passwordAsName}.subspan(120), slice(overheard, 152, 24));
+    ASSERT_EQ(check(passwordAsName), 168U);
     EXPECT_THAT(logText(), testing::Not(testing::HasSubstr(kPassword)));
 }
 

@@ -21,7 +21,8 @@ constexpr uint32_t kTimeoutSeconds = 5;
 
 Descriptor OpenLocalFile(std::string_view fileName, const std::string& path)
 {
-    const bool leavesRepository = std::ranges::count(splitFields(fileName, '/'), "..") != 0;
+    // Until the library is started there is no repository, and the name alone could be any file of the host.
+    const bool leavesRepository = clientRepository.empty() || std::ranges::count(splitFields(fileName, '/'), "..") != 0;
     Descriptor file = leavesRepository ? Descriptor{} : Descriptor::open(path, O_RDONLY);
     if (file) {
         trace(Log::RemoteFiles, "\nFile Open OK:   file=%s", path.c_str());

@@ -61,10 +61,7 @@ RM_STATUS readProof(ct::Frame frame, Sha1Digest& digest, Credentials& login)
     frame.payload().bytesAt(kCredentialsOffset, bytesOf(blocks));
 
     login = {std::string{fieldText(blocks.userName)}, std::string{fieldText(blocks.password)}};
-    if (!fitsBlocks(login))
-        return RM_STATUS_ERROR_BAD_CREDENTIALS;
-    trace(Log::Security, "\nVIVeriva EnforceSec: here is decrypted un = %s.\n", login.userName.c_str());
-    return RM_STATUS_OK;
+    return fitsBlocks(login) ? RM_STATUS_OK : RM_STATUS_ERROR_BAD_CREDENTIALS;
 }
 
 // A match uses the key up.
@@ -92,6 +89,10 @@ RM_STATUS verifyAntiReplayHash(const Sha1Digest& received, const Credentials& lo
 
 RM_STATUS authorize(const Credentials& login)
 {
+    // Not before the digest has matched: anyone can put the password block of an overheard command in the place of the
+    // name, and would then find it decrypted in the log.
+    trace(Log::Security, "\nVIVeriva EnforceSec: here is decrypted un = %s.\n", login.userName.c_str());
+
     uint32_t group = 0;
     if (const RM_STATUS status = logIn(login, group); status != RM_STATUS_OK) {
         trace(Log::Security, "\nSM_EnforceSecurityServer: Failed authentication.\nstatus=%08x", status);
