@@ -1,4 +1,5 @@
 // The non-volatile event log of Orvela adapters.
+#include "access/mailbox.h"
 #include "diag/dump/adapter_state.h"
 #include "diag/dump/buffers.h"
 #include "diag/dump/writers.h"
@@ -14,6 +15,7 @@ namespace rized {
 namespace {
 
 constexpr std::string_view kTitle = "Non-Volatile Log Data";
+constexpr RetryPolicy kRetries{.retries = 3, .timeout = 300};
 constexpr int kStatusTries = 10;
 constexpr size_t kPieceSize = 1024;
 
@@ -26,21 +28,13 @@ constexpr size_t kAddressLowWord = 4;
 constexpr size_t kAddressHighWord = 5;
 constexpr uint32_t kToHostBuffer = 0x80000000;
 
-uint32_t issue(uint32_t board, MailboxCommand& block)
-{
-    constexpr uint32_t kBlockBytes = 32;
-    constexpr uint32_t kRetries = 3;
-    constexpr uint32_t kTimeout = 300;
-    return NQD_IssueMboxWithRetry(board, block.data(), kBlockBytes, kBlockBytes, kRetries, kTimeout);
-}
-
 // When there is none, the text file says why.
 std::optional<uint32_t> readLogSize(uint32_t board, FILE* text)
 {
     std::string_view reason = "Error in getting NV Log status";
     for (int attempt = 0; attempt < kStatusTries; ++attempt) {
         MailboxCommand block{MBX_READ_EVENT_LOG_STATUS};
-        const uint32_t result = issue(board, block);
+        const uint32_t result = issueThroughDriver(board, block, kRetries);
         if (result == NQD_OK && block.word(kLogSizeWord) <= kMaxHostBlockBytes)
             return block.word(kLogSizeWord);
 
@@ -67,7 +61,7 @@ bool readPiece(uint32_t board, ByteSpan log, size_t offset, size_t length)
     block.setWord(kAddressLowWord, static_cast<uint32_t>(address));
     block.setWord(kAddressHighWord, static_cast<uint32_t>(address >> 32U));
 
-    const uint32_t result = issue(board, block);
+    const uint32_t result = issueThroughDriver(board, block, kRetries);
     if (result != NQD_OK) {
         trace(Log::Always,
               "\nDump_OrvelaNVLog: MBX_READ_EVENT_LOG failed error %d, mbx.Status: 0x%x, mbx.Command: 0x%x, ", result,
