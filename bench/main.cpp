@@ -1,6 +1,7 @@
 // Prints the table of figures, and fails when one is missed. Run it with ./dev bench.
 #include "core/state.h"
 #include "figures.h"
+#include "support/host.h"
 
 #include <filesystem>
 #include <limits>
@@ -94,6 +95,7 @@ int main(int count, char** words)
         std::fputs("bench: this overwrites system files, so it runs only in the sandbox: use ./dev bench\n", stderr);
         return EXIT_FAILURE;
     }
+    rized::test::setLogMode(0);
     benchmark::Initialize(&count, words);
     std::printf("%-72s %8s %8s\n", "", "figure", "limit");
     reportRemote();

@@ -1,5 +1,6 @@
 // How start-up and queries grow with the number of ports, and whether queries leave anything behind.
 #include "figures.h"
+#include "platform/nqd_link.h"
 #include "support/host.h"
 
 #include <rized/rized.h>
@@ -40,6 +41,8 @@ TIME_CALLS_OF(HBA_GetAdapterName);
 TIME_CALLS_OF(HBA_OpenAdapter);
 TIME_CALLS_OF(HBA_CloseAdapter);
 TIME_CALLS_OF(HBA_GetAdapterPortAttributes);
+TIME_CALLS_OF(NQD_GetPersistLinkDown);
+TIME_CALLS_OF(NQD_GetLinkInfo);
 
 namespace {
 
