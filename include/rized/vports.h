@@ -1,15 +1,15 @@
-/*
- * NPIV virtual ports: further names that log in to the fabric over a physical port's link.
+/* NPIV virtual ports: further names that log in to the fabric over a physical port's link.
  *
  * `port` is the physical port and `vport` a virtual port's WWPN. The LRM_VP calls can answer
  * RM_STATUS_ERROR_TARGET_MODE, RM_STATUS_ERROR_NULL_BUFFER, RM_STATUS_ERROR_INVALID_HANDLE (unknown port),
  * RM_STATUS_ERROR_COMMAND_UNSUPPORTED or RM_STATUS_ERROR_HBA_NO_VPORTS (the port has no NPIV), and RM_STATUS_ERROR.
- * They wait for the driver.
- */
+ * They wait for the driver. */
 #ifndef RIZED_VPORTS_H
 #define RIZED_VPORTS_H
 
 #include <rized/types.h>
+
+#include <time.h> /* hbaapi.h uses struct tm without declaring it */
 
 #include <hbaapi.h>
 

@@ -83,7 +83,8 @@ NqdWwn byValue(HBA_NAME name)
 template <typename DriverRecord, typename Record>
 DriverRecord* as(Record* record)
 {
-    static_assert(sizeof(DriverRecord) == sizeof(Record) && alignof(DriverRecord) == alignof(Record));
+    static_assert(sizeof(DriverRecord) == sizeof(Record));
+    static_assert(alignof(DriverRecord) == alignof(Record));
     return reinterpret_cast<DriverRecord*>(record);
 }
 

@@ -10,6 +10,8 @@
 #include <rized/model.h>
 #include <rized/nic.h>
 
+#include <vector>
+
 namespace rized {
 namespace {
 

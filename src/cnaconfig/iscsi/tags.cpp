@@ -7,6 +7,8 @@
 
 #include <rized/model.h>
 
+#include <algorithm>
+
 namespace rized {
 namespace {
 
