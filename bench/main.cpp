@@ -1,8 +1,8 @@
 // Prints the table of figures, and fails when one is missed. Run it with ./dev bench.
 #include "core/state.h"
 #include "figures.h"
-#include "support/host.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <sys/wait.h>
@@ -54,6 +54,8 @@ double inFreshProcess(const std::function<double()>& measure)
 
     const pid_t child = ::fork();
     if (child == 0) {
+        // What the library prints would break up the table.
+        ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
         figure = measure();
         ::_exit(::write(ends[1], &figure, sizeof figure) == sizeof figure ? EXIT_SUCCESS : EXIT_FAILURE);
     }
@@ -95,7 +97,6 @@ int main(int count, char** words)
         std::fputs("bench: this overwrites system files, so it runs only in the sandbox: use ./dev bench\n", stderr);
         return EXIT_FAILURE;
     }
-    rized::test::setLogMode(0);
     benchmark::Initialize(&count, words);
     std::printf("%-72s %8s %8s\n", "", "figure", "limit");
     reportRemote();
