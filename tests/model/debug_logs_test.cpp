@@ -1,5 +1,6 @@
 // featuremgmt.log and cnaboardmgmt.log.
 #include "base/file.h"
+#include "base/text.h"
 #include "questions.h"
 #include "support/files.h"
 #include "support/peer.h"
@@ -77,6 +78,27 @@ TEST(BoardLog, ReportsEachDiscoveryAfresh)
     EXPECT_EQ(TvnInitCNAMgmt(1), 1U);
     EXPECT_THAT(fileText(kBoardLog), HasSubstr("[InitWavebreakerMgmt]MAL_QUNA_Init failed. Error= 114\n"));
     EXPECT_THAT(fileText(kBoardLog), Not(HasSubstr("Port type")));
+}
+
+TEST(BoardLog, WordsEachFailedListingOfAControllerInItsOwnWay)
+{
+    sim::installHost(adapters({"nerith"}));
+    for (const char* group : {"PortDiscoveryAndConfiguration", "iSCSIPhysicalHBA", "NICPhysicalHBA"})
+        sim::failCalls({"QUNA_get_valid_instances", {{"name", group}}});
+    startLibrary();
+
+    const QunaTag controller = treeTag(kController);
+    const std::string inHex = formatText("%x\n", controller);
+    const std::string log = fileText(kBoardLog);
+    EXPECT_THAT(log, HasSubstr("[InitPhysicalPortMgmt]MAL_EnumerateHbas (MAL_GID_PortDiscoveryAndConfiguration) "
+                               "failed. Error= 114\n .WaveTag tag= 0x" +
+                               inHex));
+    EXPECT_THAT(log, HasSubstr("[InitiSCSIMgmt]MAL_EnumerateHbas (MAL_GID_iSCSIPhysicalHBA)failed. Error= 114\n"
+                               " .WaveTag= " +
+                               std::to_string(controller) + "\n"));
+    EXPECT_THAT(log, HasSubstr("[InitNICMgmt]MAL_EnumerateHbas (MAL_GID_NicPhysicalHBA) failed. Error= 114\n"
+                               " .WaveTag= 0x" +
+                               inHex));
 }
 
 TEST(BoardLog, IsDoneWithoutWhenItCannotBeOpened)

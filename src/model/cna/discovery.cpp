@@ -17,18 +17,21 @@ namespace {
 
 constexpr size_t kLogicalHbaNameByte = 6;
 
-/// A repeated group of a controller, and how the log speaks of listing it.
+/// A repeated group of a controller, and how the log speaks of listing it. Each kind words its failure a little
+/// differently, and readers of the log search for these lines as they stand.
 struct Listing {
     MalHbaKind kind;
     std::string_view call;
     std::string_view failed = " failed. Error= ";
+    std::string_view failedTag = "\n .WaveTag= 0x";
     bool failedTagInHex = true;
 };
 
 constexpr Listing kPortListing{MAL_GID_PortDiscoveryAndConfiguration,
-                               "[InitPhysicalPortMgmt]MAL_EnumerateHbas (MAL_GID_PortDiscoveryAndConfiguration)"};
+                               "[InitPhysicalPortMgmt]MAL_EnumerateHbas (MAL_GID_PortDiscoveryAndConfiguration)",
+                               " failed. Error= ", "\n .WaveTag tag= 0x"};
 constexpr Listing kIscsiListing{MAL_GID_iSCSIPhysicalHBA, "[InitiSCSIMgmt]MAL_EnumerateHbas (MAL_GID_iSCSIPhysicalHBA)",
-                                "failed. Error= ", false};
+                                "failed. Error= ", "\n .WaveTag= ", false};
 constexpr Listing kNicListing{MAL_GID_NicPhysicalHBA, "[InitNICMgmt]MAL_EnumerateHbas (MAL_GID_NicPhysicalHBA)"};
 
 /// Empty after a failure.
@@ -39,9 +42,9 @@ std::vector<QunaTag> listGroups(QunaTag controller, const Listing& listing, cons
     if (status == RM_STATUS_OK)
         log.entry(listing.call, " OK.\n WaveTag= 0x", InHex{controller}, " , PhysCount= ", tags.size(), "\n");
     else if (listing.failedTagInHex)
-        log.entry(listing.call, listing.failed, status, "\n .WaveTag= 0x", InHex{controller}, "\n");
+        log.entry(listing.call, listing.failed, status, listing.failedTag, InHex{controller}, "\n");
     else
-        log.entry(listing.call, listing.failed, status, "\n .WaveTag= ", controller, "\n");
+        log.entry(listing.call, listing.failed, status, listing.failedTag, controller, "\n");
     return tags;
 }
 
