@@ -13,6 +13,9 @@ cmake --install "$build" --prefix $prefix >/dev/null
 library=$(find $prefix -name librized.so.1)
 find $prefix -type f | grep -E 'nqd|quna2|simh|mgmtClient' && fail "a part of the simulator was installed"
 grep -rlF "$source/" $prefix && fail "these name the checkout"
+[[ $(readlink "${library%.1}") == librized.so.1 && $(readlink "$library") == librized.so.1.* ]] ||
+    fail "the soname links are wrong"
+diff <(ls "$source/include/rized") <(ls $prefix/include/rized) || fail "the headers differ"
 
 readelf -dlW --dyn-syms "$library" >elf
 grep -E 'RPATH|RUNPATH' elf && fail "the library has a search path of its own"
@@ -36,6 +39,7 @@ cmake -G Ninja -B made -DCMAKE_PREFIX_PATH=$prefix >/dev/null
 ninja -C made >/dev/null
 
 for program in ./inventory made/inventory; do
+    ldd $program | grep -q "librized.so.1 => ${library%/*}/" || fail "$program does not load the installed copy"
     "$build/bin/simhost" default $program >ports
     grep -q '10:00:00:00:7e:00:01:00' <(tr A-F a-f <ports) || fail "$program did not list the first port"
 done
