@@ -6,6 +6,7 @@
 #include "frame/hba_name.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rized {
 
@@ -39,6 +40,12 @@ DevElem* CDevList::GetEntry(std::string_view interface)
 {
     const auto found = std::ranges::find(devices_, interface, &DevElem::interface);
     return found != devices_.end() ? &*found : nullptr;
+}
+
+bool CDevList::SetLinkStatus(std::string_view interface, bool linkUp)
+{
+    DevElem* device = GetEntry(interface);
+    return device != nullptr && std::exchange(device->linkUp, linkUp) != linkUp;
 }
 
 bool CDevList::IsThisEventInLessThanSec(clock::Instant now)

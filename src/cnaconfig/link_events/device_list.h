@@ -25,6 +25,9 @@ public:
 
     DevElem* GetEntry(std::string_view interface);
 
+    /// True when the interface is known and its recorded state changes.
+    bool SetLinkStatus(std::string_view interface, bool linkUp);
+
     /// Whether an event at `now` follows the last accepted one, of whichever port, too closely. If not, it is accepted.
     bool IsThisEventInLessThanSec(clock::Instant now);
 

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 namespace rized {
 namespace {
@@ -33,27 +35,49 @@ const CALLBACK_Elem* GetCallBack(HBA_NAME port)
     return found != gpEventsCBList.end() ? &*found : nullptr;
 }
 
+bool IsDuplicateReg(HBA_NAME port)
+{
+    return GetCallBack(port) != nullptr;
+}
+
+std::optional<HBA_NAME> GetMacAddress(std::string_view interface)
+{
+    const DevElem* device = gDeviceList.GetEntry(interface);
+    return device != nullptr ? std::optional{device->port} : std::nullopt;
+}
+
+/// True when the state recorded for the interface changed.
+bool processLinkStatus(std::string_view interface, bool linkUp)
+{
+    trace(Log::Firmware, "\nprocessLinkStatus:\n");
+    return gDeviceList.SetLinkStatus(interface, linkUp);
+}
+
+bool isSpuriousEvent()
+{
+    return gDeviceList.IsThisEventInLessThanSec(clock::now());
+}
+
 // Records the link state, and returns the registration that is to hear of it.
 std::optional<CALLBACK_Elem> acceptEvent(const std::string& interface, bool linkUp)
 {
     const std::scoped_lock lock{eventsLock};
-    DevElem* device = gDeviceList.GetEntry(interface);
-    if (device == nullptr)
+    const std::optional<HBA_NAME> port = GetMacAddress(interface);
+    if (!port)
         return std::nullopt;
-    const auto& mac = device->port.bytes;
+    const auto& mac = port->bytes;
     trace(Log::Firmware, "\nGot MAC address for device devName %s : %2X-%2X-%2X-%2X-%2X-%2X\n", interface.c_str(),
           mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
 
-    const CALLBACK_Elem* registration = GetCallBack(device->port);
+    const CALLBACK_Elem* registration = GetCallBack(*port);
     if (registration == nullptr)
         return std::nullopt;
 
-    trace(Log::Firmware, "\nprocessLinkStatus:\n");
-    if (std::exchange(device->linkUp, linkUp) == linkUp)
+    if (!processLinkStatus(interface, linkUp))
         return std::nullopt;
     trace(Log::Firmware, "\nProcessEvents: Genuine event and not a duplicate one\n");
 
-    if (gDeviceList.IsThisEventInLessThanSec(clock::now()))
+    if (isSpuriousEvent())
         return std::nullopt;
     trace(Log::Firmware, "\nProcessEvents: New event and not spurious one\n");
     return *registration;
@@ -79,7 +103,7 @@ RM_STATUS refused(RM_STATUS status, const char* reason)
 RM_STATUS addRegistration(RM_PORT_EVENT_CALLBACK callback, HBA_NAME port, uint64_t& handle)
 {
     const std::scoped_lock lock{eventsLock};
-    if (GetCallBack(port) != nullptr)
+    if (IsDuplicateReg(port))
         return refused(RM_STATUS_ERROR_EVENT_DUPLICATE_REGISTRATION, "Duplicate registration");
 
     // Nothing can fail once the listener runs.
