@@ -62,7 +62,7 @@ ChangeResult CTvnWWNMgmt::change(CTvnWWN& record, const WwnPair& names, uint32_t
                     result->detail);
         return *result;
     }
-    if (m_nPendingChanges > 0)
+    if (GetPendingChangeCount() > 0)
         return answer(kInProgress, "[WWNMgmtChange] WWNMgmt is performing changes on other port(s). Returning  "
                                    "RM_STATUS_ERROR_WWN_MGMT_IN_PROGRESS.");
     if (!record.available)
@@ -77,7 +77,7 @@ ChangeResult CTvnWWNMgmt::change(CTvnWWN& record, const WwnPair& names, uint32_t
         return verdict;
 
     record.request = request;
-    ++m_nPendingChanges;
+    IncrementPendingChangeCount();
     m_DiscoveryThread.Signal();
     return kInProgress;
 }

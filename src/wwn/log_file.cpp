@@ -25,6 +25,11 @@ LogFile::LogFile()
     if (!debugLogsWanted())
         return;
     file_ = openStream("/usr/sbin/qvmanager/wwnmgmt.log", "w");
+    writeHeader();
+}
+
+void LogFile::writeHeader()
+{
     const std::string rule(51, '~');
     entry("%s\n World Wide Name Management\n Run date: %s\n%s", rule.c_str(), todayDate().c_str(), rule.c_str());
 }

@@ -16,6 +16,9 @@ public:
     void comment(const std::string& text);
 
 private:
+    /// Written once, before any other thread can see the log.
+    void writeHeader();
+
     Stream file_;
 };
 

@@ -60,6 +60,10 @@ private:
     void Resync(CTvnWWN& record);
     void logRecords();
     void recordPendingChange(CTvnWWN& record, const ChangeRequest& request);
+    /// Changes handed to the discovery thread and not yet carried out, of any port.
+    int GetPendingChangeCount() const { return std::max(m_nPendingChanges, 0); }
+    void IncrementPendingChangeCount() { ++m_nPendingChanges; }
+    void DecrementPendingChangeCount() { --m_nPendingChanges; }
 
     ChangeResult change(CTvnWWN& record, const WwnPair& names, uint32_t type);
     ChangeResult checkRequest(const CTvnWWN& record, const ChangeRequest& request, bool checkNames);

@@ -30,7 +30,7 @@ void CTvnWWNMgmt::carryOutChange(CTvnWWN& record, const ChangeRequest& request)
     const std::scoped_lock lock{m_Lock};
     record.request.reset();
     record.result = result;
-    --m_nPendingChanges;
+    DecrementPendingChangeCount();
 }
 
 ChangeResult CTvnWWNMgmt::changeAdapter(CTvnWWN& record, const ChangeRequest& request)
