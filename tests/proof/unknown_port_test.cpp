@@ -62,9 +62,11 @@ struct Row {
 
 #define ENTRY(name) #name, [](MadeUp & madeUp) { return callWith(name, madeUp); }
 
-// Callers rely on these statuses, various as they are. Those that answer 0 do not need the port, or leave out what it
-// does not tell.
+// Callers rely on these statuses, various as they are. An unknown name fails the port lookup with 5, the board lookup
+// with 3, 5 or 190, the capability and diagnostics lookups with 190, the attribute reads with 72 and the
+// converged-function lookup with 106; the rows that answer otherwise say why.
 const Row kRows[] = {
+    // The board number of an unknown name, -1, reaches the adapter access library, whose dump fails.
     {ENTRY(LRM_SecretCommand), 1},
     {ENTRY(LRM_DiagReadPCIRegisters), 190},
     {ENTRY(LRM_DiagReadPCIRegistersV2), 190},
@@ -75,12 +77,15 @@ const Row kRows[] = {
     {ENTRY(LRM_DiagBeaconState), 190},
     {ENTRY(LRM_GetHBAAttributes), 72},
     {ENTRY(LRM_GetDiscoveryAttributes), 72},
+    // Every failure of the port block is answered 1.
     {ENTRY(LRM_GetPortAttributes), 1},
     {ENTRY(LRM_GetPortStatistics), 190},
+    // These two do nothing, and the server block does not read the port.
     {ENTRY(LRM_ResetPortStatistics), 0},
     {ENTRY(LRM_QueryHBA), 0},
     {ENTRY(LRM_GetServerAttributes), 0},
     {ENTRY(LRM_GetPortState), 72, 256},
+    // The code and the length are judged before the port, and attribute 1 cannot be set.
     {ENTRY(LRM_SetAdapterAttribute), 4},
     {ENTRY(LRM_GetPersistentBinding), 5},
     {ENTRY(LRM_SetPersistentBinding), 5},
@@ -91,10 +96,13 @@ const Row kRows[] = {
     {ENTRY(LRM_SetBindingSupport), 5},
     {ENTRY(LRM_GetAllNodeInfo), 5},
     {ENTRY(LRM_GetRangeValue), 5},
+    // Automatic binding is not offered; neither call reads the port.
     {ENTRY(LRM_AutoPBConfigure), 2},
     {ENTRY(LRM_AutoPBState), 0},
     {ENTRY(LRM_SetBootBiosState), 3},
+    // A name that is no NIC function of a converged adapter cannot be given network-boot settings.
     {ENTRY(LRM_SetNetbootParams), 251},
+    // The board number -1 is handed on, and the region read fails.
     {ENTRY(LRM_GetBootParamsX86), 1},
     {ENTRY(LRM_GetBootParamsEFI), 1},
     {ENTRY(LRM_GetBootParamsOB), 1},
@@ -105,16 +113,23 @@ const Row kRows[] = {
     {ENTRY(LRM_SetChannelMgmtCNAInfo), 190},
     {ENTRY(LRM_GetChannelMgmtPortInfo), 190},
     {ENTRY(LRM_SetChannelMgmtPortInfo), 190},
+    // The tree console ignores the board; command 1 lists the controllers.
     {ENTRY(LRM_MalTest), 0},
+    // They answer 0 and send nothing.
     {ENTRY(RM_SendHBAFileA), 0},
     {ENTRY(RM_SendHBAFileW), 0},
     {ENTRY(LRM_GetComstarPortStatistics), 3},
+    // The converged-adapter model has no function of that name.
     {ENTRY(LRM_CNA_GetEventLog), 2},
     {ENTRY(LRM_CNA_ClearEventLog), 2},
+    // The converged-adapter model finds no adapter for the name.
     {ENTRY(LRM_GetAdapterPersonalityInfo), 1},
     {ENTRY(LRM_ChangeAdapterPersonality), 1},
+    // No converged port: the setting is not supported.
     {ENTRY(LRM_SetPhyPortSpeedSettings), 251},
+    // The record is judged first, and its file path is empty.
     {ENTRY(LRM_SetVNTagConfigInfo), 4},
+    // No converged function: the erase is not supported.
     {ENTRY(LRM_EraseAdapterConfig), 251},
     {ENTRY(LRM_CNA_GetLldp), 5},
     {ENTRY(LRM_CNA_SetLldp), 5},
@@ -151,6 +166,7 @@ const Row kRows[] = {
     {ENTRY(LRM_DiagEchoTestV2), 190},
     {ENTRY(LRM_DiagMDIOSelfTest), 190},
     {ENTRY(LRM_DiagRunTDR), 190},
+    // No test has that handle; cancelling refuses it as an invalid handle.
     {ENTRY(LRM_DiagGetResults), 61},
     {ENTRY(LRM_DiagCancelDiagnostic), 3},
     {ENTRY(LRM_GetDriverType), 5},
@@ -158,9 +174,13 @@ const Row kRows[] = {
     {ENTRY(LRM_GetDriverParamsGlobal), 5},
     {ENTRY(LRM_SetDriverParam), 5},
     {ENTRY(LRM_GenerateDump), 5},
+    // The converged-adapter model has no controller for the name.
     {ENTRY(LRM_RetrieveFATDump2), 2},
     {ENTRY(LRM_GenerateEfdDump), 2},
+    // A port that the model does not know is taken for a dead controller, and none has its MAC address.
     {ENTRY(LRM_GenerateCoreDump), 249},
+    // The dump settings belong to the host, not to a port. The wide directory and a new directory are not offered,
+    // and the simulated host has no dump directory to list.
     {ENTRY(LRM_GetDumpRetentionCount), 0},
     {ENTRY(LRM_SetDumpRetentionCount), 0},
     {ENTRY(LRM_GetDumpDirectoryA), 0, 256},
@@ -175,9 +195,11 @@ const Row kRows[] = {
     {ENTRY(LRM_CNA_FCOE_SetFCFConnectList), 5},
     {ENTRY(LRM_CNA_FCOE_GetFcfList), 5},
     {ENTRY(LRM_GetPelkoParams), 190},
+    // Board -1 is no Gorvik port.
     {ENTRY(LRM_SetPelkoParam), 251},
     {ENTRY(LRM_PelkoDownload), 190},
     {ENTRY(LRM_PelkoDownloadW), 190},
+    // Board -1 is handed on, and the ASIC command fails.
     {ENTRY(LRM_PelkoTest), 1},
     {ENTRY(LRM_GetHBAFeature), 190},
     {ENTRY(LRM_GetHBAFeatureList), 190},
@@ -186,6 +208,7 @@ const Row kRows[] = {
     {ENTRY(LRM_DownloadFirmware), 5},
     {ENTRY(LRM_DownloadFirmwareW), 5},
     {ENTRY(LRM_ResetHBA), 5},
+    // The converged-adapter model has no controller for the name.
     {ENTRY(LRM_Get_WQ_EventLogConfigDataAll), 2},
     {ENTRY(LRM_Set_WQ_EventLogConfigDataModule), 2},
     {ENTRY(LRM_Set_WQ_EventLogTraceLevel), 2},
@@ -239,9 +262,11 @@ const Row kRows[] = {
     {ENTRY(LRM_GetQoS), 190},
     {ENTRY(LRM_SetQoS), 190},
     {ENTRY(LRM_svxGetAdapterDriverDeviceInstance), 3},
+    // Answers 0 with its result word saying "not local"; the target-mode change is for local adapters only.
     {ENTRY(RM_IsLocalHBA), 0},
     {ENTRY(RM_UpdateTargetMode), 122},
     {ENTRY(LRM_GetFcpTargetMapping), 5},
+    // A failed inquiry leaves a block without LUN records, which is not a failure.
     {ENTRY(LRM_GetLunAttributes), 0},
     {ENTRY(LRM_ScsiInquiry), 5, 256},
     {ENTRY(LRM_ScsiReadCapacity), 5, 256},
@@ -250,19 +275,23 @@ const Row kRows[] = {
     {ENTRY(LRM_VpScsiReadCapacity), 3, 256},
     {ENTRY(LRM_VpScsiReportLUNs), 3, 256},
     {ENTRY(LRM_GetCurrentLUNs), 5},
+    // LUN masking is not offered.
     {ENTRY(LRM_GetLunList), 2},
     {ENTRY(LRM_SetLunMask), 2},
     {ENTRY(LRM_GetLunUnMaskByHba), 2},
     {ENTRY(LRM_GetLunUnMaskByTarget), 2},
     {ENTRY(LRM_RescanLuns), 2},
+    // Only a NIC function has virtual functions.
     {ENTRY(LRM_GetVirtualFunctionList), 251},
     {ENTRY(LRM_GetVirtualFunctionProperties), 251},
+    // The converged-adapter model has no 10GBASE-T port of that name.
     {ENTRY(LRM_DiagSetNVP), 2},
     {ENTRY(LRM_SetAdvertisedLineRate), 2},
     {ENTRY(LRM_GetSffData), 3},
     {ENTRY(LRM_GetVPD), 190},
     {ENTRY(LRM_GetVPDV2), 190},
     {ENTRY(LRM_SetPortEnabled), 72},
+    // The converged-adapter model has no controller for the name.
     {ENTRY(LRM_ListProfiles), 2},
     {ENTRY(LRM_GetProtocolInfo), 2},
     {ENTRY(LRM_SetPortProtocols), 2},
@@ -277,12 +306,15 @@ const Row kRows[] = {
     {ENTRY(LRM_VPReadyStatus), 3},
     {ENTRY(LRM_VPAutoGenGetNext), 3},
     {ENTRY(LRM_VPAutoGenCreate), 3},
+    // Not offered.
     {ENTRY(LRM_VPFormatTarget), 2},
     {ENTRY(LRM_VPPrepareDisk), 2},
+    {ENTRY(LRM_GetVMFromVPort), 2},
     {ENTRY(LRM_GetWWNCapability), 190},
     {ENTRY(LRM_ReadWWN), 190},
     {ENTRY(LRM_ChangeWWN), 190},
     {ENTRY(LRM_RestoreWWN), 190},
+    // A registration is accepted for any name; events come only for the ports that the host has.
     {ENTRY(LRM_RegisterForAdapterPortEvents), 0},
 };
 
@@ -305,7 +337,7 @@ TEST(UnknownPort, TheTableLacksNoEntryPoint)
         listed.insert(row.name);
 
     std::istringstream declared{shell("cd '" + sim::sourcePath("include/rized") + R"sh(' && cat *.h | tr -s ' \n' ' ' |
-        grep -oE 'RIZED_API RM_STATUS L?RM_\w+\([^)]*HBA_NAME (port|name|function)\b' | cut -d ' ' -f 3 | cut -d '(' -f 1)sh")};
+        grep -oE 'RIZED_API RM_STATUS L?RM_\w+\([^)]*HBA_NAME (port|name|function|vport)\b' | cut -d ' ' -f 3 | cut -d '(' -f 1)sh")};
     size_t count = 0;
     for (std::string name; declared >> name; ++count)
         EXPECT_TRUE(listed.contains(name)) << name;
