@@ -8,6 +8,7 @@
 #include <list>
 #include <set>
 #include <sstream>
+#include <vector>
 
 namespace rized::test {
 namespace {
@@ -318,10 +319,57 @@ const Row kRows[] = {
     {ENTRY(LRM_RegisterForAdapterPortEvents), 0},
 };
 
+// The exported helpers of the capability list and the converged-adapter model, which other programs call with names
+// too. The converged-adapter manager runs on this host, so a name that it does not know is answered by its lookups:
+// 190 from the capability list, 2 or 1 from the manager, 251 from the settings that only some adapters offer.
+const Row kHelperRows[] = {
+    {ENTRY(_IntGetHBAFeature), 190},
+    {ENTRY(_IntGetHBAFeatureList), 190},
+    {ENTRY(TvnGetCNABoardNum), 2},
+    {ENTRY(TvnGetCNATags), 1},
+    {ENTRY(TvnGetCNAPortDiscoConfigTags), 2},
+    {ENTRY(TvnCNAGetFunctionsOnPort), 1},
+    {ENTRY(TvnGetFcoeWwpn), 1},
+    {ENTRY(TvnRefreshCNAAttrs), 1},
+    {ENTRY(TvnGetCNAAttrString), 1},
+    {ENTRY(TvnGetCNAAttrInt32), 1},
+    {ENTRY(TvnGetCNAAttrInt64), 1},
+    {ENTRY(TvnCNAGetPortSpeed), 2},
+    {ENTRY(TvnCNAReadPCIRegisters), 2},
+    {ENTRY(TvnCNABeaconing), 2},
+    {ENTRY(TvnCNALoopback), 2},
+    {ENTRY(TvnCNAMDIOSelfTest), 2},
+    {ENTRY(TvnCNATDRTest), 2},
+    {ENTRY(TvnCNAGetPfcThrottle), 251},
+    {ENTRY(TvnCNASetPfcThrottle), 251},
+    {ENTRY(TvnCNASetVNTagState), 251},
+    {ENTRY(TvnCNASetVNTagConfigInfo), 251},
+    {ENTRY(TvnCNASetPhyPortSpeed), 251},
+    {ENTRY(TvnCNAGetAdapterPersonalityInfo), 1},
+    {ENTRY(TvnCNAChangeAdapterPersonality), 1},
+    {ENTRY(TvnCNAEraseConfig), 251},
+    {ENTRY(TvnGetCNAEventLog), 2},
+    {ENTRY(TvnClearCNAEventLog), 2},
+    {ENTRY(TvnGetFCAttrInt32ByWwn), 190},
+    {ENTRY(TvnGetFCAttrInt64ByWwn), 190},
+    {ENTRY(TvnGetFCAttrStringByWwn), 190},
+    {ENTRY(TvnGetVpdSerialNumber), 190},
+    {ENTRY(TvnGetFunction0), 1},
+    // No board: the same answer as the DCB settings give.
+    {ENTRY(TVN_CNA_GetTags), 5},
+    {ENTRY(TVN_CNA_GetPortEnabled), 2},
+    // Bindings are read through the HBA API's own calls; this one does nothing.
+    {ENTRY(Tvn_GetBindingSupport), 0},
+    // The name is a handle of a remote host, and the table of remote hosts does not have it.
+    {ENTRY(IPAddrTbl_GetIpAddress), 301},
+};
+
 TEST(UnknownPort, EveryEntryPointAnswersAndHoldsNothing)
 {
     startOn("default");
-    for (const Row& row : kRows) {
+    std::vector<Row> rows{std::begin(kRows), std::end(kRows)};
+    rows.insert(rows.end(), std::begin(kHelperRows), std::end(kHelperRows));
+    for (const Row& row : rows) {
         MadeUp madeUp{row.number};
         RM_STATUS status = RM_STATUS_OK;
         outputOf([&] { status = row.call(madeUp); });
