@@ -14,10 +14,13 @@ RM_STATUS _IntDiagAvailable(HBA_NAME port, uint32_t& version);
 /// cnaconfig: the bandwidth limits of an iSCSI function.
 RM_STATUS CRM_iSCSI_GetQoS(HBA_NAME function, RM_QOS_INFO& qos);
 
-// cnaconfig: the settings behind LRM_SetAdapterAttribute.
-
+/// cnaconfig: switches the boot BIOS of an iSCSI function, for LRM_SetAdapterAttribute.
 RM_STATUS CRM_iSCSI_SetBootBiosEnabled(HBA_NAME function, bool enable);
+
+/// cnaconfig: switches SR-IOV on a NIC function, for LRM_SetAdapterAttribute.
 RM_STATUS CRM_NIC_SetSRIOVEnabled(HBA_NAME function, bool enable);
+
+/// cnaconfig: switches VEPA on a NIC function, for LRM_SetAdapterAttribute.
 RM_STATUS CRM_NIC_SetVEPAState(HBA_NAME function, bool enable);
 
 } // namespace rized
