@@ -21,6 +21,10 @@ constexpr RetryPolicy kWriteRetries{.retries = 10, .timeout = 6000};
 constexpr uint32_t kSkipPost = 1U << 31;
 constexpr int kRestartAttempts = 5;
 constexpr int kReadyPolls = 1000;
+/// The board needs a moment in a new state before it takes a mailbox.
+constexpr auto kStateSettling = 500ms;
+constexpr auto kBusyPause = 200ms;
+constexpr auto kReadyPollInterval = 100ms;
 
 template <typename Block>
 constexpr bool kIsJxi4 = std::is_same_v<Block, MailboxCommand4>;
@@ -34,7 +38,7 @@ RM_STATUS enterState(uint32_t board, uint32_t state, const char* failedWords, co
         return reached != 0 ? reached : RM_STATUS_ERROR;
     }
     trace(Log::Firmware, "[ChangeAdapterWWN] Board is in %s mode...\n", reachedWords);
-    clock::sleepFor(500ms);
+    clock::sleepFor(kStateSettling);
     return RM_STATUS_OK;
 }
 
@@ -73,7 +77,7 @@ RM_STATUS restartWithoutPost(uint32_t board)
             status, reason, result);
         if (!busy && result != NQD_MBOX_ERROR)
             return RM_STATUS_ERROR;
-        clock::sleepFor(200ms);
+        clock::sleepFor(kBusyPause);
     }
     // The library can fail and leave no status in the block.
     return status != RM_STATUS_OK ? status : RM_STATUS_ERROR;
@@ -85,7 +89,7 @@ void awaitFirmware(uint32_t board)
     int rounds = 0;
     bool ready = false;
     for (; !ready && rounds < kReadyPolls; ++rounds) {
-        clock::sleepFor(100ms);
+        clock::sleepFor(kReadyPollInterval);
         uint32_t hostStatus = 0;
         ready = ReadCtlReg(board, &hostStatus, NQD_REG_HOST_STATUS) == NQD_OK && (hostStatus & kReady) == kReady;
     }

@@ -9,6 +9,9 @@
 namespace rized {
 namespace {
 
+/// A port that has no semaphore refuses at once, and the workers must not spin.
+constexpr auto kRefusedPortPause = 10ms;
+
 std::atomic_ref<uint32_t> stateOf(CTvnDiagBase& test)
 {
     return test.GetDiagResults()[&rm_diag_results::DiagState];
@@ -28,7 +31,7 @@ PortLock waitForPort(HBA_NAME port)
 {
     PortLock semaphore = PortLock::forLongOperation(port);
     if (!semaphore)
-        clock::sleepFor(10ms); // a port that has no semaphore refuses at once, and the workers must not spin
+        clock::sleepFor(kRefusedPortPause);
     return semaphore;
 }
 

@@ -29,6 +29,10 @@ namespace {
 
 constexpr int kSemaphoreAttempts = 60;
 constexpr uint32_t kLoopbackTimeout = 15;
+/// The link is given this long to go down once the loopback is set.
+constexpr auto kLinkDownPause = 500ms;
+/// The pause before a download or reset, and between attempts on the semaphore.
+constexpr auto kPause = 1s;
 
 /// What runs on each board within this process. The semaphores keep other processes out, but converged ports have none.
 std::array<std::atomic<uint32_t>, 512> rmHbaStatus{};
@@ -72,7 +76,7 @@ void quietDownLink(uint32_t board)
 
     traceLine(Log::Firmware, "*** PORTSTATE: Link Down. Adapter has Exp ROM (new)");
     NQD_ConfigLoopback(board, NQD_LOOPBACK_INTERNAL, kLoopbackTimeout);
-    clock::sleepFor(500ms);
+    clock::sleepFor(kLinkDownPause);
 }
 
 /// The firmware is in flash whatever becomes of the reset, so a failure is only traced.
@@ -155,7 +159,7 @@ RM_STATUS downloadUnderLock(HBA_NAME port, uint32_t board, const std::string& pa
         }
         traceStamped(Log::Locks, "RMDL_DownloadFirmware: ERROR: could not acquire semaphore: handle=%x, retryCount=%d",
                      board, attempt);
-        clock::sleepFor(1s);
+        clock::sleepFor(kPause);
     }
     return RM_STATUS_ERROR_BUSY;
 }
@@ -192,7 +196,7 @@ RM_STATUS RMDL_DownloadFirmware(HBA_NAME port, const std::string& path)
 
 RM_STATUS RMDL_Download(uint32_t board, const std::string& path)
 {
-    clock::sleepFor(1s);
+    clock::sleepFor(kPause);
     if (board >= rmHbaStatus.size())
         return RM_STATUS_ERROR_INVALID_HANDLE;
 
@@ -240,7 +244,7 @@ RM_STATUS RMDL_ResetHBA(HBA_NAME port, uint32_t kind)
 
 RM_STATUS RMDL_Reset(uint32_t board)
 {
-    clock::sleepFor(1s);
+    clock::sleepFor(kPause);
     if (board >= rmHbaStatus.size())
         return RM_STATUS_ERROR_INVALID_HANDLE;
 

@@ -21,13 +21,14 @@ RM_STATUS listLuns(QunaTag target, const char* operation, std::vector<QunaTag>& 
 RM_STATUS readPatiently(QunaTag target, QunaTag lun, MalLunProperties& properties)
 {
     constexpr int kAttempts = 5;
+    constexpr auto kRescanPause = 1500ms;
     RM_STATUS status = RM_STATUS_OK;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         status = MAL_GetLunProperties(lun, properties);
         if (status == RM_STATUS_OK)
             break;
         MAL_RescanLuns(target);
-        clock::sleepFor(1500ms);
+        clock::sleepFor(kRescanPause);
     }
     return status;
 }

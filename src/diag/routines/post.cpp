@@ -13,6 +13,9 @@ namespace {
 constexpr RetryPolicy kRestartRetries{.retries = 10, .timeout = 100};
 constexpr int kBusyRetries = 3;
 constexpr int kReadinessPolls = 1000;
+constexpr auto kReadinessPollInterval = 100ms;
+/// Both the warm start and a busy mailbox are given this long before the next step.
+constexpr auto kSettling = 1s;
 
 bool enterState(uint32_t board, uint32_t state, const char* name)
 {
@@ -31,7 +34,7 @@ bool enterWarmStart(uint32_t board)
 {
     if (!enterState(board, DDI_OFFDI, "offline"))
         return false;
-    clock::sleepFor(1s);
+    clock::sleepFor(kSettling);
     return enterState(board, DDI_INITFFDI, "warmstart");
 }
 
@@ -60,7 +63,7 @@ RM_STATUS restart(uint32_t board, LiveResults results)
             status, block.status(), result);
         if (status != RM_STATUS_ERROR_MAILBOX_BUSY || retries == kBusyRetries)
             return status;
-        clock::sleepFor(1s);
+        clock::sleepFor(kSettling);
     }
 }
 
@@ -68,7 +71,7 @@ void awaitReadiness(uint32_t board)
 {
     constexpr uint32_t kReady = HS_MBRDY | HS_FFRDY;
     for (int poll = 0; poll < kReadinessPolls; ++poll) {
-        clock::sleepFor(100ms);
+        clock::sleepFor(kReadinessPollInterval);
         uint32_t hostStatus = 0;
         ReadCtlReg(board, &hostStatus, NQD_REG_HOST_STATUS);
         if ((hostStatus & kReady) == kReady) {

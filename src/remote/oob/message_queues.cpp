@@ -13,6 +13,7 @@ namespace {
 constexpr int32_t kFirstKey = 47000;
 constexpr int32_t kLastKey = 62000;
 constexpr int kQueueMode = 0666;
+constexpr auto kKeyRetryPause = 10ms;
 
 std::mutex keyMutex;
 int32_t msgQueueKey = kFirstKey;
@@ -36,7 +37,7 @@ int32_t CreateMsgQueue(int32_t* key, int32_t* queue)
         *queue = ::msgget(*key, IPC_CREAT | IPC_EXCL | kQueueMode);
         if (*queue >= 0)
             return *queue;
-        clock::sleepFor(10ms);
+        clock::sleepFor(kKeyRetryPause);
     }
 }
 
