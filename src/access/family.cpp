@@ -2,6 +2,7 @@
 #include "access/identity.h"
 #include "access/pci_config.h"
 #include "access/readings.h"
+#include "base/bytes.h"
 #include "frame/adapter_table.h"
 #include "frame/log.h"
 #include "platform/nqd.h"
@@ -18,9 +19,11 @@ constexpr uint32_t kSmallestChipWord = 16;
 
 constexpr uint32_t kDualChannelSramSize = 0x7FFFC;
 
+constexpr WordField kJedecId{12, 16};
+
 uint32_t jedecIdIn(uint32_t word)
 {
-    return word >> 12U & 0xFFFFU;
+    return kJedecId.of(word);
 }
 
 bool driverRunsJxi4(uint32_t board)

@@ -1,6 +1,7 @@
 // Sorting PCI configuration space into its record.
 #include "access/pci_config.h"
 
+#include "base/bytes.h"
 #include "frame/chip_class.h"
 #include "platform/nqd.h"
 
@@ -20,6 +21,10 @@ constexpr size_t kExtendedSize = 4096;
 constexpr size_t kHeaderType = 14;
 constexpr uint8_t kMultiFunctionEndpoint = 0x80;
 constexpr size_t kCapabilityPointer = 52;
+/// The next pointers in the first word of a capability; an extended one keeps its low two bits reserved.
+constexpr WordField kNextCapability{8, 8};
+constexpr WordField kNextExtendedCapability{20, 12};
+constexpr uint32_t kDwordAligned = ~0x3U;
 
 // A list may be circular.
 constexpr int kMaxCapabilities = 16;
@@ -82,7 +87,7 @@ void copyCapabilities(PcieConfigRecord& record, Dwords config, uint8_t pointer)
     for (int count = 0; count < kMaxCapabilities && pointer != 0; ++count) {
         const Dwords capability = from(config, pointer);
         fill(placeOfCapability(record, capability.front()), capability);
-        pointer = capability.front() >> 8U;
+        pointer = static_cast<uint8_t>(kNextCapability.of(capability.front()));
     }
 }
 
@@ -92,7 +97,7 @@ void copyExtendedCapabilities(PcieConfigRecord& record, Dwords config)
     for (int count = 0; count < kMaxExtendedCapabilities && offset != 0 && offset < config.size_bytes(); ++count) {
         const Dwords capability = from(config, offset);
         fill(placeOfExtendedCapability(record, capability.front()), capability);
-        offset = capability.front() >> 20U & ~0x3U;
+        offset = kNextExtendedCapability.of(capability.front()) & kDwordAligned;
     }
 }
 

@@ -73,8 +73,8 @@ std::string imageCode(uint8_t id)
 
 struct Revision {
     explicit Revision(uint32_t word)
-        : major{word >> 12U & 0xFU}, minor{word >> 8U & 0xFU}, subMinor{word >> 6U & 0x3U}, level{word >> 4U & 0x3U},
-          number{word & 0xFU}
+        : major{revision::kMajor.of(word)}, minor{revision::kMinor.of(word)}, subMinor{revision::kSubMinor.of(word)},
+          level{revision::kLevel.of(word)}, number{revision::kNumber.of(word)}
     {
     }
 
@@ -109,7 +109,7 @@ std::string_view GetProgramTypeString(ProgramId program)
     if (type > ProgramType::UnusedSpace)
         return "Unknown Program Type";
 
-    const unsigned kind = program.imageId() & 0xFU;
+    const unsigned kind = ProgramId::kImageKind.of(program.word);
     if (type == ProgramType::BootBios && kind == kFcodeImage)
         return "Fcode Firmware ";
     if (type == ProgramType::BootBios && kind == kUniversalImage)

@@ -1,6 +1,8 @@
 // The programs in an adapter's flash: their ids, the block that names those to run, and their names and versions.
 #pragma once
 
+#include "base/bytes.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,11 +26,17 @@ enum class ProgramType : uint8_t {
 };
 
 struct ProgramId {
-    uint32_t word = 0; ///< type in bits 31-24, image id in bits 23-16, encoded revision in bits 15-0
+    static constexpr WordField kType{24, 8};
+    static constexpr WordField kImageId{16, 8};
+    /// The low digit of an image id tells the kind of a boot image.
+    static constexpr WordField kImageKind{16, 4};
+    static constexpr WordField kRevision{0, 16};
+
+    uint32_t word = 0;
     uint32_t second = 0;
 
-    ProgramType type() const { return static_cast<ProgramType>(word >> 24U); }
-    uint8_t imageId() const { return static_cast<uint8_t>(word >> 16U); }
+    ProgramType type() const { return static_cast<ProgramType>(kType.of(word)); }
+    uint8_t imageId() const { return static_cast<uint8_t>(kImageId.of(word)); }
     /// Deleted or erased flash, which names no program.
     bool isFree() const { return word == 0 || word == UINT32_MAX; }
     bool operator==(const ProgramId&) const = default;
@@ -48,6 +56,15 @@ struct WakeupParms {
     bool operator==(const WakeupParms&) const = default;
 };
 static_assert(sizeof(WakeupParms) == 60);
+
+/// The fields of an encoded revision, such as the "1.20a4" of 0x1224.
+namespace revision {
+inline constexpr WordField kMajor{12, 4};
+inline constexpr WordField kMinor{8, 4};
+inline constexpr WordField kSubMinor{6, 2};
+inline constexpr WordField kLevel{4, 2};
+inline constexpr WordField kNumber{0, 4};
+} // namespace revision
 
 std::string_view GetProgramTypeString(ProgramId program);
 

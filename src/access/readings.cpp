@@ -8,6 +8,7 @@
 #include "platform/chips.h"
 #include "platform/nqd.h"
 
+#include <rized/attribute_ids.h>
 #include <rized/model.h>
 #include <rized/status.h>
 
@@ -22,7 +23,7 @@ constexpr uint32_t kSramSizeAddress = 0x788;
 
 constexpr RetryPolicy kTemperatureRetries{.retries = 3, .timeout = 300};
 constexpr uint32_t kTemperatureWords = 5;
-constexpr uint32_t kOverheatedReading = 0x00FFFFFF;
+constexpr uint32_t kOverheatedReading = RM_TEMPERATURE_STOPPED;
 
 constexpr uint32_t kClearCounters = 0x1;
 
@@ -59,7 +60,8 @@ RM_STATUS readTemperature(uint32_t board, Block request, uint32_t& packed)
     const uint8_t temperature = reply[0];
     const uint8_t critical = reply[1];
     const uint8_t warning = reply[2];
-    packed = warning << 16U | critical << 8U | temperature;
+    packed = uint32_t{warning} << RM_TEMPERATURE_WARNING_SHIFT | uint32_t{critical} << RM_TEMPERATURE_CRITICAL_SHIFT |
+             uint32_t{temperature} << RM_TEMPERATURE_CURRENT_SHIFT;
     trace(Log::Firmware, "[GetBoardTemp]Board(%d) temp=0x%x (temp=%d,wrn=%d,cri=%d,fon=%d,foff=%d)\n", board, packed,
           temperature, warning, critical, reply[3], reply[4]);
     return RM_STATUS_OK;

@@ -19,6 +19,20 @@ inline constexpr bool kHostIsBigEndian = std::endian::native == std::endian::big
 
 enum class ByteOrder { Big, Little, Host = kHostIsBigEndian ? Big : Little };
 
+/// A run of `width` bits of a 32-bit word, the lowest of them at bit `shift`.
+struct WordField {
+    unsigned shift;
+    unsigned width = 1;
+
+    [[nodiscard]] constexpr uint32_t mask() const { return width >= 32 ? UINT32_MAX : (1U << width) - 1; }
+    [[nodiscard]] constexpr uint32_t of(uint32_t word) const { return (word >> shift) & mask(); }
+    /// The value in its place in the word; bits beyond the field's width are dropped.
+    [[nodiscard]] constexpr uint32_t place(uint32_t value) const { return (value & mask()) << shift; }
+};
+
+inline constexpr WordField kLowHalf{0, 16};
+inline constexpr WordField kHighHalf{16, 16};
+
 constexpr uint16_t byteSwap(uint16_t value)
 {
     return __builtin_bswap16(value);

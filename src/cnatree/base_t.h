@@ -1,20 +1,13 @@
 // The 10GBASE-T PHY of a port. Every operation fails on a port that has none.
 #pragma once
 
+#include "base/bytes.h"
 #include "cnatree/values.h"
 
 namespace rized {
 
 /// A field of Mal10GBaseTAttributes::DiagStatus.
-struct DiagStatusField {
-    unsigned shift;
-    unsigned width = 1;
-
-    [[nodiscard]] constexpr uint32_t of(uint32_t diagStatus) const
-    {
-        return (diagStatus >> shift) & ((1U << width) - 1);
-    }
-};
+using DiagStatusField = WordField;
 
 namespace diag_status {
 inline constexpr DiagStatusField EstimatedLength{24, 8};

@@ -1,5 +1,6 @@
 #include "frame/adapter_table.h"
 
+#include "base/bytes.h"
 #include "frame/host_endian.h"
 
 namespace rized {
@@ -8,7 +9,7 @@ std::array<NqdAdapterRow, NQD_MAX_BOARDS> adapters{};
 
 uint32_t listedDeviceId(uint32_t board)
 {
-    return board < adapters.size() ? adapters[board].pciId >> 16U : 0;
+    return board < adapters.size() ? kHighHalf.of(adapters[board].pciId) : 0;
 }
 
 uint32_t readAdapterTable()

@@ -1,6 +1,7 @@
 // Building, sending and judging a JXI_CONFIG mailbox.
 #include "access/jxi_config/command.h"
 
+#include "base/bytes.h"
 #include "frame/log.h"
 #include "platform/nqd.h"
 
@@ -23,6 +24,8 @@ constexpr uint32_t kEmbeddedPayloadSize = 232;
 constexpr size_t kRequestLengthWord = 2;
 constexpr size_t kVersionWord = 3;
 constexpr size_t kStatusWord = 1;
+constexpr WordField kStatus{0, 8};
+constexpr WordField kAdditionalStatus{8, 8};
 constexpr size_t kResponseLengthWord = 2;
 constexpr size_t kActualLengthWord = 3;
 
@@ -83,12 +86,12 @@ void JxiConfigCommand::send(uint32_t board)
 
 uint32_t JxiConfigCommand::status() const
 {
-    return block_.word(headerWord() + kStatusWord) & 0xFFU;
+    return kStatus.of(block_.word(headerWord() + kStatusWord));
 }
 
 uint32_t JxiConfigCommand::additionalStatus() const
 {
-    return block_.word(headerWord() + kStatusWord) >> 8U & 0xFFU;
+    return kAdditionalStatus.of(block_.word(headerWord() + kStatusWord));
 }
 
 uint32_t JxiConfigCommand::responseLength() const

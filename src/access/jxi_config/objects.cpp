@@ -4,6 +4,7 @@
 
 #include "access/jxi_config/command.h"
 #include "access/jxi_config/settings.h"
+#include "base/bytes.h"
 #include "frame/log.h"
 #include "platform/nqd.h"
 
@@ -34,6 +35,11 @@ constexpr size_t kDoneWord = 0;
 constexpr size_t kStateWord = 1;
 
 constexpr uint32_t kEntryCountMask = 0xFFFF;
+constexpr WordField kChange{0, 8};
+
+// The amount word of a listing: the first entry wanted, and how many.
+constexpr WordField kFirstEntry{16, 16};
+constexpr uint32_t kOneEntry = 1;
 
 enum class Change : uint8_t { None = 0, Reboot = 1, FirmwareReset = 2, PortReset = 3 };
 
@@ -71,7 +77,7 @@ RM_STATUS run(uint32_t board, JxiConfigCommand& command, const char* failure, st
 RM_STATUS readEntry(uint32_t board, std::string_view directory, uint32_t index, DirectoryEntry& entry)
 {
     auto command = objectCommand(COMMON_READ_OBJECT_LIST, directory, kBufferRequestLength, sizeof entry);
-    command.setData(kAmountWord, index << 16U | 1U);
+    command.setData(kAmountWord, kFirstEntry.place(index) | kOneEntry);
     if (const RM_STATUS status = run(board, command, "[JXI_CFG_ListObjects]Error reading", directory);
         status != RM_STATUS_OK)
         return status;
@@ -138,7 +144,7 @@ RM_STATUS writePiece(uint32_t board, std::string_view name, ByteView data, uint3
         return RM_STATUS_ERROR;
 
     trace(Log::Firmware, "[JXI_CFG_WriteObject]pWriteSubRsp->actualWriteLength: 0x%x\n", accepted);
-    change = static_cast<Change>(command.data(kStateWord) & 0xFFU);
+    change = static_cast<Change>(kChange.of(command.data(kStateWord)));
     return RM_STATUS_OK;
 }
 

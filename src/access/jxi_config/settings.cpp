@@ -3,6 +3,7 @@
 
 #include "access/jxi_config/command.h"
 #include "access/mailbox.h"
+#include "base/bytes.h"
 #include "frame/log.h"
 #include "platform/nqd.h"
 
@@ -95,8 +96,8 @@ RM_STATUS SC_GetPhyConfig(uint32_t board, PhyConfig& config)
     if (command.result() != RM_STATUS_OK)
         return command.result();
 
-    const auto low = [&](size_t word) { return command.data(word) & 0xFFFFU; };
-    const auto high = [&](size_t word) { return command.data(word) >> 16U; };
+    const auto low = [&](size_t word) { return kLowHalf.of(command.data(word)); };
+    const auto high = [&](size_t word) { return kHighHalf.of(command.data(word)); };
     config = {low(0), high(0), command.data(1), high(2), low(2), high(3), low(3)};
     return RM_STATUS_OK;
 }

@@ -1,6 +1,7 @@
 // The checks of an AIF file for an adapter with load areas.
 #include "firmware/check/aif_check.h"
 
+#include "base/bytes.h"
 #include "firmware/check/known_keys.h"
 #include "firmware/image/checksum.h"
 #include "firmware/results.h"
@@ -12,10 +13,12 @@
 namespace rized {
 namespace {
 
-/// The VPD lists AWC images under program type 0xFF.
+/// The VPD lists AWC images under a program type of their own.
+constexpr uint32_t kAwcProgramType = 0xFF;
+
 ProgramId awcListing(uint8_t imageId)
 {
-    return {0xFF000000 | uint32_t{imageId} << 16U, 0};
+    return {ProgramId::kType.place(kAwcProgramType) | ProgramId::kImageId.place(imageId), 0};
 }
 
 RM_STATUS refuseUnnamed(const char* kind, ProgramId program)

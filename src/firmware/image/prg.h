@@ -39,12 +39,12 @@ inline constexpr uint32_t kEndOfPrograms = 0xFFFFFFFF;
 
 constexpr unsigned majorRevision(ProgramId program)
 {
-    return (program.word >> 12U) & 0xFU;
+    return revision::kMajor.of(program.word);
 }
 
 constexpr unsigned minorRevision(ProgramId program)
 {
-    return (program.word >> 8U) & 0xFU;
+    return revision::kMinor.of(program.word);
 }
 
 /// The type byte, for traces.

@@ -4,6 +4,7 @@
 #include "access/jxi_config/settings.h"
 #include "access/pci_config.h"
 #include "access/vpd.h"
+#include "base/bytes.h"
 #include "frame/board_map.h"
 #include "frame/board_vpd.h"
 #include "frame/chip_class.h"
@@ -124,8 +125,11 @@ bool HbaPort::SetPCIELinkStatusCtlRegs(uint32_t word)
 {
     constexpr uint32_t kFirstGeneration = 1;
     constexpr uint32_t kSecondGeneration = 2;
-    const uint32_t speed = word >> 16U & 0xFU;
-    const uint32_t width = word >> 20U & 0x3FU;
+    // The Link Status register, in the upper half of the word.
+    constexpr WordField kLinkSpeed{16, 4};
+    constexpr WordField kLinkWidth{20, 6};
+    const uint32_t speed = kLinkSpeed.of(word);
+    const uint32_t width = kLinkWidth.of(word);
 
     m_PcieLinkWidth = "x" + std::to_string(width);
     if (speed != kFirstGeneration && speed != kSecondGeneration)

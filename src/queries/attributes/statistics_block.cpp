@@ -1,5 +1,6 @@
 // The statistics block in both numberings.
 #include "access/readings.h"
+#include "base/bytes.h"
 #include "frame/board_map.h"
 #include "frame/capability.h"
 #include "platform/nqd_link.h"
@@ -124,8 +125,8 @@ bool getAddlHbaStatistics(HBA_NAME port, HBA_HANDLE handle, Counters& counters)
         return false;
 
     if (StatusCounters words{}; ReadStatus(board, words, /*clear=*/false) == RM_STATUS_OK) {
-        counters.activeXris = words[kActiveCountsWord] >> 16U;
-        counters.activeRpis = words[kActiveCountsWord] & 0xFFFFU;
+        counters.activeXris = kHighHalf.of(words[kActiveCountsWord]);
+        counters.activeRpis = kLowHalf.of(words[kActiveCountsWord]);
         counters.txSequences = words[kTxSequencesWord];
         counters.rxSequences = words[kRxSequencesWord];
         counters.originatedExchanges = words[kOriginatedWord];

@@ -4,6 +4,7 @@
 // name the slot's next connection. The table lock comes before a slot lock; no thread holds two slot locks.
 #pragma once
 
+#include "base/bytes.h"
 #include "remote/oob/connection.h"
 #include "remote/oob/socket_watcher.h"
 #include "remote/oob/worker.h"
@@ -15,7 +16,7 @@ namespace rized::oob {
 
 constexpr size_t slotOf(uint32_t handle)
 {
-    return handle & 0xFFFFU;
+    return kLowHalf.of(handle);
 }
 
 template <typename Side, size_t SlotCount>
@@ -66,7 +67,7 @@ public:
             const std::lock_guard slotLock{slot.mutex};
             if (slot.connection)
                 continue;
-            const uint32_t newHandle = uint32_t{++generation_} << 16U | index;
+            const uint32_t newHandle = kHighHalf.place(++generation_) | kLowHalf.place(index);
             try {
                 slot.connection = std::make_unique<Side>(newHandle, std::forward<Arguments>(arguments)...);
             } catch (const std::bad_alloc&) {
