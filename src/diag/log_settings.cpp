@@ -36,7 +36,9 @@ std::optional<uint32_t> Dmp_MapFromMal_TraceLevel(uint32_t level)
 // The third chip generation has eight PCI functions, the second four.
 int32_t allFunctionsMask(HBA_NAME port)
 {
-    return hasCapability(port, RM_FEATURE_IZ_NERITH) ? 0xFF : 0xF;
+    constexpr int32_t kEightFunctions = 0xFF;
+    constexpr int32_t kFourFunctions = 0xF;
+    return hasCapability(port, RM_FEATURE_IZ_NERITH) ? kEightFunctions : kFourFunctions;
 }
 
 void fillField(std::span<char> field, std::string_view text)

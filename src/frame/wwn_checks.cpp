@@ -9,9 +9,12 @@ namespace rized {
 
 RM_STATUS ValidateWwn(HBA_NAME wwn)
 {
-    const unsigned authority = wwn.bytes[0] >> 4U;
-    const bool ieee = wwn.bytes[0] == 0x10 && wwn.bytes[1] == 0;
-    const bool valid = ieee || authority == 2 || authority == 3 || authority == 5 || authority >= 0xC;
+    // The plain IEEE format keeps the twelve bits after its format digit zero.
+    constexpr uint8_t kReservedInFirstByte = 0x0F;
+    const unsigned format = nameFormat(wwn);
+    const bool ieee = format == kIeeeFormat && (wwn.bytes[0] & kReservedInFirstByte) == 0 && wwn.bytes[1] == 0;
+    const bool valid = ieee || format == kIeeeExtendedFormat || format == kLocalFormat || format == kRegisteredFormat ||
+                       format >= kFirstMappedFormat;
     return valid ? RM_STATUS_OK : RM_STATUS_ERROR_ILLEGAL_WWN;
 }
 

@@ -19,9 +19,11 @@ constexpr uint32_t kFcoe = 1U << 3;
 constexpr uint32_t kIscsi = 1U << 4;
 constexpr uint32_t kRoce = 1U << 5;
 
+constexpr uint32_t kAllPriorities = 0xFF;
+
 constexpr uint32_t allBut(uint32_t priorities)
 {
-    return 0xFFU & ~priorities;
+    return kAllPriorities & ~priorities;
 }
 
 struct DefaultGroups {

@@ -38,7 +38,9 @@ RM_STATUS statusOf(uint32_t result)
 /// The first level of the address, without its two bits of addressing method.
 uint64_t lunNumber(uint64_t fcpLun)
 {
-    return fcpLun >> 48U & 0x3FFFU;
+    constexpr unsigned kFirstLevelShift = 48;
+    constexpr uint64_t kWithoutAddressMethod = 0x3FFF;
+    return fcpLun >> kFirstLevelShift & kWithoutAddressMethod;
 }
 
 } // namespace

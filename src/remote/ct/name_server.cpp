@@ -1,10 +1,12 @@
 // Queries to the fabric's name server, through the HBA API's common-transport pass-through.
+#include "base/bytes.h"
 #include "base/text.h"
 #include "frame/board_map.h"
 #include "frame/guarded.h"
 #include "frame/log.h"
 #include "frame/open_adapter.h"
 #include "frame/port_lock.h"
+#include "frame/wwn_checks.h"
 #include "platform/device_ids.h"
 #include "remote/ct/exchange.h"
 
@@ -136,13 +138,14 @@ RM_STATUS readSymbolicNodeName(HBA_NAME node, std::string& name)
 bool carriesMakersOui(HBA_NAME node)
 {
     const ByteReader name{node.bytes, ByteOrder::Big};
-    const unsigned format = node.bytes[0] >> 4U;
-    if (format == 1 || format == 2)
+    const unsigned format = nameFormat(node);
+    if (format == kIeeeFormat || format == kIeeeExtendedFormat)
         return std::ranges::any_of(kMakerOuis,
                                    [&](ByteView oui) { return std::ranges::equal(oui, name.bytesAt(2, 3)); });
 
-    constexpr uint32_t kComparedBits = 0xFFFFF;
-    return format == 5 && (name.u32At(0) >> 4U & kComparedBits) == (kMakerOui & kComparedBits);
+    // The registered format has its OUI in bits 27-4 of the first word; the lower 20 bits of it are compared.
+    constexpr WordField kComparedOuiBits{4, 20};
+    return format == kRegisteredFormat && kComparedOuiBits.of(name.u32At(0)) == (kMakerOui & kComparedOuiBits.mask());
 }
 
 Query queryOf(const void* request, uint32_t requestLength, void* response, uint32_t responseSize)
