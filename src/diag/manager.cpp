@@ -11,9 +11,12 @@
 namespace rized {
 namespace {
 
+// A handle is the low word of the port's name, and the test's slot in its lowest byte.
 uint32_t SlotToDiagHandle(HBA_NAME port, uint8_t slot)
 {
-    return ByteReader{port.bytes, ByteOrder::Big}.u32At(4) << 8 | slot;
+    constexpr size_t kLowWordOfName = 4;
+    constexpr unsigned kSlotBits = 8;
+    return ByteReader{port.bytes, ByteOrder::Big}.u32At(kLowWordOfName) << kSlotBits | slot;
 }
 
 uint8_t DiagHandleToSlot(uint32_t handle)

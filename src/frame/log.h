@@ -5,6 +5,7 @@
 
 #include "frame/options.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -35,6 +36,10 @@ enum class Log : uint32_t {
     BaseT = 0x400000,
     Version = 0x1000000,
 };
+
+/// How much of a management frame Log::FrameHead and Log::FrameStart dump.
+inline constexpr size_t kFrameHeadBytes = 32;
+inline constexpr size_t kFrameStartBytes = 256;
 
 constexpr Log operator|(Log left, Log right)
 {

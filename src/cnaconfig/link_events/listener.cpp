@@ -23,7 +23,7 @@ constexpr size_t kAttributesStart = sizeof(nlmsghdr) + sizeof(ifinfomsg);
 // Messages and attributes are both padded to four bytes.
 constexpr size_t padded(size_t length)
 {
-    return (length + 3) / 4 * 4;
+    return (length + NLMSG_ALIGNTO - 1) / NLMSG_ALIGNTO * NLMSG_ALIGNTO;
 }
 
 bool isLinkUp(const ByteReader& message)

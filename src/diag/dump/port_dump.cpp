@@ -25,6 +25,9 @@ constexpr const char* kCaller = "Dump_UserInitiatedEpt";
 
 using Version = std::array<int64_t, 4>;
 
+constexpr Version kFirstMiniportWithDumps{1, 0, 0, 6};
+constexpr Version kFirstSolarisLibraryWithDumps{6, 10};
+
 Version parseVersion(std::string_view text)
 {
     Version version{};
@@ -49,9 +52,9 @@ bool accessLibraryAllowsDumps(const DumpedPort& port)
     GetDriverType(port.name, type);
     const Version version = parseVersion(accessLibraryVersion());
     if (isWindowsMiniport(type))
-        return version >= Version{1, 0, 0, 6};
+        return version >= kFirstMiniportWithDumps;
     if (type == RM_DRIVER_SOLARIS_TVFC)
-        return version >= Version{6, 10};
+        return version >= kFirstSolarisLibraryWithDumps;
     if (isSolarisDriver(type))
         return driverLevelAllowsDumps(port.board);
     return isUnixDriver(type) && version >= Version{1, 0, 1};

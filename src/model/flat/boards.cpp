@@ -1,5 +1,6 @@
 // The exported questions about capabilities, about the boards of the access library, and about any kind of port.
 
+#include "access/mailbox.h"
 #include "model/convert.h"
 #include "model/fc/attributes.h"
 #include "model/flat/forwarding.h"
@@ -106,7 +107,7 @@ uint32_t TvnGetPortNumber(uint32_t board)
 bool TvnIsJxi4(uint32_t board)
 {
     const HbaPort* port = gMainFeatureList.GetHbaPortObject(board);
-    return port != nullptr && port->m_JxiMode == 4;
+    return port != nullptr && port->m_JxiMode == kJxi4Level;
 }
 
 bool TvnIsFCoEMapped(uint32_t board)

@@ -1,6 +1,7 @@
 // Key-manager clients, policies and server keys.
 #include "queries/key_manager/client.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace rized;
@@ -113,7 +114,8 @@ RM_STATUS CRM_GetPolicyFile(const char* path)
 
 RM_STATUS CRM_CreateServerKey(uint32_t bits, char* key)
 {
-    const bool valid = (bits == 128 || bits == 256 || bits == 512) && key != nullptr;
+    constexpr std::array kKeySizes{128U, 256U, 512U};
+    const bool valid = std::ranges::find(kKeySizes, bits) != kKeySizes.end() && key != nullptr;
     return clientOperation(TVNSEC_ENTRY(TvnSec_CreateKey), valid, [&](auto call) {
         TvnSecKeyName name{};
         const RM_STATUS status = call(&name, bits);

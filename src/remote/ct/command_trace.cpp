@@ -18,7 +18,7 @@ ByteView dumpedPart(ByteView wire)
 {
     if (isTraced(Log::FrameWhole))
         return wire;
-    return wire.first(std::min<size_t>(isTraced(Log::FrameStart) ? 256 : 32, wire.size()));
+    return wire.first(std::min<size_t>(isTraced(Log::FrameStart) ? kFrameStartBytes : kFrameHeadBytes, wire.size()));
 }
 
 std::string statusText(RM_STATUS status)

@@ -28,7 +28,7 @@ struct Query {
 
 void traceFrame(ByteView wire, std::string_view title)
 {
-    const size_t size = isTraced(Log::FrameWhole) ? wire.size() : std::min<size_t>(wire.size(), 256);
+    const size_t size = isTraced(Log::FrameWhole) ? wire.size() : std::min(wire.size(), kFrameStartBytes);
     traceBytes(Log::FrameStart | Log::FrameWhole, wire.first(size), title);
 }
 

@@ -7,6 +7,9 @@
 namespace rized::oob {
 namespace {
 
+/// The connections that one client process may hold open at once.
+constexpr size_t kMaxConnections = 32;
+
 class ClientConnection final : public Connection {
 public:
     ClientConnection(uint32_t handle, Descriptor connected, const RM_IP_INFO& peer, const SocketWatcher& watcher)
@@ -138,7 +141,7 @@ public:
     }
 
 private:
-    using Table = ConnectionTable<ClientConnection, 32>;
+    using Table = ConnectionTable<ClientConnection, kMaxConnections>;
 
     void release()
     {
