@@ -17,7 +17,6 @@ public:
     /// Marks the worker enabled and busy, and signals it.
     void Enable();
     void Disable() { enabled_ = false; }
-    bool IsEnabled() const { return enabled_; }
 
     void SetIdle() { busy_ = false; }
     bool IsIdle() const { return !busy_; }
