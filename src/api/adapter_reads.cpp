@@ -24,12 +24,13 @@ RM_PCI_REGISTERS toRegisters(const PcieConfigRecord& image)
     // The image is host-order words, which is right as it stands only for the 32-bit registers.
     for (const size_t at : {offsetof(RM_PCI_REGISTERS, VendorId), offsetof(RM_PCI_REGISTERS, Command),
                             offsetof(RM_PCI_REGISTERS, SubsystemVendorId)}) {
-        host.u16At(at, static_cast<uint16_t>(image.header[at / 4]));
-        host.u16At(at + 2, static_cast<uint16_t>(image.header[at / 4] >> 16));
+        const uint32_t word = image.header[at / sizeof(uint32_t)];
+        host.u16At(at, static_cast<uint16_t>(kLowHalf.of(word)));
+        host.u16At(at + sizeof(uint16_t), static_cast<uint16_t>(kHighHalf.of(word)));
     }
     for (const size_t at : {offsetof(RM_PCI_REGISTERS, RevisionId), offsetof(RM_PCI_REGISTERS, CacheLineSize),
                             offsetof(RM_PCI_REGISTERS, CapabilitiesPointer), offsetof(RM_PCI_REGISTERS, InterruptLine)})
-        pci.u32At(at, image.header[at / 4]);
+        pci.u32At(at, image.header[at / sizeof(uint32_t)]);
     std::ranges::reverse(registers.reserved1);
     return registers;
 }

@@ -55,16 +55,19 @@ inline void BFS_SwapLEWwpnParam(ByteSpan to, ByteView from)
     reverseGroups(name);
 }
 
+/// A D_ID is three bytes in a region: the domain, then the area and port.
+inline constexpr WordField kDidDomain{16, 8};
+
 inline uint32_t readDid(ByteView region, size_t offset)
 {
     const ByteReader reader{region, ByteOrder::Big};
-    return uint32_t{reader.u8At(offset)} << 16U | reader.u16At(offset + 1);
+    return kDidDomain.place(reader.u8At(offset)) | reader.u16At(offset + 1);
 }
 
 inline void writeDid(ByteSpan region, size_t offset, uint32_t did)
 {
     ByteWriter writer{region, ByteOrder::Big};
-    writer.u8At(offset, did >> 16U);
+    writer.u8At(offset, kDidDomain.of(did));
     writer.u16At(offset + 1, did);
 }
 

@@ -2,6 +2,7 @@
 #include "access/jxi_config/files.h"
 
 #include "access/jxi_config/objects.h"
+#include "base/bytes.h"
 #include "base/file.h"
 #include "frame/log.h"
 
@@ -98,7 +99,7 @@ RM_STATUS VerifyGRP_InitHeader(GRP_HEADER& header, const std::string& fileName)
     ByteReader reader{bytesOf(start), ByteOrder::Big};
     header = {.size = reader.u32(), .magic = reader.u32(), .kind = reader.u32()};
     copyBytes(header.description, reader.bytes(reader.remaining()));
-    return header.magic == kGrpMagic && header.kind >> 16U == kGrpKind ? RM_STATUS_OK : RM_STATUS_ERROR;
+    return header.magic == kGrpMagic && kHighHalf.of(header.kind) == kGrpKind ? RM_STATUS_OK : RM_STATUS_ERROR;
 }
 
 RM_STATUS FFS_VerifyFirmware(const std::string& fileName)

@@ -43,7 +43,9 @@ struct DirectoryEntry {
     std::array<char, 24> name;
     std::array<char, 128> revision;
 
-    ObjectType type() const { return static_cast<ObjectType>(flags >> 29U); }
+    static constexpr WordField kTypeField{29, 3};
+
+    ObjectType type() const { return static_cast<ObjectType>(kTypeField.of(flags)); }
 };
 static_assert(sizeof(DirectoryEntry) == 160);
 

@@ -80,9 +80,14 @@ Number phyTemperature(const Source& source)
 
 Number advertisedSpeeds(const Source& source)
 {
+    // RM_ATTR_ADVERTISED_SPEEDS has them in its top three bits.
+    constexpr WordField kAdvertises100M{31};
+    constexpr WordField kAdvertises1G{30};
+    constexpr WordField kAdvertises10G{29};
     const uint32_t status = source.port.phy.DiagStatus;
-    return diag_status::Advert100BaseT.of(status) << 31U | diag_status::Advert1000BaseT.of(status) << 30U |
-           diag_status::Advert10GBaseT.of(status) << 29U;
+    return kAdvertises100M.place(diag_status::Advert100BaseT.of(status)) |
+           kAdvertises1G.place(diag_status::Advert1000BaseT.of(status)) |
+           kAdvertises10G.place(diag_status::Advert10GBaseT.of(status));
 }
 
 Number supportedSpeed(const Source& source)
