@@ -113,8 +113,9 @@ RM_STATUS convertVpd(ByteSpan buffer, size_t rawLength)
 
     // Some adapters deliver the data as words in the other byte order.
     const ByteSpan raw = buffer.first(rawLength);
+    constexpr size_t kLastOfFirstWord = sizeof(uint32_t) - 1;
     const ByteReader start{raw, ByteOrder::Little};
-    if (start.u8At(0) != kIdentifierTag && start.u8At(3) == kIdentifierTag)
+    if (start.u8At(0) != kIdentifierTag && start.u8At(kLastOfFirstWord) == kIdentifierTag)
         reverseGroups(raw);
     if (start.u8At(0) != kIdentifierTag)
         return RM_STATUS_ERROR_INVALID_TAG;

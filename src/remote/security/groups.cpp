@@ -32,7 +32,10 @@ public:
     const Record* operator->() const { return &record_; }
 
 private:
-    std::vector<char> texts_ = std::vector<char>(1024);
+    /// Room for the record's texts at first; it doubles for as long as the lookup asks for more.
+    static constexpr size_t kFirstRoom = 1024;
+
+    std::vector<char> texts_ = std::vector<char>(kFirstRoom);
     Record record_{};
     Record* found_ = nullptr;
 };
