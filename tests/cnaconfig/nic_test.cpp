@@ -1,5 +1,5 @@
 // The settings of NIC functions, their virtual functions, and switching a converged port on and off.
-#include "cnaconfig/port_enable.h"
+#include "cnaconfig/port/converged_switching.h"
 #include "cnaconfig/qos.h"
 #include "queries/upcalls.h"
 #include "support/host.h"

@@ -1,7 +1,7 @@
 // A Fibre Channel port is switched through the driver's persistent link-down setting, a converged one through the tree.
 #include "cnaconfig/port/switching.h"
 
-#include "cnaconfig/port_enable.h"
+#include "cnaconfig/port/converged_switching.h"
 #include "firmware/download.h"
 #include "frame/board_map.h"
 #include "frame/capability.h"

@@ -1,4 +1,5 @@
-#include "cnaconfig/port_enable.h"
+// Switching a physical port of a converged adapter on and off, through its node in the tree.
+#include "cnaconfig/port/converged_switching.h"
 
 #include "cnaconfig/iscsi/sessions.h"
 #include "cnaconfig/nic/settings.h"
