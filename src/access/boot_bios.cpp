@@ -78,17 +78,4 @@ RM_STATUS SetBootBiosState(HBA_NAME port, bool enable)
     return status;
 }
 
-RM_STATUS SetNetbootParams(HBA_NAME function, uint32_t enable, const char* parameters)
-{
-    if (!hasCapability(function, RM_FEATURE_IZ_NIC)) {
-        uint32_t onBriskoCna = 0;
-        if (const RM_STATUS status = _IntGetHBAFeature(function, RM_FEATURE_BRISKO_CNA, &onBriskoCna);
-            status != RM_STATUS_OK)
-            return status;
-        if (onBriskoCna != 1)
-            return RM_STATUS_ERROR_COMMAND_UNSUPPORTED;
-    }
-    return CRM_NIC_SetNetbootParams(function, enable, parameters);
-}
-
 } // namespace rized

@@ -8,6 +8,4 @@ namespace rized {
 /// Takes the port's semaphore, so the caller must not hold it. See LRM_SetBootBiosState for the statuses.
 RM_STATUS SetBootBiosState(HBA_NAME port, bool enable);
 
-RM_STATUS SetNetbootParams(HBA_NAME function, uint32_t enable, const char* parameters);
-
 } // namespace rized

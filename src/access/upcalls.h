@@ -21,7 +21,4 @@ RM_STATUS CRM_NIC_iSCSI_GetVPD(HBA_NAME function, ByteSpan buffer, uint32_t& len
 /// cnaconfig: switches a NIC function's network boot, keeping its method.
 RM_STATUS CRM_NIC_SetBootEnabled(HBA_NAME function, bool enable);
 
-/// cnaconfig: switches a NIC function's network boot and sets its method.
-RM_STATUS CRM_NIC_SetNetbootParams(HBA_NAME function, uint32_t enable, const char* parameters);
-
 } // namespace rized

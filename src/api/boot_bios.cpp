@@ -1,6 +1,7 @@
+// The entry points that switch boot code and set network-boot parameters.
 #include "access/boot_bios.h"
-
 #include "api/frames.h"
+#include "cnaconfig/nic/settings.h"
 
 #include <rized/boot_bios.h>
 

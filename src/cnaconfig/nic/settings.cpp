@@ -138,6 +138,19 @@ RM_STATUS CRM_NIC_SetNetbootParams(HBA_NAME function, uint32_t enable, const cha
     return nic.writeBoot(parameters, enable != 0);
 }
 
+RM_STATUS SetNetbootParams(HBA_NAME function, uint32_t enable, const char* parameters)
+{
+    if (!hasCapability(function, RM_FEATURE_IZ_NIC)) {
+        uint32_t onBriskoCna = 0;
+        if (const RM_STATUS status = _IntGetHBAFeature(function, RM_FEATURE_BRISKO_CNA, &onBriskoCna);
+            status != RM_STATUS_OK)
+            return status;
+        if (onBriskoCna != 1)
+            return RM_STATUS_ERROR_COMMAND_UNSUPPORTED;
+    }
+    return CRM_NIC_SetNetbootParams(function, enable, parameters);
+}
+
 RM_STATUS CRM_NIC_GetQoS(HBA_NAME function, RM_QOS_INFO& qos)
 {
     NicNode nic{__func__};
