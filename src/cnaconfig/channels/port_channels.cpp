@@ -12,11 +12,14 @@
 #include "model/cna/link_texts.h"
 
 #include <algorithm>
+#include <array>
 
 namespace rized {
 namespace {
 
 constexpr size_t kModeTextSize = 32;
+/// In NPAR mode the first and the last channel keep the type that the adapter gives them.
+constexpr std::array<size_t, 2> kFixedNparChannels{0, 3};
 
 struct ChannelType {
     uint32_t code;
@@ -135,7 +138,8 @@ private:
 
     RM_STATUS setType(size_t index) const
     {
-        const bool fixed = configured_ == RM_MC_MODE_NPAR && (index == 0 || index == 3);
+        const bool fixed =
+            configured_ == RM_MC_MODE_NPAR && std::ranges::find(kFixedNparChannels, index) != kFixedNparChannels.end();
         const auto* type = std::ranges::find(kChannelTypes, wanted_.channels[index].type, &ChannelType::code);
         if (fixed || type == kChannelTypes.end() || !type->settable)
             return RM_STATUS_OK;

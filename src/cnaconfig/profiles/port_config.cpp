@@ -9,6 +9,9 @@
 #include "cnatree/properties.h"
 #include "frame/log.h"
 
+#include <algorithm>
+#include <array>
+
 namespace rized {
 namespace {
 
@@ -100,7 +103,10 @@ RM_STATUS addProfile(QunaTag profile, uint32_t portCount, Offer& offer)
         }
         offer.roce |= protocol == RM_PROFILE_PROTOCOL_NIC_ROCE;
     }
-    offer.storagePerPort |= storageFunctions == portCount && (portCount == 1 || portCount == 2 || portCount == 4);
+    constexpr std::array<uint32_t, 3> kPortCountsWithStoragePerPort{1, 2, 4};
+    offer.storagePerPort |=
+        storageFunctions == portCount &&
+        std::ranges::find(kPortCountsWithStoragePerPort, portCount) != kPortCountsWithStoragePerPort.end();
     return RM_STATUS_OK;
 }
 
