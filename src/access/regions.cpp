@@ -23,6 +23,7 @@ constexpr size_t kImageAddressWord = 2; // of a load-list entry
 constexpr uint32_t kFlashOffsetMask = 0xFFFFF;
 constexpr uint32_t kRegionSpacing = 4096;
 constexpr uint32_t kFormatRegionOptions = 0x2A;
+constexpr WordField kFlashLoadGuardField{8, 24};
 constexpr uint32_t kFormatRegionLength = 4;
 
 /// Where the regions lie in flash follows from where the first program lies.
@@ -113,8 +114,8 @@ RM_STATUS findRegionBase(uint32_t board, uint32_t& base)
 MailboxCommand formatRequest(uint32_t address)
 {
     MailboxCommand request{MBX_LOAD_FLASH};
-    request.setWords(1, std::to_array<uint32_t>({kFlashLoadGuard << 8U | kFormatRegionOptions, address,
-                                                 kFormatRegionLength, block::kData}));
+    request.setWords(1, std::to_array<uint32_t>({kFlashLoadGuardField.place(kFlashLoadGuard) | kFormatRegionOptions,
+                                                 address, kFormatRegionLength, block::kData}));
     return request;
 }
 

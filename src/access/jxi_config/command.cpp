@@ -21,6 +21,9 @@ constexpr uint32_t kOneDescriptor = 1U << 3;
 constexpr uint32_t kEmbeddedPayloadSize = 232;
 
 // Words of the payload's header, as sent and as answered.
+constexpr WordField kSelector{24, 8};
+constexpr WordField kSubsystem{8, 8};
+constexpr WordField kOpcode{0, 8};
 constexpr size_t kRequestLengthWord = 2;
 constexpr size_t kVersionWord = 3;
 constexpr size_t kStatusWord = 1;
@@ -46,8 +49,8 @@ JxiConfigCommand::JxiConfigCommand(const JxiConfigRequest& request) : request_{r
     if (!embedded)
         block_.setWord(kDescriptorLengthWord, request.externalSize);
 
-    block_.setWord(headerWord(),
-                   uint32_t{request.selector} << 24U | uint32_t{request.subsystem} << 8U | request.opcode);
+    block_.setWord(headerWord(), kSelector.place(request.selector) | kSubsystem.place(request.subsystem) |
+                                     kOpcode.place(request.opcode));
     block_.setWord(headerWord() + kRequestLengthWord, request.requestLength);
     block_.setWord(headerWord() + kVersionWord, request.version);
 }

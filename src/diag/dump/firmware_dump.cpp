@@ -15,6 +15,8 @@ constexpr std::string_view kDumpObject = "/dbg/dump.bin";
 constexpr uint8_t kHeaderId = 0xF1;
 constexpr uint8_t kImageId = 0x8A;
 constexpr uint8_t kEndId = 0x82;
+/// The id words carry the id in their top byte.
+constexpr WordField kIdField{24, 8};
 
 Bytes imageHeader(DumpInitiator initiator)
 {
@@ -40,10 +42,10 @@ RM_STATUS Dump_BuildFFSBinFile(ByteView image, FILE* file, DumpInitiator initiat
 {
     const auto writeWord = [&](uint32_t word) { return Dump_WriteBufferToDmpFile(file, {&word, 1}, ByteOrder::Big); };
     const bool complete = written(writeBytes(file, imageHeader(initiator)), "SID F1") &&
-                          written(writeWord(uint32_t{kImageId} << 24U), "SID 8A") &&
+                          written(writeWord(kIdField.place(kImageId)), "SID 8A") &&
                           written(writeWord(static_cast<uint32_t>(image.size())), "dump image size") &&
                           written(writeBytes(file, image), "dump image") &&
-                          written(writeWord(uint32_t{kEndId} << 24U), "SID 82");
+                          written(writeWord(kIdField.place(kEndId)), "SID 82");
     return complete ? RM_STATUS_OK : RM_STATUS_ERROR_WRITING_FILE;
 }
 

@@ -13,6 +13,9 @@ constexpr uint8_t kHostRecord = 0x83;
 constexpr size_t kWordSize = sizeof(uint32_t);
 constexpr size_t kWordsPerLine = 4;
 constexpr size_t kBytesPerLine = 16;
+/// A head or descriptor word has the section id in its top byte.
+constexpr WordField kSectionIdField{24, 8};
+constexpr WordField kElementSizeField{16, 8};
 
 // The stream remembers a failed write, so only the end of a block needs a check.
 template <typename Body>
@@ -57,7 +60,8 @@ void putHostHead(FILE* stream, SectionId id, Legend legend, size_t extent)
     std::fputc(kHostRecord, stream);
     std::fputc(idByte, stream);
     putLegend(stream, legend, '\0');
-    putWord(stream, uint32_t{idByte} << 24U | (static_cast<uint32_t>(extent) & kMaxHostBlockBytes), ByteOrder::Big);
+    putWord(stream, kSectionIdField.place(idByte) | (static_cast<uint32_t>(extent) & kMaxHostBlockBytes),
+            ByteOrder::Big);
 }
 
 void putByteLine(FILE* stream, size_t offset, ByteView line)
@@ -155,14 +159,14 @@ RM_STATUS Dump_WriteHostStructToDmpFile(FILE* stream, WordView words, uint8_t el
     traceRecord(__func__, stream, words, static_cast<unsigned>(id), order);
     const auto count = static_cast<uint16_t>(words.size_bytes() / elementSize);
     return writeBlock(stream, [&] {
-        putHostHead(stream, id, legend, size_t{elementSize} << 16U | count);
+        putHostHead(stream, id, legend, kElementSizeField.place(elementSize) | count);
         putWords(stream, words, order);
     });
 }
 
 RM_STATUS Dump_WritePortBlockToDmpFile(FILE* stream, WordView words, DumpTableEntry entry, ByteOrder order)
 {
-    traceRecord(__func__, stream, words, entry.descriptor >> 24U, order);
+    traceRecord(__func__, stream, words, kSectionIdField.of(entry.descriptor), order);
     return writeBlock(stream, [&] {
         putWords(stream, std::array{entry.descriptor, entry.address}, ByteOrder::Big);
         putWords(stream, words, order);
