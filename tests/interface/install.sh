@@ -39,7 +39,8 @@ cmake -G Ninja -B made -DCMAKE_PREFIX_PATH=$prefix >/dev/null
 ninja -C made >/dev/null
 
 for program in ./inventory made/inventory; do
-    ldd $program | grep -q "librized.so.1 => ${library%/*}/" || fail "$program does not load the installed copy"
+    # Not a pipe into grep -q: ldd would die of the closed pipe, and pipefail would count that as a miss.
+    grep -q "librized.so.1 => ${library%/*}/" <<<"$(ldd $program)" || fail "$program does not load the installed copy"
     "$build/bin/simhost" default $program >ports
     grep -q '10:00:00:00:7e:00:01:00' <(tr A-F a-f <ports) || fail "$program did not list the first port"
 done
