@@ -1,4 +1,5 @@
 // Each file that the library rewrites, on a disk that has no room for the new content.
+#include "core/files.h"
 #include "support/clock.h"
 #include "support/files.h"
 #include "support/host.h"
@@ -6,6 +7,7 @@
 
 #include <rized/rized.h>
 
+#include <array>
 #include <filesystem>
 #include <unistd.h>
 
@@ -69,6 +71,35 @@ void chooseSharedModprobeFile()
     putFile("/etc/modprobe.conf", "options tvfc tvfc_automap=0x0\n");
 }
 
+// The scripts about udev's names print what the test leaves for them elsewhere.
+void printPlantedText()
+{
+    sim::writeScript("/usr/sbin/qvmanager/get_udev_name.pl", "cat /tmp/planted\n");
+    sim::writeScript("/usr/sbin/qvmanager/get_udev_name", "cat /tmp/planted\n");
+}
+
+// Longer for 1 than for 0, so that the new text needs more than the pages that the earlier one frees.
+std::string manyLines(uint32_t setting, const std::string& line)
+{
+    std::string lines;
+    while (lines.size() <= (1 + setting) * static_cast<size_t>(::getpagesize()))
+        lines += line;
+    return lines;
+}
+
+RM_STATUS listUdevNames(uint32_t setting)
+{
+    putFile("/tmp/planted", manyLines(setting, "3sdb:disk/by-id/scsi-" + std::to_string(setting) + "\n"));
+    return establish_udev_hash_table();
+}
+
+RM_STATUS askUdevName(uint32_t setting)
+{
+    putFile("/tmp/planted", manyLines(setting, "disk/by-id/scsi-" + std::to_string(setting) + "\n"));
+    std::array<char, RM_UDEV_NAME_SIZE> answer{};
+    return get_udev_name("sdb", answer.data());
+}
+
 RM_STATUS importFile(uint32_t setting)
 {
     putFile("image.all", std::string(100, setting != 0 ? 'b' : 'a'));
@@ -106,6 +137,9 @@ const Rewrite kRewrites[] = {
     {"SharedModprobeOptions", "/etc/modprobe.conf", storeParameter, 159, nullptr, nullptr, chooseSharedModprobeFile},
     {"SolarisDriverFile", "/etc/driver/drv/tvrns.conf", storeSolarisParameter, 159, nullptr, "solaris"},
     {"SolarisLegacyFile", "/kernel/drv/tvrns.conf", writeLegacyBlock, 159, nullptr, "solaris"},
+    {"UdevNames", "/usr/sbin/qvmanager/udev.txt", listUdevNames, 178, nullptr, nullptr, printPlantedText},
+    {"UdevAnswer", "/usr/sbin/qvmanager/RMRepository/udev_sdb.dev", askUdevName, 178, nullptr, nullptr,
+     printPlantedText},
 };
 
 class FullDisk : public testing::TestWithParam<Rewrite> {};
