@@ -460,6 +460,20 @@ TEST(TooLittleRoom, ForRemoteCalls)
     EXPECT_EQ(OOB_TvnOBTcpSockCloseRemoteHost(connection), 0U);
 }
 
+// The buffers are the library's own, so only the address sanitizer sees a preamble written past a small one.
+TEST(TooLittleRoom, ForFramesThatTheLibraryAllocates)
+{
+    for (const uint8_t commandClass : {RM_CT_CLASS_MANAGEMENT, RM_CT_CLASS_SERVICE_1, RM_CT_CLASS_RAW_PAYLOAD,
+                                       RM_CT_CLASS_NAME_SERVER, RM_CT_CLASS_SECURE_MANAGEMENT}) {
+        for (const uint32_t size : {0U, 1U, 3U, 4U, 9U, 15U, 16U, 239U}) {
+            void* request = nullptr;
+            void* response = nullptr;
+            ASSERT_EQ(CT_Prep(&request, &response, size, size, commandClass), 0U);
+            EXPECT_EQ(CT_Cleanup(request, response), 0U);
+        }
+    }
+}
+
 TEST(TooLittleRoom, ForTheNameServer)
 {
     startOn({{"extends", "san"}, {"adapters", adapters({"orvela", "orvela"})}});
