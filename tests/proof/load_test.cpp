@@ -201,7 +201,22 @@ TEST(Load, ThirtyConnectionsOfWhichTwoMisbehave)
                 ASSERT_TRUE(answer && answer->tag == tag && answer->payload == request) << std::hex << tag;
             }
         }
+        // The server dropped the garbage and picks the stream up again at the next frame.
+        if (index == kWellBehaved) {
+            link.sendPacket(index, {});
+            const std::optional<Packet> answer = link.readPacket();
+            EXPECT_TRUE(answer && answer->tag == index);
+        }
     });
+
+    // The connection that was cut gives its place back, so a thirtieth can come in; while the table is full, the
+    // server closes a new one at once.
+    EXPECT_TRUE(eventually([] {
+        const Link late = Link::to(ipAddress("127.0.0.1"));
+        late.sendPacket(kWellBehaved + 2, {});
+        const std::optional<Packet> answer = late.readPacket();
+        return answer && answer->tag == kWellBehaved + 2;
+    }));
     EXPECT_EQ(OOB_UnregisterForCTEventsFunc(0), 0U);
 }
 
