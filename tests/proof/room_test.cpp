@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <unistd.h>
 
@@ -564,6 +565,23 @@ TEST(TooLittleRoom, ForConverters)
          },
          304},
     });
+}
+
+// In place, so the bytes behind the entries must keep their own varied values.
+TEST(TooLittleRoom, ForTheLunListConvertedInPlace)
+{
+    constexpr size_t kHead = 8;
+    constexpr size_t kEntry = 12;
+    Bytes before(kHead + 64 * kEntry);
+    std::iota(before.begin(), before.end(), uint8_t{1});
+    for (const uint32_t count : {0U, 1U, 3U, 9U, 63U}) {
+        Bytes list = before;
+        Swap_GLL_RM_LunList(list.data(), count);
+        const size_t end = kHead + count * kEntry;
+        EXPECT_TRUE(std::equal(list.begin() + static_cast<ptrdiff_t>(end), list.end(),
+                               before.begin() + static_cast<ptrdiff_t>(end)))
+            << count;
+    }
 }
 
 // Offered only in name: they write nothing, whatever room they are given.
