@@ -24,12 +24,13 @@ std::mutex gTableLock;
 std::map<std::string, std::string> udev_table;
 bool g_first_time = true;
 
-/// A script that cannot be started says nothing. Nothing at all when its output cannot be stored.
+/// A script that cannot be started says nothing. Nothing at all when its output cannot be stored, and then the tools
+/// still find the output of the last run that was.
 std::optional<std::string> runScript(std::vector<std::string> command, const std::string& outputFile)
 {
     command.front().insert(0, kInstallDir);
     std::string output = runProgram(command, Output::Capture).value_or(ProgramResult{}).output;
-    if (!writeFile(kInstallDir + outputFile, bytesOf(std::string_view{output}), kOutputMode))
+    if (!replaceFile(kInstallDir + outputFile, bytesOf(std::string_view{output}), kOutputMode))
         return std::nullopt;
     return output;
 }

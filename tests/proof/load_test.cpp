@@ -1,12 +1,17 @@
 // Many callers at once. Each does a fixed amount of work; the thread sanitizer judges the rest.
+#include "frame/port_lock.h"
 #include "model/hba_listing.h"
 #include "remote/wire.h"
+#include "support/clock.h"
 #include "support/firmware_images.h"
 #include "support/host.h"
 #include "support/peer.h"
 
 #include <rized/rized.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <latch>
 
 namespace rized::test {
@@ -65,6 +70,13 @@ struct Job {
     const char* name;
     RM_STATUS (*run)(HBA_NAME);
     uint32_t board;
+    // What the job may give up with when another caller keeps the port's semaphore for three seconds. Most say that
+    // the port is busy; the port attributes turn any failure into 1, and the driver parameters report that the driver
+    // type could not be told when the busy port was met there. The others do without that semaphore and wait for their
+    // locks as long as it takes.
+    std::vector<RM_STATUS> busy{RM_STATUS_ERROR_BUSY};
+
+    bool givesUp(RM_STATUS status) const { return std::ranges::find(busy, status) != busy.end(); }
 };
 
 constexpr uint32_t kJxi3 = 0;
@@ -74,32 +86,46 @@ constexpr uint32_t kFcoe = 4;
 const Job kJobs[] = {
     {"adapter attributes", readBlock<LRM_GetHBAAttributes>, kJxi3},
     {"adapter attributes", readBlock<LRM_GetHBAAttributes>, kFcoe},
-    {"port attributes", readBlock<LRM_GetPortAttributes>, kBrisko},
-    {"port attributes", readBlock<LRM_GetPortAttributes>, kFcoe},
+    {"port attributes", readBlock<LRM_GetPortAttributes>, kBrisko, {RM_STATUS_ERROR}},
+    {"port attributes", readBlock<LRM_GetPortAttributes>, kFcoe, {RM_STATUS_ERROR}},
     {"statistics", readBlock<LRM_GetPortStatistics>, kJxi3},
     {"discovery attributes", readBlock<LRM_GetDiscoveryAttributes>, kFcoe},
-    {"driver parameters", readParameters, kJxi3},
+    {"driver parameters", readParameters, kJxi3, {RM_STATUS_ERROR_GET_DRIVER_TYPE, RM_STATUS_ERROR_BUSY}},
     {"a driver parameter", [](HBA_NAME port) { return LRM_SetDriverParam(port, "nodev-tmo=20", 0); }, kJxi3},
-    {"boot parameters", setBootDevice, kBrisko},
-    {"flow control", setFlowControl, kFcoe},
-    {"names", readNames, kBrisko},
+    {"boot parameters", setBootDevice, kBrisko, {}},
+    {"flow control", setFlowControl, kFcoe, {}},
+    {"names", readNames, kBrisko, {}},
 };
 
 PEER(QueriesAndConfigures)
 {
     constexpr uint32_t kThreads = 16;
     constexpr uint32_t kJobsPerThread = 3;
+    constexpr uint32_t kAttempts = 20;
     startLibrary();
-    inParallel(kThreads, [](uint32_t thread) {
+    std::array<std::atomic<uint32_t>, std::size(kJobs)> failures{};
+    std::array<std::atomic<uint32_t>, std::size(kJobs)> unfinished{};
+    inParallel(kThreads, [&](uint32_t thread) {
         for (uint32_t turn = 0; turn < kJobsPerThread; ++turn) {
-            const Job& job = kJobs[(thread + turn) % std::size(kJobs)];
-            // A port that stays busy for seconds makes a call give up, and some calls do not say why.
-            RM_STATUS status = RM_STATUS_OK;
-            for (int attempt = 0; attempt < 50 && (status = job.run(portName(job.board))) != RM_STATUS_OK; ++attempt) {
-            }
-            EXPECT_EQ(status, 0U) << job.name << " of board " << job.board;
+            const size_t index = (thread + turn) % std::size(kJobs);
+            const Job& job = kJobs[index];
+            // Only the status of a busy port is tried again; any other failure counts.
+            RM_STATUS status = job.run(portName(job.board));
+            for (uint32_t attempt = 1; attempt < kAttempts && job.givesUp(status); ++attempt)
+                status = job.run(portName(job.board));
+            if (status == RM_STATUS_OK)
+                continue;
+            if (job.givesUp(status))
+                ++unfinished[index];
+            else
+                ++failures[index];
+            ADD_FAILURE() << job.name << " of board " << job.board << ": status " << status;
         }
     });
+    for (size_t index = 0; index < std::size(kJobs); ++index) {
+        EXPECT_EQ(failures[index], 0U) << kJobs[index].name << " of board " << kJobs[index].board;
+        EXPECT_EQ(unfinished[index], 0U) << kJobs[index].name << " stayed busy " << kAttempts << " times";
+    }
     EXPECT_EQ(sim::openHbaHandles(), 0);
     EXPECT_EQ(LRM_ExitLib(), 0U);
 }
@@ -117,6 +143,24 @@ TEST(Load, FourProcessesOfSixteenThreadsShareThePorts)
     BootParamsEFI params{};
     ASSERT_EQ(LRM_GetBootParamsEFI(portName(kBrisko), &params), 0U);
     EXPECT_EQ(params.devices[0].did, 0x020100U);
+}
+
+// What the load above accepts: while another caller keeps the port, each job either does without it or says it is busy.
+TEST(Load, AKeptPortIsReportedAsBusy)
+{
+    shortenBlockingWaits();
+    startOn("default");
+    for (const Job& job : kJobs) {
+        RM_STATUS status = RM_STATUS_OK;
+        {
+            const PortLock kept = PortLock::byBoard(job.board);
+            ASSERT_TRUE(kept);
+            std::jthread{[&] { status = job.run(portName(job.board)); }}.join();
+        }
+        EXPECT_TRUE(job.busy.empty() ? status == RM_STATUS_OK : job.givesUp(status))
+            << job.name << " of board " << job.board << ": status " << status;
+    }
+    EXPECT_TRUE(nothingIsHeld());
 }
 
 int32_t echo(void* request, uint32_t length, uint32_t tag, uint32_t connection)
@@ -157,7 +201,22 @@ TEST(Load, ThirtyConnectionsOfWhichTwoMisbehave)
                 ASSERT_TRUE(answer && answer->tag == tag && answer->payload == request) << std::hex << tag;
             }
         }
+        // The server dropped the garbage and picks the stream up again at the next frame.
+        if (index == kWellBehaved) {
+            link.sendPacket(index, {});
+            const std::optional<Packet> answer = link.readPacket();
+            EXPECT_TRUE(answer && answer->tag == index);
+        }
     });
+
+    // The connection that was cut gives its place back, so a thirtieth can come in; while the table is full, the
+    // server closes a new one at once.
+    EXPECT_TRUE(eventually([] {
+        const Link late = Link::to(ipAddress("127.0.0.1"));
+        late.sendPacket(kWellBehaved + 2, {});
+        const std::optional<Packet> answer = late.readPacket();
+        return answer && answer->tag == kWellBehaved + 2;
+    }));
     EXPECT_EQ(OOB_UnregisterForCTEventsFunc(0), 0U);
 }
 
