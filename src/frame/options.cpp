@@ -20,30 +20,30 @@ constexpr size_t kLongestLine = 131; // the rest of a longer line counts as furt
 constexpr uint32_t kDefaultInSize = 32;
 constexpr uint32_t kDefaultOutSize = 128;
 
-template <auto Field>
-void store(uint64_t number)
+template <typename T, OptionWord<T> OptionWords::*Field>
+void store(OptionWords& options, uint64_t number)
 {
-    Options.*Field = static_cast<std::remove_reference_t<decltype(Options.*Field)>>(number);
+    options.*Field = static_cast<T>(number);
 }
 
 struct OptionKey {
     std::string_view name;
-    void (*set)(uint64_t);
+    void (*set)(OptionWords&, uint64_t);
 };
 
 constexpr auto kOptionKeys = std::to_array<OptionKey>({
-    {"DBG_MODE", store<&OptionWords::DBG_MODE>},
-    {"LOG_MODE", store<&OptionWords::LOG_MODE>},
-    {"PARAM01", store<&OptionWords::PARAM01>},
-    {"PARAM02", store<&OptionWords::PARAM02>},
-    {"PARAM03", store<&OptionWords::PARAM03>},
-    {"PARAM04", store<&OptionWords::PARAM04>},
-    {"INSIZER", store<&OptionWords::INSIZER>},
-    {"OUTSIZER", store<&OptionWords::OUTSIZER>},
-    {"INSIZEW", store<&OptionWords::INSIZEW>},
-    {"OUTSIZEW", store<&OptionWords::OUTSIZEW>},
-    {"FILLBYTE", store<&OptionWords::FILLBYTE>},
-    {"REMOTE_HBA_WWPN", [](uint64_t) {}}, // still found in old files
+    {"DBG_MODE", store<uint32_t, &OptionWords::DBG_MODE>},
+    {"LOG_MODE", store<uint32_t, &OptionWords::LOG_MODE>},
+    {"PARAM01", store<uint32_t, &OptionWords::PARAM01>},
+    {"PARAM02", store<uint32_t, &OptionWords::PARAM02>},
+    {"PARAM03", store<uint32_t, &OptionWords::PARAM03>},
+    {"PARAM04", store<uint32_t, &OptionWords::PARAM04>},
+    {"INSIZER", store<uint32_t, &OptionWords::INSIZER>},
+    {"OUTSIZER", store<uint32_t, &OptionWords::OUTSIZER>},
+    {"INSIZEW", store<uint32_t, &OptionWords::INSIZEW>},
+    {"OUTSIZEW", store<uint32_t, &OptionWords::OUTSIZEW>},
+    {"FILLBYTE", store<uint8_t, &OptionWords::FILLBYTE>},
+    {"REMOTE_HBA_WWPN", [](OptionWords&, uint64_t) {}}, // still found in old files
 });
 
 uint64_t leadingNumber(std::string_view text)
@@ -52,7 +52,7 @@ uint64_t leadingNumber(std::string_view text)
     return std::strtoull(std::string{text}.c_str(), nullptr, hexadecimal ? 16 : 10);
 }
 
-void processLine(std::string_view line, const std::string& path, int lineNumber)
+void processLine(OptionWords& options, std::string_view line, const std::string& path, int lineNumber)
 {
     line = trimLeft(line, " \t");
     const std::string key = withCase(line.substr(0, line.find_first_of("= \t\n")), LetterCase::Upper);
@@ -63,23 +63,10 @@ void processLine(std::string_view line, const std::string& path, int lineNumber)
     if (known == kOptionKeys.end())
         rm_printf("\nError, Unknown Token: file=%s, line=%d, token=%s", path.c_str(), lineNumber, key.c_str());
     else
-        known->set(leadingNumber(trimLeft(line.substr(key.size()), "= \t")));
+        known->set(options, leadingNumber(trimLeft(line.substr(key.size()), "= \t")));
 }
 
-} // namespace
-
-void loadOptions()
-{
-    Options.INSIZER = Options.INSIZEW = kDefaultInSize;
-    Options.OUTSIZER = Options.OUTSIZEW = kDefaultOutSize;
-    Options.FILLBYTE = 0;
-
-    std::string path;
-    getIniFilePath(path);
-    ProcessIniFile(path);
-}
-
-void ProcessIniFile(const std::string& path)
+void readInto(OptionWords& options, const std::string& path)
 {
     const auto content = readTextFile(path);
     if (!content) {
@@ -89,8 +76,31 @@ void ProcessIniFile(const std::string& path)
     int lineNumber = 0;
     for (const std::string_view line : splitLines(*content)) {
         for (size_t start = 0; start < line.size(); start += kLongestLine)
-            processLine(line.substr(start, kLongestLine), path, ++lineNumber);
+            processLine(options, line.substr(start, kLongestLine), path, ++lineNumber);
     }
+}
+
+} // namespace
+
+// Both read into a copy, so that a thread that traces meanwhile never sees a default that the file replaces.
+void loadOptions()
+{
+    OptionWords options = Options;
+    options.INSIZER = options.INSIZEW = kDefaultInSize;
+    options.OUTSIZER = options.OUTSIZEW = kDefaultOutSize;
+    options.FILLBYTE = 0;
+
+    std::string path;
+    getIniFilePath(path);
+    readInto(options, path);
+    Options = options;
+}
+
+void ProcessIniFile(const std::string& path)
+{
+    OptionWords options = Options;
+    readInto(options, path);
+    Options = options;
 }
 
 } // namespace rized

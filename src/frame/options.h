@@ -1,23 +1,43 @@
 // The options of rm.conf. They change only during start-up and are read without a lock.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
 namespace rized {
 
+/// One option. The engines' threads go on reading the options while a later start-up reads the file again, so a word
+/// is stored whole, and only with its final value.
+template <typename T>
+class OptionWord {
+public:
+    constexpr OptionWord(T value = 0) noexcept : value_{value} {}
+    OptionWord(const OptionWord& other) noexcept : value_{other} {}
+    OptionWord& operator=(const OptionWord& other) noexcept { return *this = T{other}; }
+    OptionWord& operator=(T value) noexcept
+    {
+        value_.store(value, std::memory_order_relaxed);
+        return *this;
+    }
+    operator T() const noexcept { return value_.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<T> value_;
+};
+
 struct OptionWords {
-    uint32_t DBG_MODE = 0; ///< bits of Debug
-    uint32_t LOG_MODE = 0; ///< bits of Log
-    uint32_t PARAM01 = 0;
-    uint32_t PARAM02 = 0;
-    uint32_t PARAM03 = 0;
-    uint32_t PARAM04 = 0;
-    uint32_t INSIZER = 0;  ///< input size of the boot-parameter and dump mailbox reads
-    uint32_t OUTSIZER = 0; ///< their output size
-    uint32_t INSIZEW = 0;
-    uint32_t OUTSIZEW = 0;
-    uint8_t FILLBYTE = 0; ///< fills fresh configuration regions and boot parameters
+    OptionWord<uint32_t> DBG_MODE; ///< bits of Debug
+    OptionWord<uint32_t> LOG_MODE; ///< bits of Log
+    OptionWord<uint32_t> PARAM01;
+    OptionWord<uint32_t> PARAM02;
+    OptionWord<uint32_t> PARAM03;
+    OptionWord<uint32_t> PARAM04;
+    OptionWord<uint32_t> INSIZER;  ///< input size of the boot-parameter and dump mailbox reads
+    OptionWord<uint32_t> OUTSIZER; ///< their output size
+    OptionWord<uint32_t> INSIZEW;
+    OptionWord<uint32_t> OUTSIZEW;
+    OptionWord<uint8_t> FILLBYTE; ///< fills fresh configuration regions and boot parameters
 };
 
 extern OptionWords Options;

@@ -301,6 +301,7 @@ TEST(WholeFlash, RefusesBadFilesBeforeTouchingFlash)
         {"cut", cutBy(good, 1), 1},
         {"sizes wrap", withWord(good, 24, 0xFFFFFFFC), 1},
         {"wrong base", aif({Kind::Dwc, 0, 0x40000, dwcData({{0x02214010}}, 0)}), 1},
+        {"larger than its area", aif(programArea({{0x02214010, 0, pattern(0x50000, 1)}})), 1},
         {"refused revision", aif(programArea({{0x02213810}})), 1},
         {"foreign firmware", aif(programArea({{0x02412110}})), 194},
         {"no program", aif({Kind::Dwc, 0, 0x20000, Bytes(128)}), 194},

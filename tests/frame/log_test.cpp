@@ -7,6 +7,9 @@
 #include "support/files.h"
 #include "support/host.h"
 
+#include <atomic>
+#include <thread>
+
 namespace rized::test {
 namespace {
 
@@ -50,6 +53,23 @@ TEST(Options, AReloadResetsOnlyTheSizes)
     EXPECT_EQ(Options.OUTSIZER, 128U);
     EXPECT_EQ(Options.FILLBYTE, 0);
     EXPECT_EQ(Options.LOG_MODE, 3U);
+}
+
+TEST(Options, AThreadReadingThemDuringAReloadSeesOnlyTheFilesValues)
+{
+    putFile("/usr/sbin/qvmanager/rm.conf", "FILLBYTE=0xFF\nINSIZER=64\nLOG_MODE=0x8000\n");
+    loadOptions();
+
+    std::atomic<unsigned> others{0};
+    std::jthread reader{[&](const std::stop_token& stop) {
+        while (!stop.stop_requested())
+            others += Options.FILLBYTE != 0xFF || Options.INSIZER != 64U || Options.LOG_MODE != 0x8000U ? 1 : 0;
+    }};
+    for (int i = 0; i < 2000; ++i)
+        loadOptions();
+    reader.request_stop();
+    reader.join();
+    EXPECT_EQ(others, 0U);
 }
 
 TEST(Log, TracesFollowTheirBits)

@@ -64,11 +64,27 @@ TEST_F(ConvergedTests, LoopbacksAddEachRunsCountsOnce)
     fillTree(
         diagnostics,
         {{"TotalErrorCycles", "3"}, {"SendErrorCount", "1"}, {"ReceiveErrorCount", "2"}, {"DataMiscompareCount", "5"}});
-    EXPECT_EQ(loopback(8, 1200), 0U);
+    EXPECT_EQ(loopback(8, 1200), 1U);
     const auto fullRun = MatchesRegex(R"(HostToDDRDMATest\(cafe,4096,50[0-9]\))");
     EXPECT_THAT(treeChanges(), ElementsAre(fullRun, fullRun, testing::_));
-    EXPECT_THAT(outcome(), ElementsAre(1200, 0, 9, 3, 6, 15));
+    EXPECT_THAT(outcome(), ElementsAre(1200, 6, 9, 3, 6, 15));
     EXPECT_EQ(std::pair(results.NumCycles, results.DiagState), std::pair(1200U, 2U));
+}
+
+TEST_F(ConvergedTests, ARunWhoseCountersShowErrorsFails)
+{
+    const std::tuple<const char*, uint32_t> cases[] = {
+        {"TotalErrorCycles", 1}, {"SendErrorCount", 5}, {"ReceiveErrorCount", 6}, {"DataMiscompareCount", 6}};
+    for (const auto& [counter, status] : cases) {
+        fillTree(diagnostics, {{"TotalErrorCycles", "0"},
+                               {"SendErrorCount", "0"},
+                               {"ReceiveErrorCount", "0"},
+                               {"DataMiscompareCount", "0"}});
+        setTreeValue(diagnostics + "/" + counter, "1");
+        EXPECT_EQ(loopback(9, 1200, 1), 1U) << counter;
+        EXPECT_EQ(results.DiagStatus, status) << counter;
+        EXPECT_EQ(treeChanges().size(), 3U) << counter; // stopped after the first run
+    }
 }
 
 TEST_F(ConvergedTests, LoopbacksReportTheLastRunAndLeaveLoopbackMode)

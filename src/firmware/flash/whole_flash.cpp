@@ -73,6 +73,9 @@ RM_STATUS StartAbsDownload(const DownloadJob& job)
         return kWrongImageBase;
     if (!image->isWholeIn(job.file, job.checksums))
         return kEndOfFile;
+    // Flash takes a write only where it was erased, so an image that runs past its area would be corrupted there.
+    if (image->dataSize() > eraseSizeOf(*image))
+        return kWrongImageBase;
 
     std::optional<WakeupParms> wakeup;
     if (const RM_STATUS status = checkFit(job, *image, wakeup); status != RM_STATUS_OK)

@@ -5,8 +5,9 @@
 
 namespace rized {
 
-/// Gives kFileReadFailed, kEndOfFile, kWrongImageBase, kWrongAdapter, kWrongRevision, kChecksumMismatch or a failed
-/// read of the wake-up block before the first erase; after it, the status of a failed mailbox.
+/// Gives kFileReadFailed, kEndOfFile, kWrongImageBase (also for an image larger than the area erased for it),
+/// kWrongAdapter, kWrongRevision, kChecksumMismatch or a failed read of the wake-up block before the first erase; after
+/// it, the status of a failed mailbox.
 RM_STATUS StartAbsDownload(const DownloadJob& job);
 
 } // namespace rized

@@ -52,6 +52,12 @@ void fillUpPattern(std::span<char, 8> pattern)
     }
 }
 
+/// The action can finish while the adapter counts errors in it, and such a run has not passed.
+bool countedErrors(const QunaTestCounters& run)
+{
+    return run.ErrorCycles != 0 || run.DataMiscompares != 0 || run.RecvErrors != 0 || run.XmitErrors != 0;
+}
+
 RM_DIAG_STATUS failureOf(const QunaTestCounters& run)
 {
     if (run.RecvErrors != 0 || run.DataMiscompares != 0)
@@ -111,11 +117,11 @@ private:
         runnerStatus_ = kind.test == RM_DIAG_TEST_HOST_TO_DDR_DMA
                             ? RunQUNADmaTest(controller, control_)
                             : RunQUNANWLoopbackTest(controller, portNumber, control_);
-        record(cycles, control_.counters);
-        return runnerStatus_ == RM_STATUS_OK;
+        return record(cycles, control_.counters);
     }
 
-    void record(uint32_t cycles, const QunaTestCounters& counted)
+    /// Whether the run passed.
+    bool record(uint32_t cycles, const QunaTestCounters& counted)
     {
         const auto cycleErrors = results_[&Results::CycleErrors];
         if (runnerStatus_ == RM_STATUS_OK)
@@ -127,8 +133,10 @@ private:
         results_[&Results::DataMiscompares] += counted.DataMiscompares;
         results_[&Results::RecvErrors] += counted.RecvErrors;
         results_[&Results::XmitErrors] += counted.XmitErrors;
-        results_.setStatus(runnerStatus_ == RM_STATUS_OK ? RM_DIAG_STATUS{RM_DIAG_STATUS_PASSED} : failureOf(counted));
+        const bool passed = runnerStatus_ == RM_STATUS_OK && !countedErrors(counted);
+        results_.setStatus(passed ? RM_DIAG_STATUS{RM_DIAG_STATUS_PASSED} : failureOf(counted));
         totals_ += counted;
+        return passed;
     }
 
     const CnaPort& port_;
