@@ -44,24 +44,29 @@ RIZED_API uint32_t SwapRcvdGftmData(void* destination, const void* source, int64
 
 /* A packed stream has no padding and needs no alignment. Its numbers are in the packing host's byte order. */
 
-/** 12 bytes. */
+/** Writes the record as 12 bytes. */
 RIZED_API void PackAddlCeeParams(const RM_ADDL_CEE_PARAMS* record, void* stream);
+/** Reads the 12 bytes back. */
 RIZED_API void UnpackAddlCeeParams(const void* stream, RM_ADDL_CEE_PARAMS* record);
 
-/** 20 bytes. Both return the position after them. */
+/** Writes the record as 20 bytes, and returns the position after them. */
 RIZED_API void* PackEtsPg(const RM_ETS_PG* record, void* stream);
+/** Reads the 20 bytes back, and returns the position after them. */
 RIZED_API const void* UnpackEtsPg(const void* stream, RM_ETS_PG* record);
 
-/** 80 bytes. */
+/** Writes the record as 80 bytes. */
 RIZED_API void PackEtsGetPgInfo(const RM_ETS_PG_INFO* record, void* stream);
+/** Reads the 80 bytes back. */
 RIZED_API void UnpackEtsGetPgInfo(const void* stream, RM_ETS_PG_INFO* record);
 
-/** 27 bytes for mode 1, else 11. */
+/** Writes the record as 27 bytes for mode 1, else 11. */
 RIZED_API void PackFCoEFIPParams(const RM_GORVIK_FIP_PARAMS* record, void* stream);
+/** Reads them back; the mode in the stream tells how many. */
 RIZED_API void UnpackFCoEFIPParams(const void* stream, RM_GORVIK_FIP_PARAMS* record);
 
-/** 8 bytes, and 42 for each entry. Unpacking writes as many entries as the stream's first word says: check it first. */
+/** Writes the list as 8 bytes, and 42 for each of its `count` entries. */
 RIZED_API void PackFcfList(const RM_GORVIK_FCF_LIST* record, void* stream);
+/** Reads it back, with as many entries as the stream's first word says: check that word first. */
 RIZED_API void UnpackFcfList(const void* stream, RM_GORVIK_FCF_LIST* record);
 
 /* ---- Between host and network order ----
@@ -85,20 +90,45 @@ RIZED_API void swap_NicConfigIPv6(RM_NIC_CONFIG* to, const RM_NIC_CONFIG* from);
  */
 RIZED_API void swap_QoSInfo(RM_QOS_INFO* to, const RM_QOS_INFO* from, uint16_t version, uint16_t kind);
 
+/** The addresses are byte strings and are copied. */
 RIZED_API void swap_RouteTableEntry(RM_ROUTE_TABLE_ENTRY* to, const RM_ROUTE_TABLE_ENTRY* from);
+
+/** Four flag bytes, copied. */
 RIZED_API void swap_LoginInfo(RM_LOGIN_OPTIONS* to, const RM_LOGIN_OPTIONS* from);
+
+/** Only the method is a number; the names and the secrets are copied whole, as they stand. */
 RIZED_API void swap_AuthInfo(RM_AUTH_INFO* to, const RM_AUTH_INFO* from);
+
+/** The names and login options are copied, and the authentication is converted as by swap_AuthInfo. */
 RIZED_API void swap_InitiatorProperties(RM_INITIATOR_PROPERTIES* to, const RM_INITIATOR_PROPERTIES* from);
+
+/** The five limits are numbers; the flag bytes are copied. */
 RIZED_API void swap_InitiatorDefaultLoginOptions(RM_INITIATOR_DEFAULT_LOGIN_OPTIONS* to,
                                                  const RM_INITIATOR_DEFAULT_LOGIN_OPTIONS* from);
+
+/** The address as by swap_IpInfo and the authentication as by swap_AuthInfo; the login options are copied. */
 RIZED_API void swap_SendTargetPortalProperties(RM_SEND_TARGET_PORTAL_PROPERTIES* to,
                                                const RM_SEND_TARGET_PORTAL_PROPERTIES* from);
+
+/** The address as by swap_IpInfo, and the portal group tag. */
 RIZED_API void swap_TargetPortal(RM_TARGET_PORTAL* to, const RM_TARGET_PORTAL* from);
+
+/** `reserved` does not travel; the target address is converted as by swap_IpInfo. */
 RIZED_API void swap_iSCSI_SessionId(RM_ISCSI_SESSION_ID* to, const RM_ISCSI_SESSION_ID* from);
+
+/** The three addresses as by swap_IpInfo; the digest bytes are copied. */
 RIZED_API void swap_ConnectionInfo(RM_CONNECTION_INFO* to, const RM_CONNECTION_INFO* from);
+
+/** The alias is cut to its field and terminated. */
 RIZED_API void swap_SessionStatistics(RM_SESSION_STATISTICS* to, const RM_SESSION_STATISTICS* from);
+
+/** The four limits are numbers; the flag bytes are copied. */
 RIZED_API void swap_SessionLoginOptions(RM_SESSION_LOGIN_OPTIONS* to, const RM_SESSION_LOGIN_OPTIONS* from);
+
+/** Its parts as by swap_SessionLoginOptions, swap_SessionStatistics and swap_ConnectionInfo. The name is terminated. */
 RIZED_API void swap_SessionInfo(RM_SESSION_INFO* to, const RM_SESSION_INFO* from);
+
+/** The texts are cut to their fields and terminated. */
 RIZED_API void swap_LunProps(RM_LUN_PROPS* to, const RM_LUN_PROPS* from);
 
 /** A text gets no terminator but the last byte of its field. */
@@ -106,30 +136,58 @@ RIZED_API void swap_PortStatistics(RM_PORT_STATISTICS* to, const RM_PORT_STATIST
 
 /** RM_ISCSI_TARGET_SESSION_CLOSED does not travel, and a text that fills its field gets no terminator. */
 RIZED_API void swap_iSCSITarget(RM_ISCSI_TARGET* to, const RM_ISCSI_TARGET* from);
+
+/** The target as by swap_iSCSITarget, and the three time-outs; the two count bytes are copied. */
 RIZED_API void swap_iSCSITargetInfo(RM_ISCSI_TARGET_INFO* to, const RM_ISCSI_TARGET_INFO* from);
 
-/** The two head words and `count` entries, whatever count the list itself holds. */
+/* Each list converts its two head words and `count` entries, whatever count the list itself holds. */
+
+/** Its entries as by swap_IpInfo. */
 RIZED_API void swap_SendTargetPortalList(RM_SEND_TARGET_PORTAL_LIST* to, const RM_SEND_TARGET_PORTAL_LIST* from,
                                          uint32_t count);
+
+/** Its entries as by swap_TargetPortal. */
 RIZED_API void swap_TargetPortalList(RM_TARGET_PORTAL_LIST* to, const RM_TARGET_PORTAL_LIST* from, uint32_t count);
+
+/** Its entries as by swap_iSCSI_SessionId. */
 RIZED_API void swap_SessionList(RM_SESSION_LIST* to, const RM_SESSION_LIST* from, uint32_t count);
+
+/** Its entries are pairs of numbers. */
 RIZED_API void swap_LunList(RM_LUN_LIST* to, const RM_LUN_LIST* from, uint32_t count);
+
+/** In its entries the state, the keep-alive period and the priority are numbers; the rest is copied. */
 RIZED_API void swap_FcoeFcfList(RM_FCOE_FCF_LIST* to, const RM_FCOE_FCF_LIST* from, uint32_t count);
 
 /** Converts as many entries as the source's `numberOfEntries` says: check it first. The first is copied even for 0. */
 RIZED_API void swap_FcoeFcfConnectList(RM_FCOE_FCF_CONNECT_LIST* to, const RM_FCOE_FCF_CONNECT_LIST* from);
 
-/** The reserved words of the DCB records do not travel, nor does `useDefaults`. */
+/* The reserved words of the DCB records do not travel, nor does `useDefaults`. */
+
+/** The state, the two versions and the mode. */
 RIZED_API void swap_CeeDcbx(RM_CEE_DCBX* to, const RM_CEE_DCBX* from);
+
+/** The transmit and receive states and the four TLV switches. */
 RIZED_API void swap_CeeLldp(RM_CEE_LLDP* to, const RM_CEE_LLDP* from);
+
+/** The six words of a feature; the records below convert theirs so. */
 RIZED_API void swap_CnaCeePgFeature(RM_CEE_FEATURE* to, const RM_CEE_FEATURE* from);
+
+/** The feature, each group's share and members, and the two words after them. */
 RIZED_API void swap_CnaCeePgSettings(RM_CEE_PG_SETTINGS* to, const RM_CEE_PG_SETTINGS* from);
+
+/** The priority bitmap and the feature. */
 RIZED_API void swap_CnaCeePFC(RM_CEE_PFC* to, const RM_CEE_PFC* from);
+
+/** The feature and all RM_CEE_MAX_TLV_ENTRIES entries, used or not. */
 RIZED_API void swap_CeeTlv(RM_CEE_TLV* to, const RM_CEE_TLV* from);
+
+/** Every view of every record in it, the reserved views included. */
 RIZED_API void swap_CeeParams(CEEParams* to, const CEEParams* from);
 
-/** RM_CEE_PRIORITY_GROUPS words. */
+/** The share of the link of each group: RM_CEE_PRIORITY_GROUPS words. */
 RIZED_API void swap_CnaCeePgBandwidth(uint32_t* to, const uint32_t* from);
+
+/** The members of each group, the same way. */
 RIZED_API void swap_CnaCeePriorityBmp(uint32_t* to, const uint32_t* from);
 
 /** The texts get no terminator. */
