@@ -131,7 +131,8 @@ RIZED_API void ConvertDriverParamsToGeneralFormat(DriverParamEntry* destination,
 /** The list that was built last, by any thread. The Solaris lists deliver their result here. */
 RIZED_API extern DriverParamEntry gDriverParamsBuf1[RM_MAX_DRIVER_PARAMS];
 
-/** Lists the port's parameters into gDriverParamsBuf1. Returns RM_STATUS_OK or why the driver's list is not to be had.
+/**
+ * Lists the port's parameters into gDriverParamsBuf1. Returns RM_STATUS_OK or why the driver's list is not to be had.
  */
 RIZED_API RM_STATUS GetDriverParamsSolaris(HBA_NAME port, uint32_t* count);
 
@@ -141,13 +142,25 @@ RIZED_API RM_STATUS GetDriverParamsGlobalSolaris(HBA_NAME port, uint32_t* count)
 /** As LRM_SetDriverParam, with the Solaris files. RM_STATUS_ERROR means that the driver does not tell its name. */
 RIZED_API RM_STATUS SetDriverParamSolaris(HBA_NAME port, const char* assignment, uint32_t flags);
 
-/** The step of SetDriverParamSolaris that changes the running driver; a global change, on the boards of that driver. */
+/**
+ * The step of SetDriverParamSolaris that changes the running driver; a global change, on the boards of that driver.
+ * Returns what LRM_SetDriverParam does for the running driver, with RM_STATUS_ERROR_INVALID_HANDLE for a port that the
+ * HBA API opens but that has no board.
+ */
 RIZED_API RM_STATUS SdpSolarisDynamic(HBA_NAME port, const char* assignment, uint32_t flags);
 
-/** The step that stores a global value and drops the per-adapter ones. It also takes "ddi-forceattach". */
+/**
+ * The step that stores a global value and drops the per-adapter ones. It also takes "ddi-forceattach". Returns
+ * RM_STATUS_ERROR_PARAMETER_VALUE, RM_STATUS_ERROR_DP_BAD_NAME, RM_STATUS_ERROR_DP_OUT_OF_RANGE,
+ * RM_STATUS_ERROR_INVALID_HANDLE, RM_STATUS_ERROR (the driver does not tell its name), and
+ * RM_STATUS_ERROR_DP_CONF_OPEN or RM_STATUS_ERROR_DP_CONF_WRITE with the files as they were.
+ */
 RIZED_API RM_STATUS SdpSolarisPermGlobal(HBA_NAME port, const char* assignment, uint32_t flags);
 
-/** The step that stores the value of one port, or drops it when it equals the global value. */
+/**
+ * The step that stores the value of one port, or drops it when it equals the global value. Statuses as
+ * SdpSolarisPermGlobal.
+ */
 RIZED_API RM_STATUS SdpSolarisPermSpecific(HBA_NAME port, const char* assignment, uint32_t flags);
 
 /**
