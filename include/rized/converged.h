@@ -67,37 +67,39 @@ enum { RM_TRACE_MODULE_QUNA = 'j', RM_TRACE_LEVEL_MAX = 6 };
 
 /*
  * Each function below takes the name of any function of the adapter or port concerned, and waits for the
- * converged-adapter daemon to answer. A failure that the daemon reports gives 114.
+ * converged-adapter daemon to answer. A failure that the daemon reports gives RM_STATUS_ERROR_MAL.
  */
 
 /**
  * Reads the firmware event log of an adapter into the caller's record. A log that cannot be read counts as empty.
  *
- * @return RM_STATUS_OK; 7 with the number needed in NumberOfEntries when the room is too small; 2 for a name that is
- *         no converged function; 1 for a null record.
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_MORE_DATA with the number needed in NumberOfEntries when the room is too small;
+ *         RM_STATUS_ERROR_NOT_SUPPORTED for a name that is no converged function; RM_STATUS_ERROR for a null record.
  */
 RIZED_API RM_STATUS LRM_CNA_GetEventLog(HBA_NAME name, _RM_CNA_EVENT_LOG* log);
 
 /**
  * Empties the firmware event log of an adapter.
  *
- * @return RM_STATUS_OK; 2 for a name that is no converged function.
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_NOT_SUPPORTED for a name that is no converged function.
  */
 RIZED_API RM_STATUS LRM_CNA_ClearEventLog(HBA_NAME name);
 
 /**
  * Lists the personalities of an adapter in the caller's record, and tells which one runs and which is configured.
  *
- * @return RM_STATUS_OK; 7 with the number needed in NumberOfEntries when the room is too small; 4 for a null record;
- *         1 for a name that is no converged function; 311 or 312 when the adapter cannot tell.
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_MORE_DATA with the number needed in NumberOfEntries when the room is too small;
+ *         RM_STATUS_ERROR_ARG for a null record; RM_STATUS_ERROR for a name that is no converged function;
+ *         RM_STATUS_ERROR_AVAILABLE_PERSONALITIES or RM_STATUS_ERROR_CONFIGURED_PERSONALITY when the adapter cannot
+ *         tell.
  */
 RIZED_API RM_STATUS LRM_GetAdapterPersonalityInfo(HBA_NAME name, RM_PersonalityInfo* info);
 
 /**
  * Configures the personality that an adapter runs after its next restart. Only 19 characters of the name count.
  *
- * @return RM_STATUS_OK; 4 for a null text; 1 for a name that is no converged function; 320 for a personality that the
- *         adapter refuses.
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for a null text; RM_STATUS_ERROR for a name that is no converged function;
+ *         RM_STATUS_ERROR_INVALID_PERSONALITY for a personality that the adapter refuses.
  */
 RIZED_API RM_STATUS LRM_ChangeAdapterPersonality(HBA_NAME name, const char* personality);
 
@@ -106,8 +108,10 @@ RIZED_API RM_STATUS LRM_ChangeAdapterPersonality(HBA_NAME name, const char* pers
  *
  * @param speed one of the speed texts that the port's attributes offer; may be null for RM_PHY_SPEED_MODE_DEFAULT.
  * @param cableLength the length of a direct-attach cable, at most 255.
- * @return RM_STATUS_OK; 4 for an unknown mode or too great a length; 251 on the Istrelmoor generation and for a name
- *         that is no converged function; 248 or 430 to 434 when the adapter refuses the setting.
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for an unknown mode or too great a length;
+ *         RM_STATUS_ERROR_COMMAND_UNSUPPORTED on the Istrelmoor generation and for a name that is no converged
+ *         function; RM_STATUS_ERROR_HARDWARE_UNSUPPORTED or RM_STATUS_ERROR_SPEED_REQUIRED to
+ *         RM_STATUS_ERROR_SPEED_UNSUPPORTED (430 to 434) when the adapter refuses the setting.
  */
 RIZED_API RM_STATUS LRM_SetPhyPortSpeedSettings(HBA_NAME name, const char* speed, RM_PHY_SPEED_MODE mode,
                                                 int32_t cableLength);
@@ -116,8 +120,9 @@ RIZED_API RM_STATUS LRM_SetPhyPortSpeedSettings(HBA_NAME name, const char* speed
  * Provisions the VN-Tag profile of a NIC function of the Istrelmoor generation from a file of 120 to 16320 bytes.
  * The last byte of the caller's FilePath is set to zero.
  *
- * @return RM_STATUS_OK; 4 for a null record, another version, or a path that is empty or longer than 255 characters;
- *         200 when the file cannot be opened; 428 for a file of another size; 251 for any other kind of function.
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for a null record, another version, or a path that is empty or longer than
+ *         255 characters; RM_STATUS_ERROR_OPENING_RESOURCE when the file cannot be opened; RM_STATUS_ERROR_INVALID_FILE
+ *         for a file of another size; RM_STATUS_ERROR_COMMAND_UNSUPPORTED for any other kind of function.
  */
 RIZED_API RM_STATUS LRM_SetVNTagConfigInfo(HBA_NAME name, rmvntagconfigInfo* config);
 
@@ -126,17 +131,18 @@ RIZED_API RM_STATUS LRM_SetVNTagConfigInfo(HBA_NAME name, rmvntagconfigInfo* con
  *
  * @param scope one of the RM_ERASE_SCOPE_ values.
  * @param reserved is not used.
- * @return 247 when the settings are erased and the host must be restarted (RM_STATUS_OK for an iSCSI function); 115 for
- *         an iSCSI function with sessions; 4 for another scope; 251 for the scope of an FCoE function and for a name
- *         that is no converged function; 1 for a function whose port is not known.
+ * @return RM_STATUS_REBOOT_REQUIRED when the settings are erased and the host must be restarted (RM_STATUS_OK for an
+ *         iSCSI function); RM_STATUS_ERROR_TARGET_HAS_SESSIONS for an iSCSI function with sessions; RM_STATUS_ERROR_ARG
+ *         for another scope; RM_STATUS_ERROR_COMMAND_UNSUPPORTED for the scope of an FCoE function and for a name that
+ *         is no converged function; RM_STATUS_ERROR for a function whose port is not known.
  */
 RIZED_API RM_STATUS LRM_EraseAdapterConfig(HBA_NAME name, uint32_t scope, uint32_t reserved);
 
 /**
  * Sets how much the converged-adapter library writes to its own log.
  *
- * @return RM_STATUS_OK; 4 for another module than RM_TRACE_MODULE_QUNA or a level above RM_TRACE_LEVEL_MAX; 248 before
- *         LRM_InitLib().
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for another module than RM_TRACE_MODULE_QUNA or a level above
+ *         RM_TRACE_LEVEL_MAX; RM_STATUS_ERROR_HARDWARE_UNSUPPORTED before LRM_InitLib().
  */
 RIZED_API RM_STATUS LRM_SetDebugTraces(uint8_t module, uint32_t level);
 

@@ -122,8 +122,9 @@ enum { RM_FEATURE_UNDEFINED = 255 };
  * its adapter. The first question of a process waits while the local ports are examined.
  *
  * @param value receives the answer, RM_FEATURE_UNDEFINED for a tag that means nothing to the port.
- * @return RM_STATUS_OK; 186 for a null `value`; 4 for a tag above 511; 190 for a name that nothing has (1 when the
- *         converged adapters could not be listed).
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_NULL_BUFFER for a null `value`; RM_STATUS_ERROR_ARG for a tag above 511;
+ *         RM_STATUS_ERROR_NOT_TAVRIN_PORT for a name that nothing has (RM_STATUS_ERROR when the converged adapters
+ *         could not be listed).
  */
 RIZED_API RM_STATUS LRM_GetHBAFeature(HBA_NAME name, HbaFeatureTag tag, uint32_t* value);
 
@@ -131,7 +132,7 @@ RIZED_API RM_STATUS LRM_GetHBAFeature(HBA_NAME name, HbaFeatureTag tag, uint32_t
  * Answers the first `length` tags at once: byte n of `list` receives the low byte of the answer to tag n.
  * On a converged function this also asks RM_FEATURE_REFRESH_ATTRS.
  *
- * @return as LRM_GetHBAFeature(); 4 for a length above RM_FEATURE_TAG_COUNT.
+ * @return as LRM_GetHBAFeature(); RM_STATUS_ERROR_ARG for a length above RM_FEATURE_TAG_COUNT.
  */
 RIZED_API RM_STATUS LRM_GetHBAFeatureList(HBA_NAME name, uint32_t length, uint8_t* list);
 
