@@ -53,10 +53,18 @@ RIZED_API RM_STATUS Dump_TemperatureDumpEpt(uint32_t board, uint32_t eventType, 
  * These return RM_STATUS_ERROR_NOT_SUPPORTED for an adapter that does not offer the dump, and RM_STATUS_ERROR_MAL when
  * the converged-adapter daemon fails. */
 
-/** Saves and clears the failure-analysis data, and saves the log, of each controller that has any. Always returns 0. */
+/**
+ * Saves and clears the failure-analysis data, and saves the log, of each controller that has any. Always returns
+ * RM_STATUS_OK.
+ */
 RIZED_API RM_STATUS LRM_RetrieveFATDump(void);
 
-/** Saves the failure-analysis data of the function's controller, and clears it there once it is saved. */
+/**
+ * Saves the failure-analysis data of the function's controller, and clears it there once it is saved.
+ *
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_NOT_SUPPORTED for an unknown name or a function without such data; else the
+ *         status of the converged-adapter daemon.
+ */
 RIZED_API RM_STATUS LRM_RetrieveFATDump2(HBA_NAME port);
 
 /* Snapshot modes of LRM_GenerateEfdDump. */
@@ -108,12 +116,12 @@ RIZED_API void Dump_WQAutoDump(void);
 /** Stops Dump_WQAutoDump() at the end of its current minute, for the life of the process. Safe as a signal handler. */
 RIZED_API void autoDumpSignalHandler(int signalNumber);
 
-/** Removes the ".part" files that interrupted core dumps left behind. */
+/** Removes the ".part" files that interrupted core dumps left behind. Always returns RM_STATUS_OK. */
 RIZED_API RM_STATUS Dump_CleanupDumpDir(void);
 
 /**
  * Writes the management tree as text, down to `depthLimit` levels (0: all), to `stream` (null: standard output), and
- * the number of nodes to standard output. CHAP secrets are masked.
+ * the number of nodes to standard output. CHAP secrets are masked. Always returns RM_STATUS_OK.
  */
 RIZED_API RM_STATUS RM_QunaReport(uint32_t depthLimit, FILE* stream);
 
@@ -127,7 +135,7 @@ RIZED_API RM_STATUS RM_QunaReport(uint32_t depthLimit, FILE* stream);
  */
 RIZED_API RM_STATUS LRM_GetDumpRetentionCount(HBA_NAME port, uint32_t* count);
 
-/** Sets that count for the dumps to come; the statuses are the same. */
+/** Sets that count for the dumps to come; RM_STATUS_ERROR_OPENING_RESOURCE as above. */
 RIZED_API RM_STATUS LRM_SetDumpRetentionCount(HBA_NAME port, uint32_t count);
 
 /** @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for null; RM_STATUS_ERROR_INSUFFICIENT_BUFFER_SIZE below 26 bytes. */
@@ -159,7 +167,10 @@ RIZED_ASSERT_SIZE(RM_DUMP_FILE_LIST, 264);
  */
 RIZED_API RM_STATUS LRM_GetDumpFileNames(HBA_NAME port, RM_DUMP_FILE_LIST* list);
 
-/** Removes the writable dump files of the port, and those that it shares with the other ports of its adapter. */
+/**
+ * Removes the writable dump files of the port, and those that it shares with the other ports of its adapter. Always
+ * returns RM_STATUS_OK: a file that stays is no failure.
+ */
 RIZED_API RM_STATUS LRM_DeleteDumpFiles(HBA_NAME port);
 
 /**
