@@ -33,7 +33,10 @@ RIZED_API RM_STATUS setExclusiveHostMgmnt(const uint32_t* exclusive);
 /** Copies the management host's address, or an empty text, into a buffer of RM_HOST_ADDRESS_SIZE bytes. */
 RIZED_API RM_STATUS getMgmntHostIpAddress(char* address);
 
-/** Records the management host's address. A text with a line feed, or of more than 235 characters, is refused. */
+/**
+ * Records the management host's address. A text with a line feed, or of more than 235 characters, is refused with
+ * RM_STATUS_ERROR_OPENING_RESOURCE, as a file that cannot be written is.
+ */
 RIZED_API RM_STATUS setMgmntHostIpAddress(const char* address);
 
 /**
