@@ -94,8 +94,8 @@ RIZED_API RM_STATUS LRM_VPDelete(HBA_NAME port, HBA_NAME vport);
 RIZED_API RM_STATUS LRM_VPList(HBA_NAME port, RM_VPORT_LIST* list);
 
 /**
- * Lists the targets that a virtual port sees, as LRM_VPList does. The number needed includes the fabric's own servers,
- * which are then left out.
+ * Lists the targets that a virtual port sees, with the statuses of LRM_VPList. The number needed includes the fabric's
+ * own servers, which are then left out.
  */
 RIZED_API RM_STATUS LRM_VPListTargets(HBA_NAME port, HBA_NAME vport, HBA_FCPTARGETMAPPING* targets);
 
@@ -105,7 +105,11 @@ RIZED_API RM_STATUS LRM_VPListTargets(HBA_NAME port, HBA_NAME vport, HBA_FCPTARG
  */
 RIZED_API RM_STATUS LRM_VPGetAttributes(HBA_NAME port, HBA_NAME vport, RM_VPORT_ATTRIBUTES* attributes);
 
-/** Gives the RM_NPIV_* conditions that are met, and 1 in `supported` when the adapter can have virtual ports. */
+/**
+ * Gives the RM_NPIV_* conditions that are met, and 1 in `supported` when the adapter can have virtual ports. It also
+ * answers for a port in target mode or without NPIV: RM_STATUS_OK, even when the driver fails (then no condition is
+ * met), RM_STATUS_ERROR_NULL_BUFFER or RM_STATUS_ERROR_INVALID_HANDLE.
+ */
 RIZED_API RM_STATUS LRM_VPReadyStatus(HBA_NAME port, uint32_t* readyChecks, uint32_t* supported);
 
 /**
