@@ -132,7 +132,11 @@ RIZED_API RM_STATUS RRM_SendSoftwareResource(HBA_NAME host, HBA_NAME targetPort,
 RIZED_API RM_STATUS RRM_DownloadFirmware(HBA_NAME host, HBA_NAME targetPort, const char* resourceName,
                                          uint32_t control);
 
-/** Asks whether the host's management service answers for the adapter. Most rejects count as an answer. */
+/**
+ * Asks whether the host's management service answers for the adapter, with a time-out of two seconds. Returns what
+ * IssueMgmtCmd does, so a reject counts as an answer unless its vendor code is one that IssueMgmtCmd turns into a
+ * status.
+ */
 RIZED_API RM_STATUS RRM_QueryHBA(HBA_NAME host, HBA_NAME targetPort);
 
 /**
