@@ -1,7 +1,8 @@
 /*
  * The network side of an iSCSI function, which all its initiators share, and the bandwidth of converged functions.
  *
- * The statuses are those of <rized/iscsi.h>, and the lists are counted as <rized/iscsi_records.h> describes.
+ * The statuses are those of <rized/iscsi.h>, where RM_STATUS_ERROR_NO_SUCH_ENTITY also stands for an ARP entry, route
+ * or iSNS server that is not there. The lists are counted as <rized/iscsi_records.h> describes.
  */
 #ifndef RIZED_ISCSI_NETWORK_H
 #define RIZED_ISCSI_NETWORK_H
@@ -178,7 +179,10 @@ RIZED_API RM_STATUS LRM_iSCSI_DiscoveriSNSServersViaDHCP(HBA_NAME port);
  */
 RIZED_API RM_STATUS LRM_GetQoS(HBA_NAME port, RM_QOS_INFO* qos);
 
-/** Sets the limit of a NIC function; the record must be of its kind. An iSCSI function's limits cannot be set. */
+/**
+ * Sets the limit of a NIC function. An iSCSI function's limits cannot be set: RM_STATUS_ERROR_COMMAND_UNSUPPORTED. A
+ * record of the other kind gives RM_STATUS_ERROR_ILLEGAL_MAC.
+ */
 RIZED_API RM_STATUS LRM_SetQoS(HBA_NAME port, const RM_QOS_INFO* qos);
 
 RIZED_END_DECLS
