@@ -54,7 +54,10 @@ enum { RM_RANGE_WORDS = 7, RM_RANGE_MAX_BUS = 1, RM_RANGE_MAX_TARGET = 3 };
 
 RIZED_BEGIN_DECLS
 
-/** Reads the stored bindings or those that the running driver holds. The LUIDs are not written. */
+/**
+ * Reads the stored bindings or those that the running driver holds. The LUIDs are not written. Any other source leaves
+ * the list untouched and answers RM_STATUS_OK.
+ */
 RIZED_API RM_STATUS LRM_GetPersistentBinding(HBA_NAME port, uint32_t source, HBA_FCPBINDING2* bindings);
 
 /**
