@@ -107,6 +107,55 @@ Target format(const std::string& extension, const std::array<const char*, 2>& ki
             [=](uint8_t choice, const Bytes& file) { feedFile("image." + extension, choice, file); }};
 }
 
+// The FCoE ASIC's files: little-endian words, with a header of 8 words and a trailer of 4 whose last is the XOR of
+// the words before the trailer.
+constexpr size_t kAsicTrailerWords = 4;
+
+Bytes asicFile(std::span<const uint32_t> words)
+{
+    Bytes file(words.size() * sizeof(uint32_t));
+    ByteWriter writer{file, ByteOrder::Little};
+    for (const uint32_t word : words)
+        writer.u32(word);
+    return file;
+}
+
+void mendAsicChecksum(Bytes& file)
+{
+    const size_t words = file.size() / sizeof(uint32_t);
+    if (words < kAsicTrailerWords)
+        return;
+    uint32_t sum = 0;
+    ByteReader reader{file, ByteOrder::Little};
+    for (size_t word = 0; word < words - kAsicTrailerWords; ++word)
+        sum ^= reader.u32();
+    ByteWriter{std::span{file}.subspan((words - 1) * sizeof(uint32_t)), ByteOrder::Little}.u32(sum);
+}
+
+void feedAsicFile(uint8_t choice, Bytes file)
+{
+    if ((choice & kMendChecksum) != 0)
+        mendAsicChecksum(file);
+    const std::string path = "/usr/sbin/qvmanager/RMRepository/asic.bin";
+    putFile(path, file);
+    if ((choice & kDownload) != 0)
+        LRM_PelkoDownload(portName(0), "asic.bin", 0);
+    else
+        RM_VerifyPelkoFirmwareFileA(path.c_str());
+}
+
+Seeds asicSeeds()
+{
+    startOn(adapters({"gorvik"}));
+    // Version 2.5b4: an image of 40 bytes, not padded, of the operational type.
+    const std::array<uint32_t, 14> words{0,  0,          0x02056204, 56, 40, 0,          0,
+                                         52, 0xDEADBEEF, 0x12345678, 0,  2,  0x02056204, 0};
+    Seeds seeds;
+    for (const uint8_t choice : {+kMendChecksum, kMendChecksum | kDownload})
+        seeds.push_back(seed(choice, asicFile(words)));
+    return seeds;
+}
+
 const bool kAdded = addTargets({
     format("prg", {"orvela", "dravik"}, {prg({0x02782110}), prg({0x03796000, 0, bootRom(0x8330)}), prg(kSignedPrg)}),
     format("dwc", {"orvela", "dravik"}, {aif(kDwc), aif(kAwc), aif(kBwc), aif(kSignedAwc), aif(kFwc)}),
@@ -117,6 +166,7 @@ const bool kAdded = addTargets({
     format("all", {"orvela", "dravik"}, {allFile({kAwc, kDwc, kBwc}), allFile({kSignedAwc, kFwc})}),
     format("ufi", {"nerith", "istrelmoor"}, {ufi({"3"}), ufi({.build = "4", .listedDevice = 1})}),
     format("grp", {"brisko", "brisko-converged"}, {grp()}),
+    {"firmware-asic", asicSeeds, feedAsicFile},
 });
 
 } // namespace
