@@ -1,6 +1,7 @@
 // What an adapter or its transceiver delivers.
 #include "access/vpd.h"
 #include "core/encoding.h"
+#include "diag/dump/adapter_state.h"
 #include "model/adapter_memory.h"
 #include "model/dump_table.h"
 #include "model/product_data.h"
@@ -19,6 +20,7 @@ using namespace test;
 constexpr uint8_t kBoards = 2;
 constexpr std::array<uint32_t, 4> kBootRegions{0, 8, 9, 10};
 constexpr size_t kDumpTableSeedSize = 40;
+constexpr unsigned kMemoryReads = 32;
 
 // Board 0 is read through mailboxes, board 1 through JXI_CONFIG.
 Json startBoards()
@@ -105,14 +107,23 @@ void feedBootRegion(uint8_t choice, const Bytes& bytes)
     useBootParams(choice % 3);
 }
 
+Seeds dumpTableSeeds()
+{
+    startBoards();
+    return seedsFor(1, sim::readMemory(0, sim::kDumpTableAddress, kDumpTableSeedSize));
+}
+
+// Only the table and the memory that it lists: the rest of a dump reads nothing that the table decides, and would
+// take most of each input's time. The files are the null device, so that they do not grow from input to input.
 void feedDumpTable(uint8_t, const Bytes& table)
 {
-    // One entry can ask for 16 MB, which the simulator would take minutes to deliver.
+    static DumpSet files{.text = openStream("/dev/null", "w"), .records = openStream("/dev/null", "w")};
+    // Each read is a mailbox of 24 words. One entry can ask for 16 MB, and past a few dozen reads an area shows
+    // nothing new.
     sim::clearFaults();
-    sim::failCalls({"", {{"command", MBX_DUMP}}}, {.nth = 300, .times = sim::kAlways});
+    sim::failCalls({"", {{"command", MBX_DUMP}}}, {.nth = kMemoryReads, .times = sim::kAlways});
     sim::writeMemory(0, sim::kDumpTableAddress, table);
-    LRM_GenerateDump(portName(0), portName(0));
-    LRM_DeleteDumpFiles(portName(0));
+    Dump_HbaDump(0, files);
 }
 
 const bool kAdded = addTargets({
@@ -120,12 +131,7 @@ const bool kAdded = addTargets({
     {"fru", [] { return seedsFor(kBoards, sim::fruEeprom(startBoards())); }, feedFru},
     {"transceiver", transceiverSeeds, feedTransceiver},
     {"boot-regions", bootSeeds, feedBootRegion},
-    {"dump-table",
-     [] {
-         startBoards();
-         return seedsFor(1, sim::readMemory(0, sim::kDumpTableAddress, kDumpTableSeedSize));
-     },
-     feedDumpTable},
+    {"dump-table", dumpTableSeeds, feedDumpTable},
 });
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "frame/key_value_file.h"
 #include "frame/options.h"
 #include "frame/secret_settings.h"
+#include "queries/driver/conf_file.h"
+#include "queries/driver/modprobe_file.h"
+#include "queries/driver/parameter_list.h"
 #include "remote/wire.h"
 #include "support/host.h"
 #include "target.h"
@@ -70,7 +73,16 @@ uint32_t permanently(uint8_t choice)
     return RM_DP_SET_PERMANENT | (choice % 2 != 0 ? RM_DP_SET_GLOBAL : 0);
 }
 
-Target linuxDriverFile(const std::string& name, const Json& adapter, const std::string& path, const std::string& sample)
+// The file's own reader and writers, without the public calls, which first build the port's whole attribute block
+// (through dozens of mailboxes) to learn which file the driver uses.
+struct DriverLayout {
+    RM_STATUS (*read)(HBA_NAME, DriverParamList&);
+    RM_STATUS (*setGlobal)(HBA_NAME, std::string_view);
+    RM_STATUS (*setOne)(HBA_NAME, std::string_view);
+};
+
+Target linuxDriverFile(const std::string& name, const Json& adapter, const std::string& path, const std::string& sample,
+                       const DriverLayout& layout)
 {
     const auto prepare = [=] {
         startOn(adapters({adapter}));
@@ -78,10 +90,10 @@ Target linuxDriverFile(const std::string& name, const Json& adapter, const std::
     };
     const auto run = [=](uint8_t choice, const Bytes& content) {
         putFile(path, content);
-        std::vector<DriverParamEntry> entries(RM_MAX_DRIVER_PARAMS);
-        uint32_t count = RM_MAX_DRIVER_PARAMS;
-        LRM_GetDriverParamsGlobal(portName(0), entries.data(), &count);
-        LRM_SetDriverParam(portName(0), "nodev-tmo=16", permanently(choice));
+        DriverParamList list;
+        layout.read(portName(0), list);
+        const auto set = choice % 2 != 0 ? layout.setGlobal : layout.setOne;
+        set(portName(0), "nodev-tmo=16");
     };
     return {name, prepare, run};
 }
@@ -113,9 +125,12 @@ const bool kAdded = addTargets({
     {"pending-names", nameSeeds, feedNames},
     {"configuration", configurationSeeds, feedConfiguration},
     linuxDriverFile("driver-conf", {{"kind", "orvela"}, {"driver", {{"version", "7.4.0"}}}}, "/usr/src/tvfc/tvfc.conf",
-                    "# note\nint tvfc_nodev_tmo = 40; /* max 0xff */\nint tvfc0_nodev_tmo=8;\n"),
+                    "# note\nint tvfc_nodev_tmo = 40; /* max 0xff */\nint tvfc0_nodev_tmo=8;\n",
+                    {GetDriverParamsGlobalLinuxV1, SdpLinuxPermGlobalV1, SdpLinuxPermSpecific}),
     linuxDriverFile("driver-modprobe", "orvela", "/etc/modprobe.d/tvn-tvfc.conf",
-                    "# Tavrin tvfc options\noptions tvfc tvfc_nodev_tmo=40 tvfc0_nodev_tmo=0x8\n"),
+                    "# Tavrin tvfc options\noptions tvfc tvfc_nodev_tmo=40 tvfc0_nodev_tmo=0x8\n",
+                    // A modprobe file holds no per-adapter options.
+                    {GetDriverParamsGlobalLinuxV2, SdpLinuxPermGlobalV2, SdpLinuxPermGlobalV2}),
     {"driver-solaris",
      [] {
          startOn("solaris");
