@@ -1,6 +1,7 @@
 // Fails each call into the platform in turn, along the main road of every subsystem. Memory that a run leaves behind
 // is found by the address sanitizer when the process ends. Long roads are sampled, unless RIZED_FULL_SWEEP is set.
 #include "base/text.h"
+#include "core/encoding.h"
 #include "firmware/fixture.h"
 #include "model/object_store.h"
 #include "model/port_names.h"
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 #include <set>
+#include <sys/stat.h>
 
 namespace rized::test {
 namespace {
@@ -20,7 +22,7 @@ using Round = uint32_t;
 
 struct Road {
     const char* name;
-    const char* adapter;
+    Json adapter;
     RM_STATUS (*travel)(Round);
     // Whether the adapter holds what that round wrote. It is asked without any fault, whenever the round succeeded.
     bool (*tookEffect)(Round) = nullptr;
@@ -109,6 +111,67 @@ RM_STATUS downloadToAsic(Round round)
     return LRM_PelkoDownload(portName(0), "asic.bin", 0);
 }
 
+// A Dravik adapter holds key-0, and knows the way on to key-2; the library knows all three keys.
+Json securedAdapter()
+{
+    Json chain = Json::object();
+    for (const uint32_t row : {1U, 2U})
+        chain[formatText("key-%u", row - 1)] = {{"id", formatText("key-%u", row)},
+                                                {"secret", sim::toHex(pattern(48, row))}};
+    return {{"kind", "dravik"}, {"security", {{"key", "key-0"}, {"successors", chain}}}};
+}
+
+void putDownloadKeys()
+{
+    std::string settings;
+    for (uint32_t row = 0; row < 3; ++row) {
+        const std::string name = formatText("DownloadKek%u", row);
+        const std::string secret = sim::toHex(pattern(48, row));
+        settings += formatText("%sId:key-%u\n", name.c_str(), row) + name + "Word1:" + secret.substr(0, 8) + "\n" +
+                    name + "Word2:" + secret.substr(8, 8) + "\n" + name + "Wrapped:" + secret.substr(16) + "\n";
+    }
+    putFile("/etc/tavrinRMKeys", settings);
+    ::chmod("/etc/tavrinRMKeys", 0600);
+}
+
+constexpr uint32_t kSignedFirmwareId = 0x02722110;
+
+Bytes signedProgram(Round round)
+{
+    return prg({kSignedFirmwareId, round, pattern(200, round), Signature{"key-2"}});
+}
+
+// Each round walks the adapter along its chain of keys again.
+RM_STATUS downloadSigned(Round round)
+{
+    putDownloadKeys();
+    sim::set("board/0", "/security/key", "key-0");
+    return download("x.prg", signedProgram(round));
+}
+
+bool runsSignedProgram(Round round)
+{
+    const auto isIt = [&](const sim::Program& stored) {
+        return stored.id == sim::ProgramId{kSignedFirmwareId, round} &&
+               sim::readMemory(0, stored.address, stored.size) == signedProgram(round);
+    };
+    return std::ranges::any_of(sim::flashPrograms(0), isIt) && sim::wakeupParameters(0).at(1) == round &&
+           sim::get("board/0", "/security/key") == "key-2";
+}
+
+// The program area of an adapter whose flash is written whole.
+Aif programArea(Round round)
+{
+    const std::vector<Prg> programs{{0x02422110, round, pattern(200, round)}, {0x07412110}};
+    return {Kind::Dwc, 0, 0x20000, join({dwcData(programs, 0), word(0xFFFFFFFF)})};
+}
+
+bool holdsProgramArea(Round round)
+{
+    const Bytes data = programArea(round).data;
+    return flash(0x20000, data.size()) == data && wakeupSlots().at(0) == 0x02422110;
+}
+
 Bytes groupFile(Round round)
 {
     return grp(2500 + 4 * round);
@@ -156,10 +219,60 @@ RM_STATUS runLoopback(Round /*round*/)
     return results.DiagStatus;
 }
 
+RM_STATUS runConvergedLoopback(Round /*round*/)
+{
+    const HBA_NAME nic = functionName(kNic);
+    uint32_t handle = 0;
+    if (const RM_STATUS status = LRM_DiagLoopBackTestV3(nic, RM_DIAG_LB_MAC, 2, 0, &handle, 0, nullptr))
+        return status;
+    rm_diag_results results{};
+    EXPECT_TRUE(eventually([&] {
+        LRM_DiagGetResults(nic, handle, &results);
+        return results.DiagState >= RM_DIAG_STATE_CANCELED;
+    }));
+    return results.DiagStatus;
+}
+
+const std::string kDumps = "/usr/sbin/qvmanager/Dump/";
+
+// The extensions of the dump files, which are whole: a report reaches its last line.
+std::multiset<std::string> dumpsWritten()
+{
+    std::multiset<std::string> kinds;
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::directory_iterator{kDumps, missing}) {
+        const std::string kind = entry.path().extension();
+        if (kind != ".txt" || fileText(entry.path()).ends_with("Dump File End\n"))
+            kinds.insert(kind);
+    }
+    return kinds;
+}
+
+bool wroteReport(Round /*round*/)
+{
+    return dumpsWritten().contains(".txt");
+}
+
 RM_STATUS dump(Round /*round*/)
 {
-    std::filesystem::remove_all("/usr/sbin/qvmanager/Dump");
+    std::filesystem::remove_all(kDumps);
     return LRM_GenerateDump({}, portName(0));
+}
+
+// The controller's own dumps of a converged function, after its text report. The FAT dump has a report of its own.
+RM_STATUS dumpController(Round /*round*/)
+{
+    std::filesystem::remove_all(kDumps);
+    setTreeValue(kController + "/FATData/FATDataValid", "True");
+    const HBA_NAME nic = functionName(kNic);
+    RM_STATUS status = LRM_GenerateDump({}, nic);
+    for (const auto take :
+         {LRM_RetrieveFATDump2, +[](HBA_NAME port) { return LRM_GenerateEfdDump(port, RM_SNAPSHOT_DDR, 0); },
+          +[](HBA_NAME port) { return LRM_GenerateCoreDump(port, nullptr); }}) {
+        if (status == RM_STATUS_OK)
+            status = take(nic);
+    }
+    return status;
 }
 
 uint32_t sessionCount()
@@ -213,13 +326,21 @@ const Road kRoads[] = {
      [](Round round) { return treeValue(kController + "/FirmwareVersionOnFlash") == buildOf(round); }},
     {"DownloadAsic", "gorvik", downloadToAsic,
      [](Round round) { return hex(sim::get("board/0", "/asic/flashed").get<std::string>()) == asicFile(round); }},
+    {"DownloadSigned", securedAdapter(), downloadSigned, runsSignedProgram},
+    {"DownloadWholeFlash", "jorunde", [](Round round) { return download("x.dwc", aif(programArea(round))); },
+     holdsProgramArea},
     {"NameChangeJxi3", "orvela", changeNames, hasNames},
     {"NameChangeBrisko", "brisko", changeNames, hasNames},
     {"LoopbackJxi3", "orvela", runLoopback},
     {"LoopbackBrisko", "brisko", runLoopback},
-    {"DumpAsic", "gorvik", dump},
-    {"DumpJxi3", "orvela", dump},
-    {"DumpBrisko", "brisko", dump},
+    {"LoopbackNic", "nerith", runConvergedLoopback},
+    {"DumpAsic", "gorvik", dump, wroteReport},
+    {"DumpJxi3", "orvela", dump, wroteReport},
+    {"DumpBrisko", "brisko", dump, wroteReport},
+    {"DumpController", "nerith", dumpController,
+     [](Round) {
+         return dumpsWritten() == std::multiset<std::string>{".core", ".efd", ".fat", ".txt", ".txt"};
+     }},
     {"IscsiLogin", "nerith", logIn, [](Round) { return sessionCount() == 1; }},
     {"FlowControl", "nerith", setFlowControl, hasFlowControl},
     {"RemoteCommand", "orvela", askInBand},
