@@ -1,16 +1,23 @@
-// Fails each call into the platform in turn, along the main road of every subsystem. Memory that a run leaves behind
-// is found by the address sanitizer when the process ends. Long roads are sampled, unless RIZED_FULL_SWEEP is set.
+// Fails each call into the platform in turn, along the main road of every subsystem; on the TCP transport, each socket
+// call. Memory that a run leaves behind is found by the address sanitizer when the process ends. Long roads are
+// sampled, unless RIZED_FULL_SWEEP is set.
 #include "base/text.h"
 #include "core/encoding.h"
 #include "firmware/fixture.h"
 #include "model/object_store.h"
 #include "model/port_names.h"
+#include "remote/daemon/commands.h"
 #include "remote/secure_host.h"
+#include "remote/wire.h"
 #include "support/clock.h"
 #include "support/lists.h"
+#include "support/socket_faults.h"
 #include "support/tree.h"
 
+#include <rized/out_of_band.h>
+
 #include <filesystem>
+#include <future>
 #include <set>
 #include <sys/stat.h>
 
@@ -20,12 +27,18 @@ namespace {
 // Each run of a road has a number of its own, from which it makes a value that the adapter does not hold yet.
 using Round = uint32_t;
 
+// The calls that a road can fail: those into the simulated host, or the socket calls of this process.
+enum class Calls { Platform, Sockets };
+
 struct Road {
     const char* name;
     Json adapter;
     RM_STATUS (*travel)(Round);
     // Whether the adapter holds what that round wrote. It is asked without any fault, whenever the round succeeded.
     bool (*tookEffect)(Round) = nullptr;
+    // What the road needs besides the adapter, made once before the first run.
+    void (*prepare)() = nullptr;
+    Calls calls = Calls::Platform;
 };
 
 void PrintTo(const Road& road, std::ostream* stream)
@@ -311,6 +324,56 @@ RM_STATUS askInBand(Round /*round*/)
     return RRM_QueryHBA(nameFrom("feae"), kDaemonPort);
 }
 
+// The library serves commands on loopback in this process, answering as the test daemon does, so that the sweep
+// reaches both ends of the transport.
+int32_t answerOverTcp(void* request, uint32_t length, uint32_t tag, uint32_t connection)
+{
+    const auto* bytes = static_cast<const uint8_t*>(request);
+    const Bytes response = answerCommand({bytes, bytes + length});
+    return static_cast<int32_t>(
+        OOB_SendMgmtResponseCommandFunc(0, response.data(), static_cast<uint32_t>(response.size()), tag, connection));
+}
+
+void serveOverTcp()
+{
+    // It stops before the daemon's state goes at the end of the process.
+    struct Server {
+        Server()
+        {
+            RM_STATUS started = RM_STATUS_ERROR;
+            OOB_RegisterForCTEventsFunc(kPort, 0, answerOverTcp, nullptr, &started);
+            EXPECT_EQ(started, 0U);
+        }
+        ~Server() { OOB_UnregisterForCTEventsFunc(0); }
+    };
+    putFile("/etc/tavrinRMConfig", "SecureManagement:disabled\n");
+    static const Server server;
+}
+
+// Each round starts the client, connects afresh and stops the client again.
+RM_STATUS askOverTcpOnce()
+{
+    RM_STATUS status = OOB_TvnOBTcpSockInit();
+    if (status == RM_STATUS_OK)
+        status = RRM_QueryHBA(directHandle(), kDaemonPort);
+    const RM_STATUS stopped = OOB_TvnOBTcpSockUninit();
+    return status != RM_STATUS_OK ? status : stopped;
+}
+
+// An answer that cannot come is waited for until the transport's deadline. The transport's threads keep that deadline
+// on the clock of the process, so once the command has taken far longer than it does without faults, the clock is
+// moved on for it.
+RM_STATUS askOverTcp(Round /*round*/)
+{
+    using namespace std::chrono_literals;
+    auto answer = std::async(std::launch::async, askOverTcpOnce);
+    if (answer.wait_for(500ms) == std::future_status::timeout) {
+        while (answer.wait_for(20ms) == std::future_status::timeout)
+            advanceClock(1s);
+    }
+    return answer.get();
+}
+
 const Road kRoads[] = {
     {"AttributesJxi3", "orvela", readPort},
     {"AttributesBrisko", "brisko", readPort},
@@ -344,6 +407,7 @@ const Road kRoads[] = {
     {"IscsiLogin", "nerith", logIn, [](Round) { return sessionCount() == 1; }},
     {"FlowControl", "nerith", setFlowControl, hasFlowControl},
     {"RemoteCommand", "orvela", askInBand},
+    {"RemoteCommandTcp", "orvela", askOverTcp, nullptr, serveOverTcp, Calls::Sockets},
 };
 
 // Which of the calls to fail, counted from 1: all when `runs` allows it, else the first of each kind and an even
@@ -373,16 +437,21 @@ protected:
     RM_STATUS travel(unsigned n, unsigned times = 1)
     {
         const Road& road = GetParam();
+        const size_t socketsBefore = sockets::openSockets();
         RM_STATUS status = RM_STATUS_OK;
         ++round_;
         sim::clearJournal();
+        sockets::clearJournal();
         if (n != 0)
-            sim::failCalls({}, {.nth = n, .times = times});
+            fail(n, times);
         outputOf([&] { status = road.travel(round_); });
         sim::clearFaults();
-        calls = sim::journal();
+        calls = road.calls == Calls::Platform ? sim::journal() : sockets::journal();
+        sockets::clearFaults();
 
         EXPECT_TRUE(nothingIsHeld());
+        // The other end of a connection closes it when it notices.
+        EXPECT_TRUE(eventually([&] { return sockets::openSockets() <= socketsBefore; })) << "a connection is left open";
         if (status == RM_STATUS_OK && road.tookEffect != nullptr) {
             EXPECT_TRUE(road.tookEffect(round_)) << "reported as done";
         }
@@ -390,8 +459,22 @@ protected:
     }
 
     std::vector<Json> calls;
+    std::vector<Json> usual;
 
 private:
+    // The n-th of the usual calls. Threads that wait in the background make some calls of a kind more often in one
+    // run than in another, so a socket call is known by its place among those of its kind.
+    void fail(unsigned n, unsigned times)
+    {
+        if (GetParam().calls == Calls::Platform) {
+            sim::failCalls({}, {.nth = n, .times = times});
+            return;
+        }
+        const Json& call = usual.at(n - 1);
+        const auto nth = std::count(usual.begin(), usual.begin() + n, call);
+        sockets::failCalls(call.at("call"), static_cast<unsigned>(nth), times);
+    }
+
     Round round_ = 0;
 };
 
@@ -400,10 +483,12 @@ TEST_P(FaultSweep, LeavesNothingBehindAndTheNextAttemptSucceeds)
     constexpr size_t kCallBudget = 1200;
     startOn({{"extends", "san"}, {"adapters", adapters({GetParam().adapter})}});
     shortenBlockingWaits();
+    if (GetParam().prepare != nullptr)
+        GetParam().prepare();
     ASSERT_EQ(travel(0), 0U);
     ASSERT_EQ(travel(0), 0U); // the first one also filled caches
     ASSERT_FALSE(calls.empty());
-    const std::vector<Json> usual = calls;
+    usual = calls;
     const auto descriptors = openDescriptors();
 
     for (const unsigned n : sample(usual, kCallBudget / usual.size() + 1)) {
