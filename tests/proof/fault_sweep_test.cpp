@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "core/encoding.h"
 #include "firmware/fixture.h"
+#include "frame/repository.h"
 #include "model/object_store.h"
 #include "model/port_names.h"
 #include "remote/daemon/commands.h"
@@ -350,28 +351,43 @@ void serveOverTcp()
     static const Server server;
 }
 
-// Each round starts the client, connects afresh and stops the client again.
-RM_STATUS askOverTcpOnce()
-{
-    RM_STATUS status = OOB_TvnOBTcpSockInit();
-    if (status == RM_STATUS_OK)
-        status = RRM_QueryHBA(directHandle(), kDaemonPort);
-    const RM_STATUS stopped = OOB_TvnOBTcpSockUninit();
-    return status != RM_STATUS_OK ? status : stopped;
-}
-
-// An answer that cannot come is waited for until the transport's deadline. The transport's threads keep that deadline
-// on the clock of the process, so once the command has taken far longer than it does without faults, the clock is
-// moved on for it.
-RM_STATUS askOverTcp(Round /*round*/)
+// Each round starts the client, connects afresh and stops the client again. An answer that cannot come is waited for
+// until the transport's deadline, which its threads keep on the clock of the process; so once the command has taken
+// far longer than it does without faults, the clock is moved on for it.
+RM_STATUS overTcp(RM_STATUS (*command)())
 {
     using namespace std::chrono_literals;
-    auto answer = std::async(std::launch::async, askOverTcpOnce);
+    auto answer = std::async(std::launch::async, [command] {
+        RM_STATUS status = OOB_TvnOBTcpSockInit();
+        if (status == RM_STATUS_OK)
+            status = command();
+        const RM_STATUS stopped = OOB_TvnOBTcpSockUninit();
+        return status != RM_STATUS_OK ? status : stopped;
+    });
     if (answer.wait_for(500ms) == std::future_status::timeout) {
         while (answer.wait_for(20ms) == std::future_status::timeout)
             advanceClock(1s);
     }
     return answer.get();
+}
+
+RM_STATUS askOverTcp(Round /*round*/)
+{
+    return overTcp([] { return RRM_QueryHBA(directHandle(), kDaemonPort); });
+}
+
+// Several frames long.
+Bytes resource(Round round)
+{
+    return pattern(10'000, round);
+}
+
+RM_STATUS sendOverTcp(Round round)
+{
+    std::filesystem::remove("received/remote.bin");
+    clientRepository = "repository/";
+    putFile(clientRepository + "local.bin", resource(round));
+    return overTcp([] { return RRM_SendSoftwareResource(directHandle(), kDaemonPort, "remote.bin", "local.bin", 0); });
 }
 
 const Road kRoads[] = {
@@ -408,6 +424,8 @@ const Road kRoads[] = {
     {"FlowControl", "nerith", setFlowControl, hasFlowControl},
     {"RemoteCommand", "orvela", askInBand},
     {"RemoteCommandTcp", "orvela", askOverTcp, nullptr, serveOverTcp, Calls::Sockets},
+    {"RemoteTransferTcp", "orvela", sendOverTcp,
+     [](Round round) { return fileBytes("received/remote.bin") == resource(round); }, serveOverTcp, Calls::Sockets},
 };
 
 // Which of the calls to fail, counted from 1: all when `runs` allows it, else the first of each kind and an even
