@@ -1,16 +1,26 @@
-// Fails each call into the platform in turn, along the main road of every subsystem. Memory that a run leaves behind
-// is found by the address sanitizer when the process ends. Long roads are sampled, unless RIZED_FULL_SWEEP is set.
+// Fails each call into the platform in turn, along the main road of every subsystem; on the TCP transport, each socket
+// call. Memory that a run leaves behind is found by the address sanitizer when the process ends. Long roads are
+// sampled, unless RIZED_FULL_SWEEP is set.
 #include "base/text.h"
+#include "core/encoding.h"
 #include "firmware/fixture.h"
+#include "frame/repository.h"
 #include "model/object_store.h"
 #include "model/port_names.h"
+#include "remote/daemon/commands.h"
 #include "remote/secure_host.h"
+#include "remote/wire.h"
 #include "support/clock.h"
 #include "support/lists.h"
+#include "support/socket_faults.h"
 #include "support/tree.h"
 
+#include <rized/out_of_band.h>
+
 #include <filesystem>
+#include <future>
 #include <set>
+#include <sys/stat.h>
 
 namespace rized::test {
 namespace {
@@ -18,12 +28,18 @@ namespace {
 // Each run of a road has a number of its own, from which it makes a value that the adapter does not hold yet.
 using Round = uint32_t;
 
+// The calls that a road can fail: those into the simulated host, or the socket calls of this process.
+enum class Calls { Platform, Sockets };
+
 struct Road {
     const char* name;
-    const char* adapter;
+    Json adapter;
     RM_STATUS (*travel)(Round);
     // Whether the adapter holds what that round wrote. It is asked without any fault, whenever the round succeeded.
     bool (*tookEffect)(Round) = nullptr;
+    // What the road needs besides the adapter, made once before the first run.
+    void (*prepare)() = nullptr;
+    Calls calls = Calls::Platform;
 };
 
 void PrintTo(const Road& road, std::ostream* stream)
@@ -109,6 +125,67 @@ RM_STATUS downloadToAsic(Round round)
     return LRM_PelkoDownload(portName(0), "asic.bin", 0);
 }
 
+// A Dravik adapter holds key-0, and knows the way on to key-2; the library knows all three keys.
+Json securedAdapter()
+{
+    Json chain = Json::object();
+    for (const uint32_t row : {1U, 2U})
+        chain[formatText("key-%u", row - 1)] = {{"id", formatText("key-%u", row)},
+                                                {"secret", sim::toHex(pattern(48, row))}};
+    return {{"kind", "dravik"}, {"security", {{"key", "key-0"}, {"successors", chain}}}};
+}
+
+void putDownloadKeys()
+{
+    std::string settings;
+    for (uint32_t row = 0; row < 3; ++row) {
+        const std::string name = formatText("DownloadKek%u", row);
+        const std::string secret = sim::toHex(pattern(48, row));
+        settings += formatText("%sId:key-%u\n", name.c_str(), row) + name + "Word1:" + secret.substr(0, 8) + "\n" +
+                    name + "Word2:" + secret.substr(8, 8) + "\n" + name + "Wrapped:" + secret.substr(16) + "\n";
+    }
+    putFile("/etc/tavrinRMKeys", settings);
+    ::chmod("/etc/tavrinRMKeys", 0600);
+}
+
+constexpr uint32_t kSignedFirmwareId = 0x02722110;
+
+Bytes signedProgram(Round round)
+{
+    return prg({kSignedFirmwareId, round, pattern(200, round), Signature{"key-2"}});
+}
+
+// Each round walks the adapter along its chain of keys again.
+RM_STATUS downloadSigned(Round round)
+{
+    putDownloadKeys();
+    sim::set("board/0", "/security/key", "key-0");
+    return download("x.prg", signedProgram(round));
+}
+
+bool runsSignedProgram(Round round)
+{
+    const auto isIt = [&](const sim::Program& stored) {
+        return stored.id == sim::ProgramId{kSignedFirmwareId, round} &&
+               sim::readMemory(0, stored.address, stored.size) == signedProgram(round);
+    };
+    return std::ranges::any_of(sim::flashPrograms(0), isIt) && sim::wakeupParameters(0).at(1) == round &&
+           sim::get("board/0", "/security/key") == "key-2";
+}
+
+// The program area of an adapter whose flash is written whole.
+Aif programArea(Round round)
+{
+    const std::vector<Prg> programs{{0x02422110, round, pattern(200, round)}, {0x07412110}};
+    return {Kind::Dwc, 0, 0x20000, join({dwcData(programs, 0), word(0xFFFFFFFF)})};
+}
+
+bool holdsProgramArea(Round round)
+{
+    const Bytes data = programArea(round).data;
+    return flash(0x20000, data.size()) == data && wakeupSlots().at(0) == 0x02422110;
+}
+
 Bytes groupFile(Round round)
 {
     return grp(2500 + 4 * round);
@@ -156,10 +233,60 @@ RM_STATUS runLoopback(Round /*round*/)
     return results.DiagStatus;
 }
 
+RM_STATUS runConvergedLoopback(Round /*round*/)
+{
+    const HBA_NAME nic = functionName(kNic);
+    uint32_t handle = 0;
+    if (const RM_STATUS status = LRM_DiagLoopBackTestV3(nic, RM_DIAG_LB_MAC, 2, 0, &handle, 0, nullptr))
+        return status;
+    rm_diag_results results{};
+    EXPECT_TRUE(eventually([&] {
+        LRM_DiagGetResults(nic, handle, &results);
+        return results.DiagState >= RM_DIAG_STATE_CANCELED;
+    }));
+    return results.DiagStatus;
+}
+
+const std::string kDumps = "/usr/sbin/qvmanager/Dump/";
+
+// The extensions of the dump files, which are whole: a report reaches its last line.
+std::multiset<std::string> dumpsWritten()
+{
+    std::multiset<std::string> kinds;
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::directory_iterator{kDumps, missing}) {
+        const std::string kind = entry.path().extension();
+        if (kind != ".txt" || fileText(entry.path()).ends_with("Dump File End\n"))
+            kinds.insert(kind);
+    }
+    return kinds;
+}
+
+bool wroteReport(Round /*round*/)
+{
+    return dumpsWritten().contains(".txt");
+}
+
 RM_STATUS dump(Round /*round*/)
 {
-    std::filesystem::remove_all("/usr/sbin/qvmanager/Dump");
+    std::filesystem::remove_all(kDumps);
     return LRM_GenerateDump({}, portName(0));
+}
+
+// The controller's own dumps of a converged function, after its text report. The FAT dump has a report of its own.
+RM_STATUS dumpController(Round /*round*/)
+{
+    std::filesystem::remove_all(kDumps);
+    setTreeValue(kController + "/FATData/FATDataValid", "True");
+    const HBA_NAME nic = functionName(kNic);
+    RM_STATUS status = LRM_GenerateDump({}, nic);
+    for (const auto take :
+         {LRM_RetrieveFATDump2, +[](HBA_NAME port) { return LRM_GenerateEfdDump(port, RM_SNAPSHOT_DDR, 0); },
+          +[](HBA_NAME port) { return LRM_GenerateCoreDump(port, nullptr); }}) {
+        if (status == RM_STATUS_OK)
+            status = take(nic);
+    }
+    return status;
 }
 
 uint32_t sessionCount()
@@ -198,6 +325,71 @@ RM_STATUS askInBand(Round /*round*/)
     return RRM_QueryHBA(nameFrom("feae"), kDaemonPort);
 }
 
+// The library serves commands on loopback in this process, answering as the test daemon does, so that the sweep
+// reaches both ends of the transport.
+int32_t answerOverTcp(void* request, uint32_t length, uint32_t tag, uint32_t connection)
+{
+    const auto* bytes = static_cast<const uint8_t*>(request);
+    const Bytes response = answerCommand({bytes, bytes + length});
+    return static_cast<int32_t>(
+        OOB_SendMgmtResponseCommandFunc(0, response.data(), static_cast<uint32_t>(response.size()), tag, connection));
+}
+
+void serveOverTcp()
+{
+    // It stops before the daemon's state goes at the end of the process.
+    struct Server {
+        Server()
+        {
+            RM_STATUS started = RM_STATUS_ERROR;
+            OOB_RegisterForCTEventsFunc(kPort, 0, answerOverTcp, nullptr, &started);
+            EXPECT_EQ(started, 0U);
+        }
+        ~Server() { OOB_UnregisterForCTEventsFunc(0); }
+    };
+    putFile("/etc/tavrinRMConfig", "SecureManagement:disabled\n");
+    static const Server server;
+}
+
+// Each round starts the client, connects afresh and stops the client again. An answer that cannot come is waited for
+// until the transport's deadline, which its threads keep on the clock of the process; so once the command has taken
+// far longer than it does without faults, the clock is moved on for it.
+RM_STATUS overTcp(RM_STATUS (*command)())
+{
+    using namespace std::chrono_literals;
+    auto answer = std::async(std::launch::async, [command] {
+        RM_STATUS status = OOB_TvnOBTcpSockInit();
+        if (status == RM_STATUS_OK)
+            status = command();
+        const RM_STATUS stopped = OOB_TvnOBTcpSockUninit();
+        return status != RM_STATUS_OK ? status : stopped;
+    });
+    if (answer.wait_for(500ms) == std::future_status::timeout) {
+        while (answer.wait_for(20ms) == std::future_status::timeout)
+            advanceClock(1s);
+    }
+    return answer.get();
+}
+
+RM_STATUS askOverTcp(Round /*round*/)
+{
+    return overTcp([] { return RRM_QueryHBA(directHandle(), kDaemonPort); });
+}
+
+// Several frames long.
+Bytes resource(Round round)
+{
+    return pattern(10'000, round);
+}
+
+RM_STATUS sendOverTcp(Round round)
+{
+    std::filesystem::remove("received/remote.bin");
+    clientRepository = "repository/";
+    putFile(clientRepository + "local.bin", resource(round));
+    return overTcp([] { return RRM_SendSoftwareResource(directHandle(), kDaemonPort, "remote.bin", "local.bin", 0); });
+}
+
 const Road kRoads[] = {
     {"AttributesJxi3", "orvela", readPort},
     {"AttributesBrisko", "brisko", readPort},
@@ -213,16 +405,27 @@ const Road kRoads[] = {
      [](Round round) { return treeValue(kController + "/FirmwareVersionOnFlash") == buildOf(round); }},
     {"DownloadAsic", "gorvik", downloadToAsic,
      [](Round round) { return hex(sim::get("board/0", "/asic/flashed").get<std::string>()) == asicFile(round); }},
+    {"DownloadSigned", securedAdapter(), downloadSigned, runsSignedProgram},
+    {"DownloadWholeFlash", "jorunde", [](Round round) { return download("x.dwc", aif(programArea(round))); },
+     holdsProgramArea},
     {"NameChangeJxi3", "orvela", changeNames, hasNames},
     {"NameChangeBrisko", "brisko", changeNames, hasNames},
     {"LoopbackJxi3", "orvela", runLoopback},
     {"LoopbackBrisko", "brisko", runLoopback},
-    {"DumpAsic", "gorvik", dump},
-    {"DumpJxi3", "orvela", dump},
-    {"DumpBrisko", "brisko", dump},
+    {"LoopbackNic", "nerith", runConvergedLoopback},
+    {"DumpAsic", "gorvik", dump, wroteReport},
+    {"DumpJxi3", "orvela", dump, wroteReport},
+    {"DumpBrisko", "brisko", dump, wroteReport},
+    {"DumpController", "nerith", dumpController,
+     [](Round) {
+         return dumpsWritten() == std::multiset<std::string>{".core", ".efd", ".fat", ".txt", ".txt"};
+     }},
     {"IscsiLogin", "nerith", logIn, [](Round) { return sessionCount() == 1; }},
     {"FlowControl", "nerith", setFlowControl, hasFlowControl},
     {"RemoteCommand", "orvela", askInBand},
+    {"RemoteCommandTcp", "orvela", askOverTcp, nullptr, serveOverTcp, Calls::Sockets},
+    {"RemoteTransferTcp", "orvela", sendOverTcp,
+     [](Round round) { return fileBytes("received/remote.bin") == resource(round); }, serveOverTcp, Calls::Sockets},
 };
 
 // Which of the calls to fail, counted from 1: all when `runs` allows it, else the first of each kind and an even
@@ -252,16 +455,21 @@ protected:
     RM_STATUS travel(unsigned n, unsigned times = 1)
     {
         const Road& road = GetParam();
+        const size_t socketsBefore = sockets::openSockets();
         RM_STATUS status = RM_STATUS_OK;
         ++round_;
         sim::clearJournal();
+        sockets::clearJournal();
         if (n != 0)
-            sim::failCalls({}, {.nth = n, .times = times});
+            fail(n, times);
         outputOf([&] { status = road.travel(round_); });
         sim::clearFaults();
-        calls = sim::journal();
+        calls = road.calls == Calls::Platform ? sim::journal() : sockets::journal();
+        sockets::clearFaults();
 
         EXPECT_TRUE(nothingIsHeld());
+        // The other end of a connection closes it when it notices.
+        EXPECT_TRUE(eventually([&] { return sockets::openSockets() <= socketsBefore; })) << "a connection is left open";
         if (status == RM_STATUS_OK && road.tookEffect != nullptr) {
             EXPECT_TRUE(road.tookEffect(round_)) << "reported as done";
         }
@@ -269,8 +477,22 @@ protected:
     }
 
     std::vector<Json> calls;
+    std::vector<Json> usual;
 
 private:
+    // The n-th of the usual calls. Threads that wait in the background make some calls of a kind more often in one
+    // run than in another, so a socket call is known by its place among those of its kind.
+    void fail(unsigned n, unsigned times)
+    {
+        if (GetParam().calls == Calls::Platform) {
+            sim::failCalls({}, {.nth = n, .times = times});
+            return;
+        }
+        const Json& call = usual.at(n - 1);
+        const auto nth = std::count(usual.begin(), usual.begin() + n, call);
+        sockets::failCalls(call.at("call"), static_cast<unsigned>(nth), times);
+    }
+
     Round round_ = 0;
 };
 
@@ -279,10 +501,12 @@ TEST_P(FaultSweep, LeavesNothingBehindAndTheNextAttemptSucceeds)
     constexpr size_t kCallBudget = 1200;
     startOn({{"extends", "san"}, {"adapters", adapters({GetParam().adapter})}});
     shortenBlockingWaits();
+    if (GetParam().prepare != nullptr)
+        GetParam().prepare();
     ASSERT_EQ(travel(0), 0U);
     ASSERT_EQ(travel(0), 0U); // the first one also filled caches
     ASSERT_FALSE(calls.empty());
-    const std::vector<Json> usual = calls;
+    usual = calls;
     const auto descriptors = openDescriptors();
 
     for (const unsigned n : sample(usual, kCallBudget / usual.size() + 1)) {
