@@ -5,6 +5,7 @@
 #include "base/text.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <optional>
 
@@ -64,8 +65,16 @@ RM_STATUS setKeyValue(const std::string& file, std::string_view key, std::string
     line->insert(0, missingLineFeed(readTextFile(file).value_or("")));
 
     Descriptor output = Descriptor::open(file, O_WRONLY | O_APPEND | O_CREAT, kDefaultMode);
-    const bool written = output && output.writeAll(bytesOf(*line)) && output.close();
-    return written ? RM_STATUS_OK : RM_STATUS_ERROR_OPENING_RESOURCE;
+    const off_t end = output ? ::lseek(output.get(), 0, SEEK_END) : -1;
+    if (end < 0)
+        return RM_STATUS_ERROR_OPENING_RESOURCE;
+    if (!output.writeAll(bytesOf(*line))) {
+        // A full disk can take part of the line: cut it off again, so that no reader meets half a setting. The
+        // status already says that the write failed, so a failed cut has nothing to add.
+        [[maybe_unused]] const int cut = ::ftruncate(output.get(), end);
+        return RM_STATUS_ERROR_OPENING_RESOURCE;
+    }
+    return output.close() ? RM_STATUS_OK : RM_STATUS_ERROR_OPENING_RESOURCE;
 }
 
 RM_STATUS replaceKeyValue(const std::string& file, std::string_view key, std::string_view value)

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 namespace rized::test {
 namespace {
@@ -53,6 +54,13 @@ TEST(KeyValueFile, AFullDiskLeavesTheOldContent)
     EXPECT_EQ(replaceKeyValue("small/file", "k", "new"), 200U);
     EXPECT_EQ(fileText("small/file"), "k:old\n");
     EXPECT_EQ(std::distance(fs::directory_iterator{"small"}, {}), 2) << "the file and the ballast of the disk";
+
+    // A line appended across the end of the file's last page is only partly written before the disk is full.
+    const std::string filled(static_cast<size_t>(::getpagesize()) - 3, 'x');
+    putFile("full/appended", "k:" + filled.substr(3) + "\n");
+    limitDisk("full", 0);
+    EXPECT_EQ(setKeyValue("full/appended", "next", "value"), 200U);
+    EXPECT_EQ(fileText("full/appended"), "k:" + filled.substr(3) + "\n");
 }
 
 TEST(HostConfig, DefaultsAreRecordedOnce)
