@@ -56,6 +56,20 @@ public:
     TableReader& macs(MalPropertyRows<MalMacBytes> rows) { return read(MAL_GetMacAddrProperties, rows); }
     TableReader& texts(MalPropertyRows<std::string> rows) { return read(MAL_GetStringProperties, rows); }
 
+    template <typename Record, size_t Count>
+    TableReader& switches(Record& record, const RecordFields<Record, MalBool, Count>& rows)
+    {
+        for (const auto& [name, member] : rows)
+            switches({{name, record.*member}});
+        return *this;
+    }
+
+    template <typename Record, size_t Count>
+    TableReader& decimals(Record& record, const RecordFields<Record, uint32_t, Count>& rows)
+    {
+        return read(MAL_GetIntProperties, record, rows);
+    }
+
     [[nodiscard]] RM_STATUS status() const { return status_; }
 
 private:
@@ -64,6 +78,20 @@ private:
     {
         if (status_ == RM_STATUS_OK)
             status_ = reader(group_, rows);
+        return *this;
+    }
+
+    // Row by row, so that the table's last failure is kept as it would be for a whole table.
+    template <typename Field, typename Record, size_t Count>
+    TableReader& read(RM_STATUS (*reader)(const TreeGroup&, MalPropertyRows<Field>), Record& record,
+                      const RecordFields<Record, Field, Count>& rows)
+    {
+        if (status_ != RM_STATUS_OK)
+            return *this;
+        for (const auto& [name, member] : rows) {
+            if (const RM_STATUS status = reader(group_, {{name, record.*member}}); status != RM_STATUS_OK)
+                status_ = status;
+        }
         return *this;
     }
 
@@ -90,5 +118,17 @@ RM_STATUS writeSwitch(const TreeGroup& group, const SwitchRow& row);
 
 /// Writes the rows that are not kMalKeep, up to the first failure.
 RM_STATUS writeSwitches(const TreeGroup& group, std::initializer_list<SwitchRow> rows);
+
+/// The same for the record's switches in the table, all spelt with `words`.
+template <typename Record, size_t Count>
+RM_STATUS writeSwitches(const TreeGroup& group, const Record& record, const RecordFields<Record, MalBool, Count>& rows,
+                        SwitchWords words)
+{
+    for (const auto& [name, member] : rows) {
+        if (const RM_STATUS status = writeSwitches(group, {{name, record.*member, words}}); status != RM_STATUS_OK)
+            return status;
+    }
+    return group.status();
+}
 
 } // namespace rized

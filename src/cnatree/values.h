@@ -28,6 +28,16 @@ inline constexpr uint32_t kMalEtoNotAvailable = 0x0FFFFFFF;
 /// What some texts read as when the tree lacks them.
 inline constexpr const char* kMalNotAvailable = "Not Available";
 
+/// A field of a record and the property that holds it: one table serves the record's reader and the console's report.
+template <typename Record, typename Field>
+struct RecordField {
+    std::string_view name;
+    Field Record::*member;
+};
+
+template <typename Record, typename Field, size_t Count>
+using RecordFields = std::array<RecordField<Record, Field>, Count>;
+
 // Addresses are in network order. To a setter, all zeros and all ones mean "not given".
 using MalIPv4Bytes = std::array<uint8_t, 4>;
 using MalIPv6Bytes = std::array<uint8_t, 16>;
