@@ -70,6 +70,18 @@ public:
         return read(MAL_GetIntProperties, record, rows);
     }
 
+    template <typename Record, size_t Count>
+    TableReader& decimals(Record& record, const MixedRecordFields<Record, Count>& rows)
+    {
+        return read(MAL_GetIntProperties, record, rows);
+    }
+
+    template <typename Record, size_t Count>
+    TableReader& texts(Record& record, const MixedRecordFields<Record, Count>& rows)
+    {
+        return read(MAL_GetStringProperties, record, rows);
+    }
+
     [[nodiscard]] RM_STATUS status() const { return status_; }
 
 private:
@@ -82,17 +94,43 @@ private:
     }
 
     // Row by row, so that the table's last failure is kept as it would be for a whole table.
-    template <typename Field, typename Record, size_t Count>
-    TableReader& read(RM_STATUS (*reader)(const TreeGroup&, MalPropertyRows<Field>), Record& record,
-                      const RecordFields<Record, Field, Count>& rows)
+    template <typename Field, typename Record, typename Rows>
+    TableReader& read(RM_STATUS (*reader)(const TreeGroup&, MalPropertyRows<Field>), Record& record, const Rows& rows)
     {
         if (status_ != RM_STATUS_OK)
             return *this;
-        for (const auto& [name, member] : rows) {
-            if (const RM_STATUS status = reader(group_, {{name, record.*member}}); status != RM_STATUS_OK)
+        for (const auto& each : rows) {
+            const RecordField<Record, Field>* row = rowOfKind<Record, Field>(each);
+            if (row == nullptr)
+                continue;
+            if (const RM_STATUS status = reader(group_, {propertyRow(record, *row)}); status != RM_STATUS_OK)
                 status_ = status;
         }
         return *this;
+    }
+
+    template <typename Record, typename Field>
+    static const RecordField<Record, Field>* rowOfKind(const RecordField<Record, Field>& row)
+    {
+        return &row;
+    }
+
+    template <typename Record, typename Field, typename... Kinds>
+    static const RecordField<Record, Field>* rowOfKind(const std::variant<Kinds...>& row)
+    {
+        return std::get_if<RecordField<Record, Field>>(&row);
+    }
+
+    template <typename Record, typename Field>
+    static MalPropertyRow<Field> propertyRow(Record& record, const RecordField<Record, Field>& row)
+    {
+        return {row.name, record.*row.member};
+    }
+
+    template <typename Record>
+    static MalPropertyRow<std::string> propertyRow(Record& record, const RecordField<Record, std::string>& row)
+    {
+        return {row.name, record.*row.member, row.size};
     }
 
     TreeGroup group_;
