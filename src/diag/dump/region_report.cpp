@@ -1,5 +1,6 @@
 // The sections on the flash configuration regions.
 #include "access/regions.h"
+#include "access/vpd.h"
 #include "base/text.h"
 #include "diag/dump/report.h"
 #include "diag/dump/section.h"
@@ -37,20 +38,14 @@ std::string decodeWakeupParameters(WordView words)
     return text;
 }
 
-// The resources of PCI VPD.
-constexpr uint8_t kIdentifierTag = 0x82;
-constexpr uint8_t kReadOnlyTag = 0x90;
-constexpr uint8_t kReadWriteTag = 0x91;
-constexpr size_t kKeywordSize = 2;
-
 // The keywords end at the checksum's, whatever length the area declares.
 std::string decodeReadOnlyArea(ByteReader area)
 {
     std::string text;
     for (;;) {
-        const std::string_view keyword = area.text(kKeywordSize);
+        const std::string_view keyword = area.text(kVpdKeywordSize);
         const std::string_view value = area.text(area.u8());
-        if (!area.ok() || keyword.empty() || keyword == "RV")
+        if (!area.ok() || keyword.empty() || keyword == kVpdChecksumKeyword)
             return text;
         text.append("\n ").append(keyword).append(": ").append(value);
     }
@@ -58,7 +53,7 @@ std::string decodeReadOnlyArea(ByteReader area)
 
 std::string decodeReadWriteKeyword(ByteReader& vpd)
 {
-    std::string text = "\n " + std::string{vpd.text(kKeywordSize)} + ": ";
+    std::string text = "\n " + std::string{vpd.text(kVpdKeywordSize)} + ": ";
     for (const uint8_t byte : vpd.bytes(vpd.u8()))
         text += formatText("%02x ", byte);
     return text;
@@ -70,7 +65,7 @@ std::string decodeVpd(WordView words)
     ByteWriter stream{bytes, ByteOrder::Little};
     for (const uint32_t word : words)
         stream.u32(word);
-    if (bytes.empty() || bytes.front() != kIdentifierTag)
+    if (bytes.empty() || bytes.front() != kVpdIdentifierTag)
         return "Bad VPD Data";
 
     std::string text;
@@ -80,12 +75,12 @@ std::string decodeVpd(WordView words)
         if (!vpd.ok())
             return text;
 
-        if (tag == kIdentifierTag) {
+        if (tag == kVpdIdentifierTag) {
             text.append("Name: ").append(vpd.text(length));
-        } else if (tag == kReadOnlyTag) {
+        } else if (tag == kVpdReadOnlyTag) {
             text += decodeReadOnlyArea(vpd);
             vpd.skip(length);
-        } else if (tag == kReadWriteTag) {
+        } else if (tag == kVpdReadWriteTag) {
             text += decodeReadWriteKeyword(vpd);
         } else {
             return text;
