@@ -11,7 +11,6 @@ namespace rized {
 namespace {
 
 constexpr std::string_view kTitle = "Config Region Data";
-constexpr uint32_t kLastRegion = 32;
 constexpr size_t kRegionWords = 250;
 constexpr size_t kWordsPerLine = 8;
 
@@ -133,7 +132,7 @@ void Dump_ConfigRegions(uint32_t board, DumpSet& files)
 {
     if (isSet(Debug::DumpWithoutRegions))
         return;
-    for (uint32_t number = 0; number <= kLastRegion; ++number) {
+    for (uint32_t number = 0; number <= kLastConfigRegion; ++number) {
         const auto* named = std::ranges::find(kNamedRegions, number, &Region::number);
         Dump_ConfigRegion(board, named != kNamedRegions.end() ? *named : Region{number}, files);
     }
