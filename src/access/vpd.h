@@ -25,6 +25,9 @@ inline constexpr std::string_view kVpdChecksumKeyword = "RV";
 /// The keyword under which the identifier string is listed.
 inline constexpr std::string_view kVpdIdentifierKeyword = "\x82\x82";
 
+/// Binary VPD data as the list and the reports show it: each byte as two lower-case digits and a blank.
+std::string vpdDataText(ByteView data);
+
 struct VpdEntry {
     std::string keyword;
     std::string value;

@@ -73,9 +73,7 @@ void convertReadWrite(ByteReader& raw, ListBuilder& list)
     if (!raw.ok())
         return;
 
-    std::string text;
-    for (const uint8_t byte : data.first(std::min(data.size(), kMaxValueSize / kCharactersPerByte)))
-        text += formatText("%02x ", byte);
+    const std::string text = vpdDataText(data.first(std::min(data.size(), kMaxValueSize / kCharactersPerByte)));
     list.append(keyword, text, text.size());
 }
 
@@ -97,6 +95,14 @@ void convertResources(ByteView data, ListBuilder& list)
 }
 
 } // namespace
+
+std::string vpdDataText(ByteView data)
+{
+    std::string text;
+    for (const uint8_t byte : data)
+        text += formatText("%02x ", byte);
+    return text;
+}
 
 RM_STATUS convertVpd(ByteSpan buffer, size_t rawLength)
 {

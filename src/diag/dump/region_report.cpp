@@ -53,9 +53,7 @@ std::string decodeReadOnlyArea(ByteReader area)
 std::string decodeReadWriteKeyword(ByteReader& vpd)
 {
     std::string text = "\n " + std::string{vpd.text(kVpdKeywordSize)} + ": ";
-    for (const uint8_t byte : vpd.bytes(vpd.u8()))
-        text += formatText("%02x ", byte);
-    return text;
+    return text + vpdDataText(vpd.bytes(vpd.u8()));
 }
 
 std::string decodeVpd(WordView words)
