@@ -5,6 +5,9 @@
 
 namespace sim {
 
+/// The response code that opens each of the ASIC's replies.
+inline constexpr size_t kAsicCodeSize = 4;
+
 // These need a StateLock.
 
 bool hasFcoeAsic(uint32_t board);

@@ -2,11 +2,11 @@
 #include "model/fcoe_asic_logs.h"
 
 #include "core/encoding.h"
+#include "model/fcoe_asic.h"
 
 namespace sim {
 namespace {
 
-constexpr size_t kCodeSize = 4;
 constexpr size_t kDescriptorSize = 28;
 constexpr size_t kNameSize = 20;
 constexpr size_t kPanicRegisters = 36;
@@ -47,7 +47,7 @@ uint32_t asicLogConfigSize(const Json& asic)
 
 uint32_t asicPanicLogSize(const Json& asic)
 {
-    return asic.value("panicLogSize", static_cast<uint32_t>(kCodeSize + asicPanicLog(asic).size()));
+    return asic.value("panicLogSize", static_cast<uint32_t>(kAsicCodeSize + asicPanicLog(asic).size()));
 }
 
 Bytes asicLogConfig(const Json& asic)

@@ -11,7 +11,6 @@ using namespace sim;
 
 namespace {
 
-constexpr size_t kCodeSize = 4;
 constexpr size_t kJournaledWords = 10;
 constexpr uint32_t kRefused = 1;
 constexpr uint16_t kForwarderActive = 1;
@@ -55,7 +54,7 @@ NqdForwarder forwarderFrom(const Json& description, const Json& fip)
 uint32_t NQD_SendPelkoCommand(uint32_t number, const void* command, uint32_t commandSize, void* reply,
                               uint32_t* replySize)
 {
-    if (commandSize < kCodeSize || *replySize < kCodeSize)
+    if (commandSize < kAsicCodeSize || *replySize < kAsicCodeSize)
         return NQD_ERROR;
     const std::span request{static_cast<const uint8_t*>(command), commandSize};
     const BoardCall call{"NQD_SendPelkoCommand", number, detailsOf(request)};
@@ -63,11 +62,11 @@ uint32_t NQD_SendPelkoCommand(uint32_t number, const void* command, uint32_t com
         return call.status();
 
     const std::optional<Bytes> answer = call.failed() ? std::nullopt : runAsicCommand(number, request);
-    Bytes whole(kCodeSize);
+    Bytes whole(kAsicCodeSize);
     if (answer)
         whole.insert(whole.end(), answer->begin(), answer->end());
     else
-        putLittle(whole, 0, kCodeSize, call.reply().value("code", kRefused));
+        putLittle(whole, 0, kAsicCodeSize, call.reply().value("code", kRefused));
     *replySize = std::min(*replySize, static_cast<uint32_t>(whole.size()));
     std::memcpy(reply, whole.data(), *replySize);
     return NQD_OK;

@@ -48,6 +48,13 @@ Poll pollHostStatus(uint32_t board, uint32_t bit)
 
 } // namespace
 
+bool mailboxAndFirmwareReady(uint32_t board)
+{
+    constexpr uint32_t kReady = HS_MBRDY | HS_FFRDY;
+    uint32_t hostStatus = 0;
+    return ReadCtlReg(board, &hostStatus, NQD_REG_HOST_STATUS) == NQD_OK && (hostStatus & kReady) == kReady;
+}
+
 OfflineBoard::OfflineBoard(uint32_t board) : board_{board}
 {
     SetBrdEnv(board_, DDI_OFFDI);

@@ -10,6 +10,9 @@ inline constexpr RM_STATUS kAdapterNotReady = 1; ///< the mailbox takes no comma
 inline constexpr RM_STATUS kAdapterReady = 2;
 inline constexpr RM_STATUS kAdapterTimedOut = 3; ///< the mailbox came up, the firmware did not
 
+/// Whether the host status shows both the mailbox and the firmware ready; false when it cannot be read.
+bool mailboxAndFirmwareReady(uint32_t board);
+
 /// Keeps a board off line while it lives.
 class OfflineBoard {
 public:

@@ -16,7 +16,6 @@ namespace rized {
 namespace {
 
 constexpr uint32_t kMaxWords = 256;
-constexpr uint32_t kLastRegion = 32;
 constexpr const char* kHeading = "\n\nDump:";
 
 RM_STATUS readRegion(uint32_t board, uint32_t region, uint32_t words, Bytes& content)
@@ -137,7 +136,7 @@ RM_STATUS BFS_SecretCommandDump(uint32_t board, uint32_t dumpType, uint32_t wher
 RM_STATUS BFS_SecretCommandDumpCfg(uint32_t board)
 {
     RM_STATUS status = RM_STATUS_OK;
-    for (uint32_t region = 0; region <= kLastRegion; ++region) {
+    for (uint32_t region = 0; region <= kLastConfigRegion; ++region) {
         Bytes content;
         status = readRegion(board, region, kMaxWords, content);
         rm_printf("\n\nRegion %d", region);

@@ -2,6 +2,7 @@
 #include "access/names.h"
 
 #include "access/block_layout.h"
+#include "access/board_state.h"
 #include "access/flash_commands.h"
 #include "base/clock.h"
 #include "frame/hba_name.h"
@@ -85,13 +86,11 @@ RM_STATUS restartWithoutPost(uint32_t board)
 
 void awaitFirmware(uint32_t board)
 {
-    constexpr uint32_t kReady = HS_MBRDY | HS_FFRDY;
     int rounds = 0;
     bool ready = false;
     for (; !ready && rounds < kReadyPolls; ++rounds) {
         clock::sleepFor(kReadyPollInterval);
-        uint32_t hostStatus = 0;
-        ready = ReadCtlReg(board, &hostStatus, NQD_REG_HOST_STATUS) == NQD_OK && (hostStatus & kReady) == kReady;
+        ready = mailboxAndFirmwareReady(board);
     }
     if (ready)
         trace(Log::Firmware,

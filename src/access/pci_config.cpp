@@ -16,7 +16,6 @@ using Dwords = std::span<const uint32_t>;
 
 constexpr size_t kHeaderSize = 64;
 constexpr size_t kStandardSize = 256;
-constexpr size_t kExtendedSize = 4096;
 
 constexpr size_t kHeaderType = 14;
 constexpr uint8_t kMultiFunctionEndpoint = 0x80;
@@ -125,7 +124,7 @@ std::vector<uint32_t> pciDwords(ByteView config)
 RM_STATUS CopyToPcieConfig(uint32_t board, PcieConfigRecord& record, Dwords config)
 {
     const size_t length = config.size_bytes();
-    if (length < kHeaderSize || length > kExtendedSize)
+    if (length < kHeaderSize || length > kPciExtendedSize)
         return RM_STATUS_ERROR_ARG;
 
     std::ranges::fill(writableBytesOf(record).first(std::min(length, sizeof record)), 0);

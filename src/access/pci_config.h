@@ -16,6 +16,9 @@ inline constexpr uint32_t kNoPciDomain = 0xFFFFFFFF;
 /// The standard configuration space, in PCI (little-endian) order.
 using PciConfigSpace = std::array<uint8_t, 256>;
 
+/// The size of a PCI Express function's whole configuration space.
+inline constexpr uint32_t kPciExtendedSize = 4096;
+
 /// Whether the header type is that of an ordinary function of a device with several.
 bool isMultiFunction(const PciConfigSpace& config);
 

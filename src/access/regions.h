@@ -33,6 +33,9 @@ uint32_t BFS_IssueMboxWithRetry(uint32_t board, MailboxCommand& block);
 /// Whether that result says that what was asked for has never been written.
 bool isUninitialized(uint32_t result, const MailboxCommand& block);
 
+/// The highest number of a flash configuration region; the reports of all regions go up to it.
+inline constexpr uint32_t kLastConfigRegion = 32;
+
 /// Reads a region or a transceiver page. `bytes` receives the number of bytes stored in the buffer: at most 1000
 /// unless the board is an Istrelmoor or Brisko Fibre Channel one, where a short page gives RM_STATUS_ERROR_BAD_DATA.
 RM_STATUS BFS_GenericDumpV2(uint32_t board, uint32_t dumpType, uint32_t region, ByteSpan buffer, uint32_t& bytes);

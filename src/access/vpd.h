@@ -14,8 +14,19 @@ namespace rized {
 
 inline constexpr size_t kMaxVpdSize = 1536;
 
+// The resources of raw PCI VPD, and their keywords.
+inline constexpr uint8_t kVpdIdentifierTag = 0x82;
+inline constexpr uint8_t kVpdReadOnlyTag = 0x90;
+inline constexpr uint8_t kVpdReadWriteTag = 0x91;
+inline constexpr size_t kVpdKeywordSize = 2;
+/// The checksum and the padding behind it, which end the read-only keywords.
+inline constexpr std::string_view kVpdChecksumKeyword = "RV";
+
 /// The keyword under which the identifier string is listed.
 inline constexpr std::string_view kVpdIdentifierKeyword = "\x82\x82";
+
+/// Binary VPD data as the list and the reports show it: each byte as two lower-case digits and a blank.
+std::string vpdDataText(ByteView data);
 
 struct VpdEntry {
     std::string keyword;

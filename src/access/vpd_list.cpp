@@ -11,15 +11,7 @@
 namespace rized {
 namespace {
 
-constexpr uint8_t kIdentifierTag = 0x82;
-constexpr uint8_t kReadOnlyTag = 0x90;
-constexpr uint8_t kReadWriteTag = 0x91;
-
-/// The checksum and the padding behind it.
-constexpr std::string_view kLastReadOnlyKeyword = "RV";
-
-constexpr size_t kKeywordSize = 2;
-constexpr size_t kEntryHeadSize = kKeywordSize + 1;
+constexpr size_t kEntryHeadSize = kVpdKeywordSize + 1;
 constexpr size_t kMaxValueSize = 255;
 constexpr size_t kCharactersPerByte = 3;
 
@@ -39,7 +31,7 @@ public:
         full_ = full_ || writer_.remaining() <= kEntryHeadSize + length;
         if (full_)
             return;
-        writer_.text(keyword, kKeywordSize);
+        writer_.text(keyword, kVpdKeywordSize);
         writer_.u8(length);
         writer_.text(value, length);
     }
@@ -64,10 +56,10 @@ void convertReadOnly(ByteReader& raw, size_t length, ListBuilder& list)
     // A source with little room cuts the resource short; the keywords before the cut are still good.
     ByteReader resource{raw.bytes(std::min(length, raw.remaining())), ByteOrder::Little};
     for (;;) {
-        const std::string_view keyword = resource.text(kKeywordSize);
+        const std::string_view keyword = resource.text(kVpdKeywordSize);
         const size_t size = resource.u8();
         const std::string_view value = resource.text(size);
-        if (!resource.ok() || keyword.empty() || keyword == kLastReadOnlyKeyword)
+        if (!resource.ok() || keyword.empty() || keyword == kVpdChecksumKeyword)
             return;
         list.append(keyword, value, std::max<size_t>(size, 1));
     }
@@ -76,14 +68,12 @@ void convertReadOnly(ByteReader& raw, size_t length, ListBuilder& list)
 /// Takes only the first keyword, whose data is binary.
 void convertReadWrite(ByteReader& raw, ListBuilder& list)
 {
-    const std::string_view keyword = raw.text(kKeywordSize);
+    const std::string_view keyword = raw.text(kVpdKeywordSize);
     const ByteView data = raw.bytes(raw.u8());
     if (!raw.ok())
         return;
 
-    std::string text;
-    for (const uint8_t byte : data.first(std::min(data.size(), kMaxValueSize / kCharactersPerByte)))
-        text += formatText("%02x ", byte);
+    const std::string text = vpdDataText(data.first(std::min(data.size(), kMaxValueSize / kCharactersPerByte)));
     list.append(keyword, text, text.size());
 }
 
@@ -93,11 +83,11 @@ void convertResources(ByteView data, ListBuilder& list)
     while (raw.ok()) {
         const uint8_t tag = raw.u8();
         const size_t length = raw.u16();
-        if (tag == kIdentifierTag)
+        if (tag == kVpdIdentifierTag)
             convertIdentifier(raw, length, list);
-        else if (tag == kReadOnlyTag)
+        else if (tag == kVpdReadOnlyTag)
             convertReadOnly(raw, length, list);
-        else if (tag == kReadWriteTag)
+        else if (tag == kVpdReadWriteTag)
             convertReadWrite(raw, list);
         else
             return;
@@ -105,6 +95,14 @@ void convertResources(ByteView data, ListBuilder& list)
 }
 
 } // namespace
+
+std::string vpdDataText(ByteView data)
+{
+    std::string text;
+    for (const uint8_t byte : data)
+        text += formatText("%02x ", byte);
+    return text;
+}
 
 RM_STATUS convertVpd(ByteSpan buffer, size_t rawLength)
 {
@@ -115,9 +113,9 @@ RM_STATUS convertVpd(ByteSpan buffer, size_t rawLength)
     const ByteSpan raw = buffer.first(rawLength);
     constexpr size_t kLastOfFirstWord = sizeof(uint32_t) - 1;
     const ByteReader start{raw, ByteOrder::Little};
-    if (start.u8At(0) != kIdentifierTag && start.u8At(kLastOfFirstWord) == kIdentifierTag)
+    if (start.u8At(0) != kVpdIdentifierTag && start.u8At(kLastOfFirstWord) == kVpdIdentifierTag)
         reverseGroups(raw);
-    if (start.u8At(0) != kIdentifierTag)
+    if (start.u8At(0) != kVpdIdentifierTag)
         return RM_STATUS_ERROR_INVALID_TAG;
 
     ListBuilder list{buffer.size()};
@@ -136,13 +134,13 @@ const uint8_t* GetNextVpdEntry(const uint8_t* entry, std::span<char> keyword, st
 {
     if (keyword.size() < kKeywordRoom || value.size() < kValueRoom)
         return nullptr;
-    if (entry == nullptr || entry[0] == 0 || entry[kKeywordSize] == 0)
+    if (entry == nullptr || entry[0] == 0 || entry[kVpdKeywordSize] == 0)
         return nullptr;
 
-    ByteReader reader{{entry, kEntryHeadSize + entry[kKeywordSize]}, ByteOrder::Host};
+    ByteReader reader{{entry, kEntryHeadSize + entry[kVpdKeywordSize]}, ByteOrder::Host};
     std::ranges::fill(keyword, 0);
     std::ranges::fill(value, 0);
-    copyText(keyword, reader.text(kKeywordSize));
+    copyText(keyword, reader.text(kVpdKeywordSize));
     copyText(value, reader.text(reader.u8()));
     return entry + reader.size();
 }
@@ -151,7 +149,7 @@ std::vector<VpdEntry> vpdEntries(ByteView list)
 {
     std::vector<VpdEntry> entries;
     for (ByteReader reader{list, ByteOrder::Host};;) {
-        const std::string_view keyword = reader.text(kKeywordSize);
+        const std::string_view keyword = reader.text(kVpdKeywordSize);
         const size_t length = reader.u8();
         const std::string_view value = reader.text(length);
         if (!reader.ok() || keyword.empty() || length == 0)

@@ -19,6 +19,9 @@ inline constexpr bool kHostIsBigEndian = std::endian::native == std::endian::big
 
 enum class ByteOrder { Big, Little, Host = kHostIsBigEndian ? Big : Little };
 
+/// The bytes of a word, the unit of mailboxes, adapter memory, images and frames.
+inline constexpr size_t kWordSize = sizeof(uint32_t);
+
 /// A run of `width` bits of a 32-bit word, the lowest of them at bit `shift`.
 struct WordField {
     unsigned shift;

@@ -16,6 +16,8 @@
 namespace rized {
 
 inline constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+/// The white space within a line.
+inline constexpr std::string_view kBlanks = " \t";
 
 // Stores the text and a terminator, cut to fit, and leaves the rest of the room alone. False when it was cut.
 bool copyText(std::span<char> room, std::string_view text);

@@ -9,7 +9,6 @@
 namespace rized {
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
 constexpr size_t kShortestIPv4Line = 7;
 constexpr size_t kNone = std::string_view::npos;
 

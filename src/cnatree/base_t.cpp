@@ -79,19 +79,7 @@ RM_STATUS MAL_10GBaseT_RunTDR(QunaTag port)
 
 RM_STATUS MAL_10GBaseT_GetTDRResult(QunaTag port, Mal10GBaseTTDRResult& result)
 {
-    return TableReader{phyOf(port)}
-        .decimals({
-            {"PairAResult", result.PairAResult},
-            {"PairBResult", result.PairBResult},
-            {"PairCResult", result.PairCResult},
-            {"PairDResult", result.PairDResult},
-            {"PairALengthEstimation", result.PairALengthEstimation},
-            {"PairBLengthEstimation", result.PairBLengthEstimation},
-            {"PairCLengthEstimation", result.PairCLengthEstimation},
-            {"PairDLengthEstimation", result.PairDLengthEstimation},
-            {"NVPUsed", result.NVPUsed},
-        })
-        .status();
+    return TableReader{phyOf(port)}.decimals(result, kTdrResultFields).status();
 }
 
 } // namespace rized

@@ -74,6 +74,19 @@ struct Mal10GBaseTTDRResult {
     uint32_t NVPUsed = 0;
 };
 
+/// The cable test's properties, in the order in which they are read and reported.
+inline constexpr auto kTdrResultFields = std::to_array<RecordField<Mal10GBaseTTDRResult, uint32_t>>({
+    {"PairAResult", &Mal10GBaseTTDRResult::PairAResult},
+    {"PairBResult", &Mal10GBaseTTDRResult::PairBResult},
+    {"PairCResult", &Mal10GBaseTTDRResult::PairCResult},
+    {"PairDResult", &Mal10GBaseTTDRResult::PairDResult},
+    {"PairALengthEstimation", &Mal10GBaseTTDRResult::PairALengthEstimation},
+    {"PairBLengthEstimation", &Mal10GBaseTTDRResult::PairBLengthEstimation},
+    {"PairCLengthEstimation", &Mal10GBaseTTDRResult::PairCLengthEstimation},
+    {"PairDLengthEstimation", &Mal10GBaseTTDRResult::PairDLengthEstimation},
+    {"NVPUsed", &Mal10GBaseTTDRResult::NVPUsed},
+});
+
 RM_STATUS MAL_10GBaseT_GetAttributes(QunaTag port, Mal10GBaseTAttributes& attributes);
 RM_STATUS MAL_10GBaseT_GetStatistics(QunaTag port, Mal10GBaseTStatistics& statistics);
 

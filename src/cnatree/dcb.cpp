@@ -149,33 +149,25 @@ RM_STATUS readAppTlvs(const TreeGroup& group, Side& side)
     return RM_STATUS_OK;
 }
 
+constexpr auto kLldpSwitches = std::to_array<RecordField<MalLldpProperties, MalBool>>({
+    {"PortDescriptionTLV", &MalLldpProperties::PortDescriptionTLV},
+    {"RxState", &MalLldpProperties::RxState},
+    {"SystemCapabilitiesTLV", &MalLldpProperties::SystemCapabilitiesTLV},
+    {"SystemDescriptionTLV", &MalLldpProperties::SystemDescriptionTLV},
+    {"SystemNameTLV", &MalLldpProperties::SystemNameTLV},
+    {"TxState", &MalLldpProperties::TxState},
+});
+
 } // namespace
 
 RM_STATUS MAL_GetLldpProperties(QunaTag port, MalLldpProperties& lldp)
 {
-    return TableReader{lldpGroup(port)}
-        .switches({
-            {"PortDescriptionTLV", lldp.PortDescriptionTLV},
-            {"RxState", lldp.RxState},
-            {"SystemCapabilitiesTLV", lldp.SystemCapabilitiesTLV},
-            {"SystemDescriptionTLV", lldp.SystemDescriptionTLV},
-            {"SystemNameTLV", lldp.SystemNameTLV},
-            {"TxState", lldp.TxState},
-        })
-        .status();
+    return TableReader{lldpGroup(port)}.switches(lldp, kLldpSwitches).status();
 }
 
 RM_STATUS MAL_SetLldpProperties(QunaTag port, const MalLldpProperties& lldp)
 {
-    const std::initializer_list<SwitchRow> rows = {
-        {"PortDescriptionTLV", lldp.PortDescriptionTLV, kLowerCaseEnabled},
-        {"RxState", lldp.RxState, kLowerCaseEnabled},
-        {"SystemCapabilitiesTLV", lldp.SystemCapabilitiesTLV, kLowerCaseEnabled},
-        {"SystemDescriptionTLV", lldp.SystemDescriptionTLV, kLowerCaseEnabled},
-        {"SystemNameTLV", lldp.SystemNameTLV, kLowerCaseEnabled},
-        {"TxState", lldp.TxState, kLowerCaseEnabled},
-    };
-    return writeSwitches(lldpGroup(port), rows);
+    return writeSwitches(lldpGroup(port), lldp, kLldpSwitches, kLowerCaseEnabled);
 }
 
 RM_STATUS MAL_GetDcbxPortVars(QunaTag port, MalDcbxPortVars& vars)

@@ -56,6 +56,32 @@ public:
     TableReader& macs(MalPropertyRows<MalMacBytes> rows) { return read(MAL_GetMacAddrProperties, rows); }
     TableReader& texts(MalPropertyRows<std::string> rows) { return read(MAL_GetStringProperties, rows); }
 
+    template <typename Record, size_t Count>
+    TableReader& switches(Record& record, const RecordFields<Record, MalBool, Count>& rows)
+    {
+        for (const auto& [name, member] : rows)
+            switches({{name, record.*member}});
+        return *this;
+    }
+
+    template <typename Record, size_t Count>
+    TableReader& decimals(Record& record, const RecordFields<Record, uint32_t, Count>& rows)
+    {
+        return read(MAL_GetIntProperties, record, rows);
+    }
+
+    template <typename Record, size_t Count>
+    TableReader& decimals(Record& record, const MixedRecordFields<Record, Count>& rows)
+    {
+        return read(MAL_GetIntProperties, record, rows);
+    }
+
+    template <typename Record, size_t Count>
+    TableReader& texts(Record& record, const MixedRecordFields<Record, Count>& rows)
+    {
+        return read(MAL_GetStringProperties, record, rows);
+    }
+
     [[nodiscard]] RM_STATUS status() const { return status_; }
 
 private:
@@ -65,6 +91,46 @@ private:
         if (status_ == RM_STATUS_OK)
             status_ = reader(group_, rows);
         return *this;
+    }
+
+    // Row by row, so that the table's last failure is kept as it would be for a whole table.
+    template <typename Field, typename Record, typename Rows>
+    TableReader& read(RM_STATUS (*reader)(const TreeGroup&, MalPropertyRows<Field>), Record& record, const Rows& rows)
+    {
+        if (status_ != RM_STATUS_OK)
+            return *this;
+        for (const auto& each : rows) {
+            const RecordField<Record, Field>* row = rowOfKind<Record, Field>(each);
+            if (row == nullptr)
+                continue;
+            if (const RM_STATUS status = reader(group_, {propertyRow(record, *row)}); status != RM_STATUS_OK)
+                status_ = status;
+        }
+        return *this;
+    }
+
+    template <typename Record, typename Field>
+    static const RecordField<Record, Field>* rowOfKind(const RecordField<Record, Field>& row)
+    {
+        return &row;
+    }
+
+    template <typename Record, typename Field, typename... Kinds>
+    static const RecordField<Record, Field>* rowOfKind(const std::variant<Kinds...>& row)
+    {
+        return std::get_if<RecordField<Record, Field>>(&row);
+    }
+
+    template <typename Record, typename Field>
+    static MalPropertyRow<Field> propertyRow(Record& record, const RecordField<Record, Field>& row)
+    {
+        return {row.name, record.*row.member};
+    }
+
+    template <typename Record>
+    static MalPropertyRow<std::string> propertyRow(Record& record, const RecordField<Record, std::string>& row)
+    {
+        return {row.name, record.*row.member, row.size};
     }
 
     TreeGroup group_;
@@ -90,5 +156,17 @@ RM_STATUS writeSwitch(const TreeGroup& group, const SwitchRow& row);
 
 /// Writes the rows that are not kMalKeep, up to the first failure.
 RM_STATUS writeSwitches(const TreeGroup& group, std::initializer_list<SwitchRow> rows);
+
+/// The same for the record's switches in the table, all spelt with `words`.
+template <typename Record, size_t Count>
+RM_STATUS writeSwitches(const TreeGroup& group, const Record& record, const RecordFields<Record, MalBool, Count>& rows,
+                        SwitchWords words)
+{
+    for (const auto& [name, member] : rows) {
+        if (const RM_STATUS status = writeSwitches(group, {{name, record.*member, words}}); status != RM_STATUS_OK)
+            return status;
+    }
+    return group.status();
+}
 
 } // namespace rized

@@ -1,6 +1,8 @@
 // The numbers, switches and addresses of the tree's records, and their conversion from and to the tree's texts.
 #pragma once
 
+#include "platform/quna.h"
+
 #include <rized/cna_tree.h>
 #include <rized/status.h>
 
@@ -10,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace rized {
 
@@ -27,6 +30,28 @@ inline constexpr uint32_t kMalEtoNotAvailable = 0x0FFFFFFF;
 
 /// What some texts read as when the tree lacks them.
 inline constexpr const char* kMalNotAvailable = "Not Available";
+
+/// A field of a record and the property that holds it: one table serves the record's reader and the console's report.
+template <typename Record, typename Field>
+struct RecordField {
+    std::string_view name;
+    Field Record::*member;
+};
+
+template <typename Record>
+struct RecordField<Record, std::string> {
+    std::string_view name;
+    std::string Record::*member;
+    size_t size = QUNA_TEXT_SIZE; ///< the text is cut to fit so many bytes with a terminator
+};
+
+template <typename Record, typename Field, size_t Count>
+using RecordFields = std::array<RecordField<Record, Field>, Count>;
+
+/// A table of a record whose report mixes numbers and texts; each reader takes the rows of its own kind.
+template <typename Record, size_t Count>
+using MixedRecordFields =
+    std::array<std::variant<RecordField<Record, uint32_t>, RecordField<Record, std::string>>, Count>;
 
 // Addresses are in network order. To a setter, all zeros and all ones mean "not given".
 using MalIPv4Bytes = std::array<uint8_t, 4>;

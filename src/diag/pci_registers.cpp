@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint32_t kHeaderSize = sizeof(PcieConfigRecord::header);
 constexpr uint32_t kStandardSize = sizeof(PciConfigSpace);
-constexpr uint32_t kExtendedSize = 4096;
 constexpr size_t kReservedWord = 14;
 
 /// Reads into the image, and turns its header into host-order words. Gives the access library's result.
@@ -55,7 +54,7 @@ RM_STATUS DiagReadPCIRegistersV2(HBA_NAME name, uint32_t offset, PcieConfigRecor
 // Not every system lets the extended space be read.
 bool readWholeSpace(uint32_t board, ByteSpan space)
 {
-    if (NQD_ReadPciCfg(board, space.data(), 0, kExtendedSize) == NQD_OK)
+    if (NQD_ReadPciCfg(board, space.data(), 0, kPciExtendedSize) == NQD_OK)
         return true;
     std::ranges::fill(space, 0);
     return NQD_ReadPciCfg(board, space.data(), 0, kStandardSize) == NQD_OK;
@@ -66,7 +65,7 @@ RM_STATUS DiagReadPCIExpressRegisters(HBA_NAME name, uint32_t offset, PcieConfig
     IdlePort port{name};
     if (!port)
         return port.status() == RM_STATUS_ERROR_NOT_TAVRIN_PORT ? RM_STATUS_ERROR : port.status();
-    if (length < kHeaderSize || length % sizeof(uint32_t) != 0 || length > kExtendedSize)
+    if (length < kHeaderSize || length % sizeof(uint32_t) != 0 || length > kPciExtendedSize)
         return RM_STATUS_ERROR_ARG;
     if (offset != 0)
         return RM_STATUS_ERROR_NOT_SUPPORTED;
@@ -80,7 +79,7 @@ RM_STATUS DiagReadPCIExpressRegisters(HBA_NAME name, uint32_t offset, PcieConfig
 
     if (!port.lockUnlessStopped())
         return port.status();
-    Bytes space(kExtendedSize);
+    Bytes space(kPciExtendedSize);
     if (!readWholeSpace(port.board(), space))
         return RM_STATUS_ERROR;
     return CopyToPcieConfig(port.board(), image, pciDwords(ByteView{space}.first(length)));

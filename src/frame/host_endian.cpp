@@ -9,7 +9,6 @@ uint32_t gHostEndian = kHostIsBigEndian ? 1 : 0;
 
 namespace {
 
-constexpr size_t kWordSize = sizeof(uint32_t);
 constexpr size_t kSenseSize = 18;
 constexpr size_t kSenseInformation = 3;
 constexpr size_t kSenseCommandInformation = 8;

@@ -54,7 +54,7 @@ uint64_t leadingNumber(std::string_view text)
 
 void processLine(OptionWords& options, std::string_view line, const std::string& path, int lineNumber)
 {
-    line = trimLeft(line, " \t");
+    line = trimLeft(line, kBlanks);
     const std::string key = withCase(line.substr(0, line.find_first_of("= \t\n")), LetterCase::Upper);
     if (key.empty() || key.starts_with('/'))
         return;

@@ -10,12 +10,12 @@
 #include "frame/hba_name.h"
 #include "frame/log.h"
 #include "frame/open_adapter.h"
+#include "frame/wwn_text.h"
 
 #include <fcntl.h>
 #include <pthread.h>
 #include <semaphore.h>
 
-#include <array>
 #include <cerrno>
 #include <unordered_map>
 
@@ -42,15 +42,9 @@ struct HbaSemaphoreEntry {
 std::vector<HbaSemaphoreEntry> Semaphore;
 std::unordered_map<uint64_t, size_t> rowByName;
 
-using NameText = std::array<char, sizeof "00:00:00:00:00:00:00:00">;
-
-NameText nameText(HBA_NAME name)
+std::string nameText(HBA_NAME name)
 {
-    NameText text{};
-    const auto& b = name.bytes;
-    std::snprintf(text.data(), text.size(), "%02X:%02X:%02X:%02X:%02X:%02X:%02X:%02X", b[0], b[1], b[2], b[3], b[4],
-                  b[5], b[6], b[7]);
-    return text;
+    return wwnText(name, LetterCase::Upper);
 }
 
 const HbaSemaphoreEntry* rowOf(HBA_NAME port)
@@ -74,7 +68,7 @@ void traceHeading(const char* heading)
 RM_STATUS unknownBoard(const char* heading, HBA_NAME port)
 {
     traceHeading(heading);
-    trace(Log::Locks, "Unknown board %s\n", nameText(port).data());
+    trace(Log::Locks, "Unknown board %s\n", nameText(port).c_str());
     return RM_STATUS_ERROR;
 }
 
@@ -150,7 +144,7 @@ RM_STATUS releaseAdapterRows(const HbaSemaphoreEntry& port, size_t end)
             trace(
                 Log::Locks,
                 "Unable to release semaphore for %s.  Continuing to release semaphores for all ports on this adapter.\n",
-                nameText(row.PortWWN).data());
+                nameText(row.PortWWN).c_str());
             result = status;
         }
     }
@@ -191,7 +185,7 @@ void printSemaphoreTable()
 {
     rm_printf("Semaphore Table:\n\nEntry\tPortWWN\t\t\tSerialNumber\tsemaphore_handle\tsemaphore_count\n");
     for (const HbaSemaphoreEntry& row : Semaphore)
-        rm_printf("%d\t%s\t%s\t%08X\t\t0\n", row.number, nameText(row.PortWWN).data(), row.SerialNumber.c_str(),
+        rm_printf("%d\t%s\t%s\t%08X\t\t0\n", row.number, nameText(row.PortWWN).c_str(), row.SerialNumber.c_str(),
                   row.tracedHandle());
 }
 
@@ -236,7 +230,7 @@ RM_STATUS acquireAllAdapterSemaphores(HBA_NAME port)
             traceHeading("acquireAllAdapterSemaphores: Error: ");
             trace(Log::Locks,
                   "Unable to acquire semaphore for %s.  Releasing semaphores for all ports on this adapter.\n",
-                  nameText(row.PortWWN).data());
+                  nameText(row.PortWWN).c_str());
             releaseAdapterRows(*own, static_cast<size_t>(row.number));
             return status;
         }

@@ -7,10 +7,10 @@
 
 namespace rized {
 
-/// Lower-case pairs of digits with colons between them.
-inline std::string wwnText(HBA_NAME name)
+/// Pairs of digits with colons between them, in lower case unless asked otherwise.
+inline std::string wwnText(HBA_NAME name, LetterCase letters = LetterCase::Lower)
 {
-    return toHex(name.bytes, LetterCase::Lower, ":");
+    return toHex(name.bytes, letters, ":");
 }
 
 } // namespace rized

@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "base/text.h"
+#include "frame/wwn_text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,7 +12,7 @@ namespace rized {
 
 std::string Convert::toString(HBA_NAME name)
 {
-    return toHex(name.bytes, LetterCase::Lower, ":");
+    return wwnText(name);
 }
 
 std::string Convert::MACtoString(const std::array<uint8_t, 6>& mac)

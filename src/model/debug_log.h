@@ -1,13 +1,12 @@
 // The model's two debug logs, featuremgmt.log and cnaboardmgmt.log.
 #pragma once
 
-#include "base/descriptor.h"
+#include "frame/debug_log_file.h"
 
 #include <rized/types.h>
 
 #include <concepts>
 #include <initializer_list>
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -73,15 +72,11 @@ public:
             writeComment(logText(pieces...));
     }
 
-    /// The local time in the form of ctime(3), with its line feed.
-    static std::string todayDate();
-
 private:
     void writeComment(std::string_view text) const;
-    void write(std::string_view text) const;
+    void write(std::string_view text) const { file_.write(text); }
 
-    mutable std::mutex mutex_;
-    Descriptor file_;
+    DebugLogFile file_;
 };
 
 } // namespace rized

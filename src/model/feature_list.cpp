@@ -1,9 +1,9 @@
 #include "model/feature_list.h"
 
-#include "base/file.h"
 #include "base/scope_exit.h"
 #include "base/text.h"
 #include "frame/board_map.h"
+#include "frame/debug_log_file.h"
 #include "frame/hba_name.h"
 #include "frame/host_config.h"
 #include "frame/operating_system.h"
@@ -24,16 +24,6 @@ namespace {
 std::string installedFile(std::string_view name)
 {
     return std::string{kInstallDir}.append(name);
-}
-
-/// This is decided before start-up has read the options, so it goes by the exact text in the default file.
-bool debugLogIsWanted()
-{
-    constexpr size_t kLongestLine = 126;
-    const std::string options = readTextFile(installedFile("rm.conf")).value_or("");
-    return std::ranges::any_of(splitLines(options), [](std::string_view line) {
-        return contains(line.substr(0, kLongestLine), "LOG_MODE=0x00008000");
-    });
 }
 
 bool is_Sriov_SupportedByOs()
@@ -60,7 +50,7 @@ void logAnswers(const HBAFeatureLogFile& log, const HbaPort& port, bool cached, 
 
 CTvnFeatureList::CTvnFeatureList()
 {
-    if (debugLogIsWanted())
+    if (debugLogsWanted())
         m_LogFile.open(installedFile("featuremgmt.log"), "HBA Feature Management");
 }
 

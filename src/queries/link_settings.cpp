@@ -56,6 +56,11 @@ RM_STATUS CRM_GetPersistLinkDownCfg(uint32_t board, bool& linkDown)
     }
 
     trace(Log::Error, "CRM_GetPersistLinkDown: returned status = %d, linkDown = %d.\n", result, flag);
+    return statusOfLinkDownFailure(result, RM_STATUS_ERROR);
+}
+
+RM_STATUS statusOfLinkDownFailure(uint32_t result, RM_STATUS otherwise)
+{
     switch (result) {
     case NQD_LINK_DOWN_UNSUPPORTED:
         return RM_STATUS_ERROR_NOT_SUPPORTED;
@@ -64,7 +69,7 @@ RM_STATUS CRM_GetPersistLinkDownCfg(uint32_t board, bool& linkDown)
     case NQD_LINK_DOWN_BAD_VALUE:
         return RM_STATUS_ERROR_INVALID_STATE;
     default:
-        return RM_STATUS_ERROR;
+        return otherwise;
     }
 }
 

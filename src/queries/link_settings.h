@@ -15,6 +15,10 @@ RM_STATUS CRM_GetLinkInfo(uint32_t board, uint8_t& linkState);
 /// Whether the link is configured to stay down, also across restarts.
 RM_STATUS CRM_GetPersistLinkDownCfg(uint32_t board, bool& linkDown);
 
+/// The status for the driver's answer about the held-down setting when it is not NQD_OK; `otherwise` for an answer
+/// that is none of its own codes.
+RM_STATUS statusOfLinkDownFailure(uint32_t result, RM_STATUS otherwise);
+
 /// Replaces the state of the HBA API by an RM_PORTSTATE_* value when the link is configured to stay down. The state
 /// stays as it is on a port without that setting, and when the setting cannot be read.
 void updateFCPortState(HBA_NAME port, HBA_PORTSTATE& state);

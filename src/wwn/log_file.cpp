@@ -1,30 +1,15 @@
 // The name manager's own debug log.
 #include "wwn/log_file.h"
 
-#include "base/clock.h"
-#include "base/file.h"
-
-#include <algorithm>
+#include "frame/host_config.h"
 
 namespace rized {
-namespace {
-
-bool debugLogsWanted()
-{
-    constexpr size_t kTestedWidth = 126;
-    const std::string options = readTextFile("/usr/sbin/qvmanager/rm.conf").value_or("");
-    return std::ranges::any_of(splitLines(options), [](std::string_view line) {
-        return contains(line.substr(0, kTestedWidth), "LOG_MODE=0x00008000");
-    });
-}
-
-} // namespace
 
 LogFile::LogFile()
 {
     if (!debugLogsWanted())
         return;
-    file_ = openStream("/usr/sbin/qvmanager/wwnmgmt.log", "w");
+    file_.open(std::string{kInstallDir} + "wwnmgmt.log", LogReaders::ByDefault);
     writeHeader();
 }
 
@@ -42,22 +27,13 @@ void LogFile::entry(const char* format, ...)
     va_start(arguments, format);
     const std::string text = vformatText(format, arguments) + '\n';
     va_end(arguments);
-    std::fputs(text.c_str(), file_.get());
-    std::fflush(file_.get());
+    file_.write(text);
 }
 
 void LogFile::comment(const std::string& text)
 {
     const std::string rule(53, '*');
     entry("%s\n*%s\n%s", rule.c_str(), text.c_str(), rule.c_str());
-}
-
-std::string todayDate()
-{
-    const std::time_t now = clock::wallSeconds();
-    char text[32] = {};
-    ::ctime_r(&now, text);
-    return text;
 }
 
 } // namespace rized

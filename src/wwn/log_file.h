@@ -1,8 +1,8 @@
 // wwnmgmt.log, the name manager's own debug log.
 #pragma once
 
-#include "base/descriptor.h"
 #include "base/text.h"
+#include "frame/debug_log_file.h"
 
 namespace rized {
 
@@ -19,10 +19,7 @@ private:
     /// Written once, before any other thread can see the log.
     void writeHeader();
 
-    Stream file_;
+    DebugLogFile file_;
 };
-
-/// The local time as ctime() gives it, with its line feed.
-std::string todayDate();
 
 } // namespace rized

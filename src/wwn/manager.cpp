@@ -1,6 +1,7 @@
 // The name manager's start and end, and setting up the boards' records.
 #include "wwn/manager.h"
 
+#include "access/mailbox.h"
 #include "access/names.h"
 #include "frame/board_map.h"
 #include "frame/chip_class.h"
@@ -10,8 +11,6 @@
 
 namespace rized {
 namespace {
-
-constexpr uint32_t kJxi4 = 4;
 
 bool hasNameManagement(uint32_t board)
 {
@@ -45,8 +44,8 @@ void takeDriverFeatures(CTvnWWN& record, const NqdDriverInfo& info, std::string_
     if ((info.featureList & NQD_FEATURE_VOLATILE_WWN) != 0) {
         log.entry("%s drvInfo.featureList has bit VOLATILE_SUPPORTED turned ON.", name.c_str());
         record.jxiMode = info.jxiLevel;
-        record.volatileSupported =
-            info.jxiLevel >= kJxi4 || IsPCIExpressUsingBoardNum(static_cast<int>(record.board)) >= ChipClass::Lirrow;
+        record.volatileSupported = info.jxiLevel >= kJxi4Level ||
+                                   IsPCIExpressUsingBoardNum(static_cast<int>(record.board)) >= ChipClass::Lirrow;
     }
     if ((info.featureList & NQD_FEATURE_RESET) != 0)
         log.entry("%s drvInfo.featureList has bit RESET_SUPPORTED turned ON. Set back to REBOOT_REQUIRED",

@@ -3,6 +3,7 @@
 #include "frame/repository.h"
 #include "support/fcoe_asic.h"
 #include "support/files.h"
+#include "support/firmware_images.h"
 
 #include <rized/rized.h>
 
@@ -168,15 +169,7 @@ TEST_F(FcoeAsic, ForwardersStayWithinTheRoom)
 // A file of version 2.5b4 with one word changed. The checksum is right unless it is that word.
 Bytes firmwareFile(size_t changedWord = 0, uint32_t value = 0)
 {
-    Words words{0, 0, 0x02056204, 56, 40, 0, 0, 52, 0xDEADBEEF, 0x12345678, 0, 2, 0x02056204, 0};
-    words.at(changedWord) = value;
-    for (size_t index = 0; index < 10; ++index)
-        words.back() ^= words[index];
-    Bytes file(4 * words.size());
-    ByteWriter writer{file, ByteOrder::Little};
-    for (const uint32_t word : words)
-        writer.u32(word);
-    return file;
+    return images::asicFirmware(0xDEADBEEF, changedWord, value);
 }
 
 TEST(PelkoFirmwareFile, EachFaultIsRefusedAndLogged)

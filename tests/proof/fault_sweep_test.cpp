@@ -107,21 +107,9 @@ RM_STATUS downloadAll(Round round)
                                       {Kind::Dwc, 0x07732110, kDwcBase, dwcData({program(round), {0x07732110}})}}));
 }
 
-Bytes asicFile(Round round)
-{
-    Words words{0, 0, 0x02056204, 56, 40, 0, 0, 52, round, 0x12345678, 0, 2, 0x02056204, 0};
-    for (size_t index = 0; index < 10; ++index)
-        words.back() ^= words[index];
-    Bytes file(4 * words.size());
-    ByteWriter writer{file, ByteOrder::Little};
-    for (const uint32_t value : words)
-        writer.u32(value);
-    return file;
-}
-
 RM_STATUS downloadToAsic(Round round)
 {
-    putInRepository("asic.bin", asicFile(round));
+    putInRepository("asic.bin", asicFirmware(round));
     return LRM_PelkoDownload(portName(0), "asic.bin", 0);
 }
 
@@ -404,7 +392,7 @@ const Road kRoads[] = {
     {"DownloadUfi", "nerith", [](Round round) { return download("x.ufi", ufi({buildOf(round)})); },
      [](Round round) { return treeValue(kController + "/FirmwareVersionOnFlash") == buildOf(round); }},
     {"DownloadAsic", "gorvik", downloadToAsic,
-     [](Round round) { return hex(sim::get("board/0", "/asic/flashed").get<std::string>()) == asicFile(round); }},
+     [](Round round) { return hex(sim::get("board/0", "/asic/flashed").get<std::string>()) == asicFirmware(round); }},
     {"DownloadSigned", securedAdapter(), downloadSigned, runsSignedProgram},
     {"DownloadWholeFlash", "jorunde", [](Round round) { return download("x.dwc", aif(programArea(round))); },
      holdsProgramArea},

@@ -11,13 +11,6 @@
 namespace rized::test {
 namespace {
 
-HBA_NAME add(const RM_IP_INFO& address)
-{
-    HBA_NAME handle{};
-    EXPECT_EQ(IPAddrTbl_AddIpAddress(&handle, address), 0U);
-    return handle;
-}
-
 std::string textOf(const RM_IP_INFO& address)
 {
     char text[RM_IP_TEXT_SIZE];
@@ -26,15 +19,15 @@ std::string textOf(const RM_IP_INFO& address)
 
 TEST(IpHandles, NameAHostByItsAddressAlone)
 {
-    const HBA_NAME first = add(ipAddress("10.0.0.5", 1000));
+    const HBA_NAME first = tableHandle(ipAddress("10.0.0.5", 1000));
     EXPECT_EQ(first, nameFrom("ffae0000" + hostOrder(101)));
-    EXPECT_EQ(add(ipAddress("a00:5::")), nameFrom("ffae0000" + hostOrder(102))) << "the same bytes as IPv6";
+    EXPECT_EQ(tableHandle(ipAddress("a00:5::")), nameFrom("ffae0000" + hostOrder(102))) << "the same bytes as IPv6";
 
     RM_IP_INFO again = ipAddress("10.0.0.5", 2000);
     again.address[9] = 0x77;
-    EXPECT_EQ(add(again), first);
+    EXPECT_EQ(tableHandle(again), first);
     again.flags = 0x4000;
-    EXPECT_EQ(add(again), nameFrom("feae0000" + hostOrder(101)));
+    EXPECT_EQ(tableHandle(again), nameFrom("feae0000" + hostOrder(101)));
 
     RM_IP_INFO found{};
     ASSERT_EQ(IPAddrTbl_GetIpAddress(nameFrom("01020304" + hostOrder(101)), &found), 0U);
@@ -45,14 +38,14 @@ TEST(IpHandles, NameAHostByItsAddressAlone)
     EXPECT_EQ(IPAddrTbl_RemoveIpAddress(again), 0U);
     EXPECT_EQ(IPAddrTbl_RemoveIpAddress(again), 0U);
     EXPECT_EQ(IPAddrTbl_GetIpAddress(first, &found), 301U);
-    EXPECT_EQ(add(ipAddress("10.0.0.5")), nameFrom("ffae0000" + hostOrder(103)));
+    EXPECT_EQ(tableHandle(ipAddress("10.0.0.5")), nameFrom("ffae0000" + hostOrder(103)));
 }
 
 TEST(IpHandles, TellTheLocalHost)
 {
     EXPECT_TRUE(IsProxyLocalhost(directHandle()));
-    EXPECT_TRUE(IsProxyLocalhost(add(ipAddress("127.0.0.1"))));
-    EXPECT_FALSE(IsProxyLocalhost(add(ipAddress("127.0.0.2"))));
+    EXPECT_TRUE(IsProxyLocalhost(tableHandle(ipAddress("127.0.0.1"))));
+    EXPECT_FALSE(IsProxyLocalhost(tableHandle(ipAddress("127.0.0.2"))));
     EXPECT_FALSE(IsProxyLocalhost(nameFrom("ffae00007f000001")));
 }
 

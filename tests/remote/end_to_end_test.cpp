@@ -13,13 +13,6 @@
 namespace rized::test {
 namespace {
 
-HBA_NAME handleOf(const RM_IP_INFO& address)
-{
-    HBA_NAME handle{};
-    EXPECT_EQ(IPAddrTbl_AddIpAddress(&handle, address), 0U);
-    return handle;
-}
-
 void useEveryAdapterRequest(HBA_NAME host)
 {
     RM_CT_TEST_PARAMS echo{.DataLength = 3000, .ResponseLength = 3000, .Pattern = RM_CT_PATTERN_WORDS};
@@ -48,7 +41,7 @@ void useEveryRequestOverTcp()
     ASSERT_EQ(OOB_TvnOBTcpSockInit(), 0U);
     for (const char* text : {"127.0.0.1", "::1"}) {
         SCOPED_TRACE(text);
-        useEveryAdapterRequest(handleOf(ipAddress(text)));
+        useEveryAdapterRequest(tableHandle(ipAddress(text)));
         EXPECT_EQ(RRM_RegisterWithManagementHost(ipAddress(text), text, 0), 0U);
         EXPECT_EQ(fileText("registered"), text);
 

@@ -44,6 +44,13 @@ HBA_NAME directHandle(uint16_t port)
     return handle;
 }
 
+HBA_NAME tableHandle(const RM_IP_INFO& address)
+{
+    HBA_NAME handle{};
+    EXPECT_EQ(IPAddrTbl_AddIpAddress(&handle, address), 0U);
+    return handle;
+}
+
 Bytes operator+(Bytes left, const Bytes& right)
 {
     left.insert(left.end(), right.begin(), right.end());

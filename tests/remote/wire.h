@@ -15,6 +15,8 @@ inline constexpr uint16_t kPort = 23333;
 
 RM_IP_INFO ipAddress(const char* text, uint16_t port = kPort);
 HBA_NAME directHandle(uint16_t port = kPort);
+// The handle that the library's address table gives the address, which the test expects it to take.
+HBA_NAME tableHandle(const RM_IP_INFO& address);
 
 struct Packet {
     uint32_t tag = 0;

@@ -168,4 +168,19 @@ Bytes grp(size_t size)
     return join({words({size, 0xFEAA0001, 0xF7A20000}), pattern(size - 12)});
 }
 
+Bytes asicFirmware(uint32_t mark, size_t changed, uint32_t value)
+{
+    constexpr size_t kCheckedWords = 10;
+    std::vector<uint32_t> words{0, 0, 0x02056204, 56, 40, 0, 0, 52, mark, 0x12345678, 0, 2, 0x02056204, 0};
+    words.at(changed) = value;
+    for (size_t index = 0; index < kCheckedWords; ++index)
+        words.back() ^= words[index];
+    Bytes file;
+    for (const uint32_t each : words) {
+        for (size_t shift = 0; shift < 32; shift += 8)
+            file.push_back(static_cast<uint8_t>(each >> shift));
+    }
+    return file;
+}
+
 } // namespace rized::test::images

@@ -78,4 +78,8 @@ Bytes ufi(const Ufi& file);
 
 Bytes grp(size_t size = 2500);
 
+// An FCoE ASIC's firmware file of version 2.5b4, in little-endian words. `mark` fills word 8, which nothing checks.
+// Word `changed` is then set to `value`; the checksum is right unless that is the checksum's own word, 13.
+Bytes asicFirmware(uint32_t mark = 0xDEADBEEF, size_t changed = 0, uint32_t value = 0);
+
 } // namespace rized::test::images

@@ -25,7 +25,6 @@ enum FileStatus : RM_STATUS {
     kWrongType,
 };
 
-constexpr size_t kWordSize = 4;
 constexpr size_t kHeaderSize = 32;
 constexpr size_t kTrailerSize = 16;
 constexpr size_t kDownloadCommandSize = 12;

@@ -16,6 +16,8 @@ struct Table {
     const char* readFailure;
     const char* roomLabel; ///< these two name the numbers in the trace of a list that is too short
     const char* neededLabel;
+    RM_STATUS (*remove)(QunaTag function, QunaTag entry);
+    const char* removeFailure;
 };
 
 RM_STATUS readServers(QunaTag function, std::vector<MaliSNSServer>& servers)
@@ -26,12 +28,33 @@ RM_STATUS readServers(QunaTag function, std::vector<MaliSNSServer>& servers)
     return status;
 }
 
-constexpr Table<MalArpTableEntry> kArpTable{MAL_GetArpTable, RM_ISCSI_MAX_ARP_ENTRIES, "MAL_GetArpTable() returned ",
-                                            "pARPTable->num_entries", "arpTableEntries"};
-constexpr Table<MalRouteTableEntry> kRoutes{MAL_GetRouteTable, RM_ISCSI_MAX_ROUTES, "MAL_GetRouteTable() returned ",
-                                            "pRouteTable->num_entries", "routeTableEntries"};
-constexpr Table<MaliSNSServer> kServers{readServers, RM_ISCSI_MAX_ISNS_SERVERS, "MAL_GetiSNSProperties() returned ",
-                                        "pisns_list->num_entries", "numiSnsServers"};
+constexpr Table<MalArpTableEntry> kArpTable{
+    .read = MAL_GetArpTable,
+    .limit = RM_ISCSI_MAX_ARP_ENTRIES,
+    .readFailure = "MAL_GetArpTable() returned ",
+    .roomLabel = "pARPTable->num_entries",
+    .neededLabel = "arpTableEntries",
+    .remove = MAL_DeleteArpTableEntry,
+    .removeFailure = "MAL_DeleteArpTableEntry() returned ",
+};
+constexpr Table<MalRouteTableEntry> kRoutes{
+    .read = MAL_GetRouteTable,
+    .limit = RM_ISCSI_MAX_ROUTES,
+    .readFailure = "MAL_GetRouteTable() returned ",
+    .roomLabel = "pRouteTable->num_entries",
+    .neededLabel = "routeTableEntries",
+    .remove = MAL_DeleteRouteTableEntry,
+    .removeFailure = "MAL_DeleteRouteTableEntry() returned ",
+};
+constexpr Table<MaliSNSServer> kServers{
+    .read = readServers,
+    .limit = RM_ISCSI_MAX_ISNS_SERVERS,
+    .readFailure = "MAL_GetiSNSProperties() returned ",
+    .roomLabel = "pisns_list->num_entries",
+    .neededLabel = "numiSnsServers",
+    .remove = MAL_DeleteiSNSServer,
+    .removeFailure = "MAL_DeleteiSNSServer() returned ",
+};
 
 template <typename Operation>
 RM_STATUS onFunction(HBA_NAME port, Operation operation)
@@ -63,6 +86,20 @@ RM_STATUS listTable(HBA_NAME port, const char* operation, const Table<Entry>& ta
             iSCSI_WriteDebugLog("%s(): %s=%d, %s=%zu", operation, table.roomLabel, list.count, table.neededLabel,
                                 entries.size());
         return fillList(list, entries, convert);
+    });
+}
+
+/// Deletes the first entry that `matches`; when none does, `traceMissing()` says what was looked for.
+template <typename Entry, typename Matches, typename TraceMissing>
+RM_STATUS removeEntry(HBA_NAME port, const char* operation, const Table<Entry>& table, Matches matches,
+                      TraceMissing traceMissing)
+{
+    return onTable(port, operation, table, [&](QunaTag function, const std::vector<Entry>& entries) -> RM_STATUS {
+        const auto found = std::ranges::find_if(entries, matches);
+        if (found != entries.end())
+            return reported(table.remove(function, found->tag), operation, table.removeFailure);
+        traceMissing();
+        return RM_STATUS_ERROR_NO_SUCH_ENTITY;
     });
 }
 
@@ -117,17 +154,16 @@ RM_STATUS CRM_Ini_DeleteARPTableEntry(HBA_NAME port, const RM_ARP_TABLE_ENTRY& e
 {
     const char* const operation = __func__;
     const MalArpTableEntry wanted = iSCSI_CopyToMal_ARPTableEntry(entry);
-    return onTable(port, operation, kArpTable, [&](QunaTag function, const auto& entries) -> RM_STATUS {
-        for (const MalArpTableEntry& each : entries) {
-            if (each.IPAddress == wanted.IPAddress && each.MACAddress == wanted.MACAddress)
-                return reported(MAL_DeleteArpTableEntry(function, each.tag), operation,
-                                "MAL_DeleteArpTableEntry() returned ");
-        }
-        iSCSI_WriteDebugLog("%s(): ARP table entry does not exist: IP %s, MAC %s", operation,
-                            treeText(wanted.IPAddress).c_str(),
-                            toHex(wanted.MACAddress, LetterCase::Lower, "-").c_str());
-        return RM_STATUS_ERROR_NO_SUCH_ENTITY;
-    });
+    return removeEntry(
+        port, operation, kArpTable,
+        [&](const MalArpTableEntry& each) {
+            return each.IPAddress == wanted.IPAddress && each.MACAddress == wanted.MACAddress;
+        },
+        [&] {
+            iSCSI_WriteDebugLog("%s(): ARP table entry does not exist: IP %s, MAC %s", operation,
+                                treeText(wanted.IPAddress).c_str(),
+                                toHex(wanted.MACAddress, LetterCase::Lower, "-").c_str());
+        });
 }
 
 RM_STATUS CRM_Ini_GetRouteTable(HBA_NAME port, RM_ROUTE_TABLE& list)
@@ -147,18 +183,17 @@ RM_STATUS CRM_Ini_DeleteRouteTableEntry(HBA_NAME port, const RM_ROUTE_TABLE_ENTR
 {
     const char* const operation = __func__;
     const MalRouteTableEntry wanted = iSCSI_CopyToMal_RouteTableEntry(entry);
-    return onTable(port, operation, kRoutes, [&](QunaTag function, const auto& entries) -> RM_STATUS {
-        for (const MalRouteTableEntry& each : entries) {
-            if (each.Destination == wanted.Destination && each.SubnetMask == wanted.SubnetMask &&
-                each.Gateway == wanted.Gateway)
-                return reported(MAL_DeleteRouteTableEntry(function, each.tag), operation,
-                                "MAL_DeleteRouteTableEntry() returned ");
-        }
-        iSCSI_WriteDebugLog("%s(): Route table entry does not exist: Dest: %s, Subnet: %s, Gateway: %s, ", operation,
-                            treeText(wanted.Destination).c_str(), treeText(wanted.SubnetMask).c_str(),
-                            treeText(wanted.Gateway).c_str());
-        return RM_STATUS_ERROR_NO_SUCH_ENTITY;
-    });
+    return removeEntry(
+        port, operation, kRoutes,
+        [&](const MalRouteTableEntry& each) {
+            return each.Destination == wanted.Destination && each.SubnetMask == wanted.SubnetMask &&
+                   each.Gateway == wanted.Gateway;
+        },
+        [&] {
+            iSCSI_WriteDebugLog("%s(): Route table entry does not exist: Dest: %s, Subnet: %s, Gateway: %s, ",
+                                operation, treeText(wanted.Destination).c_str(), treeText(wanted.SubnetMask).c_str(),
+                                treeText(wanted.Gateway).c_str());
+        });
 }
 
 RM_STATUS CRM_iSCSI_GetiSNSServers(HBA_NAME port, RM_ISNS_SERVER_LIST& list)
@@ -182,13 +217,12 @@ RM_STATUS CRM_iSCSI_AddiSNSServer(HBA_NAME port, const RM_IP_INFO& server)
 RM_STATUS CRM_iSCSI_RemoveiSNSServer(HBA_NAME port, const RM_IP_INFO& server)
 {
     const char* const operation = __func__;
-    return onTable(port, operation, kServers, [&](QunaTag function, const auto& servers) -> RM_STATUS {
-        if (const MaliSNSServer* found = findServer(servers, server))
-            return reported(MAL_DeleteiSNSServer(function, found->tag), operation, "MAL_DeleteiSNSServer() returned ");
-        iSCSI_WriteDebugLog("%s(): iSNS server entry does not exist: IP %s, Port %d", operation,
-                            treeText(copyToMal(server)).c_str(), server.port);
-        return RM_STATUS_ERROR_NO_SUCH_ENTITY;
-    });
+    return removeEntry(
+        port, operation, kServers, [&](const MaliSNSServer& each) { return sameAddress(each.IPAddress, server); },
+        [&] {
+            iSCSI_WriteDebugLog("%s(): iSNS server entry does not exist: IP %s, Port %d", operation,
+                                treeText(copyToMal(server)).c_str(), server.port);
+        });
 }
 
 RM_STATUS CRM_iSCSI_GetiSNSState(HBA_NAME port, uint8_t& enabled)

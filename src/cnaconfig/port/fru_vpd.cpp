@@ -3,6 +3,7 @@
 
 #include "access/fru_vpd.h"
 #include "access/identity.h"
+#include "access/mailbox.h"
 #include "cnatree/vpd.h"
 #include "frame/board_map.h"
 #include "frame/log.h"
@@ -40,7 +41,6 @@ constexpr auto FRUVpdTable = std::to_array<FruField>({
 });
 
 constexpr uint32_t kListSize = 256;
-constexpr uint32_t kLastMailboxLevel = 3;
 
 void CRM_ConvertFRUVPD(ByteSpan buffer)
 {
@@ -82,7 +82,7 @@ RM_STATUS readEeprom(HBA_NAME port, int board, ByteSpan buffer)
 
     uint32_t level = 0;
     TvnGetFCAttrInt32ByBoardNum(board, RM_ATTR_JXI_LEVEL, &level);
-    return level > kLastMailboxLevel ? SC_GetFRUVPD(board, buffer, length) : GetFRUVPD(board, buffer);
+    return level >= kJxi4Level ? SC_GetFRUVPD(board, buffer, length) : GetFRUVPD(board, buffer);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "frame/port_lock.h"
 #include "platform/nqd_link.h"
 #include "queries/attributes/builders.h"
+#include "queries/link_settings.h"
 
 namespace rized {
 namespace {
@@ -51,18 +52,7 @@ RM_STATUS writeLinkDown(uint32_t board, bool linkDown)
 
     const uint32_t result = NQD_SetPersistLinkDown(board, linkDown ? 1 : 0);
     traceLine(Log::Locks, "CRM_SetPortEnabled: calling releaseHbaSemaphoreByBoardNumber");
-    switch (result) {
-    case NQD_OK:
-        return RM_STATUS_OK;
-    case NQD_LINK_DOWN_UNSUPPORTED:
-        return RM_STATUS_ERROR_NOT_SUPPORTED;
-    case NQD_LINK_DOWN_BAD_BOARD:
-        return RM_STATUS_ERROR_INVALID_HANDLE;
-    case NQD_LINK_DOWN_BAD_VALUE:
-        return RM_STATUS_ERROR_INVALID_STATE;
-    default:
-        return RM_STATUS_ERROR_LIBNQD;
-    }
+    return result == NQD_OK ? RM_STATUS_OK : statusOfLinkDownFailure(result, RM_STATUS_ERROR_LIBNQD);
 }
 
 RM_STATUS switchLink(int board, bool enable, uint8_t state)

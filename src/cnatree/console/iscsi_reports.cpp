@@ -145,36 +145,7 @@ RM_STATUS MALTST_GetiSCSIStats(const ConsoleArguments& arguments)
     if (const RM_STATUS status = MAL_GetiSCSIStatistics(arguments.tag(), statistics); status != RM_STATUS_OK)
         return status;
 
-    const ReportFields fields{
-        {"LastFailureTime", statistics.LastFailureTime},
-        {"LastFailureType", statistics.LastFailureType},
-        {"LastSessionFailureType", statistics.LastSessionFailureType},
-        {"LastSessionRmtNodeName", statistics.LastSessionRmtNodeName},
-        {"LastTgtFailureAddr", statistics.LastTgtFailureAddr},
-        {"LastTgtFailureName", statistics.LastTgtFailureName},
-        {"LoginAcceptRsps", statistics.LoginAcceptRsps},
-        {"LoginAuthFailRsps", statistics.LoginAuthFailRsps},
-        {"LoginAuthFails", statistics.LoginAuthFails},
-        {"LoginFailures", statistics.LoginFailures},
-        {"LoginNegoFails", statistics.LoginNegoFails},
-        {"LoginOtherFailRsps", statistics.LoginOtherFailRsps},
-        {"LoginRedirectRsps", statistics.LoginRedirectRsps},
-        {"LogoutNormals", statistics.LogoutNormals},
-        {"LogoutOthers", statistics.LogoutOthers},
-        {"NodeCount", statistics.NodeCount},
-        {"NodeRoles", statistics.NodeRoles},
-        {"PortalCount", statistics.PortalCount},
-        {"PortalProtocol", statistics.PortalProtocol},
-        {"PortalRole", statistics.PortalRole},
-        {"PortalTag", statistics.PortalTag},
-        {"PortRowStatus", statistics.PortRowStatus},
-        {"SessionConnectionTimeout", statistics.SessionConnectionTimeout},
-        {"SessionCount", statistics.SessionCount},
-        {"SessionDigestErrors", statistics.SessionDigestErrors},
-        {"SessionFailureCount", statistics.SessionFailureCount},
-        {"SessionFormatErrors", statistics.SessionFormatErrors},
-    };
-    printHeading("iSCSI Statistics", fields);
+    printHeading("iSCSI Statistics", reportFields(statistics, kIscsiStatisticsFields));
     return RM_STATUS_OK;
 }
 

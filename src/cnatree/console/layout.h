@@ -21,6 +21,27 @@ struct ReportField {
 
 using ReportFields = std::vector<ReportField>;
 
+/// The record's fields under their properties' names, in the table's order.
+template <typename Record, typename Field, size_t Count>
+ReportFields reportFields(const Record& record, const RecordFields<Record, Field, Count>& rows)
+{
+    ReportFields fields;
+    fields.reserve(Count);
+    for (const auto& [name, member] : rows)
+        fields.emplace_back(name, record.*member);
+    return fields;
+}
+
+template <typename Record, size_t Count>
+ReportFields reportFields(const Record& record, const MixedRecordFields<Record, Count>& rows)
+{
+    ReportFields fields;
+    fields.reserve(Count);
+    for (const auto& each : rows)
+        std::visit([&](const auto& row) { fields.emplace_back(row.name, record.*row.member); }, each);
+    return fields;
+}
+
 /// Prints the title, then the fields one blank further in, with their equals signs lined up.
 void printBlock(int indent, std::string_view title, const ReportFields& fields = {});
 void printFields(int indent, const ReportFields& fields);

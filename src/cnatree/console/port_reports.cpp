@@ -175,18 +175,7 @@ RM_STATUS MALTST_10GBaseT_GetTDRTestResult(const ConsoleArguments& arguments)
     if (const RM_STATUS status = MAL_10GBaseT_GetTDRResult(arguments.tag(), result); status != RM_STATUS_OK)
         return status;
 
-    const ReportFields fields{
-        {"PairAResult", result.PairAResult},
-        {"PairBResult", result.PairBResult},
-        {"PairCResult", result.PairCResult},
-        {"PairDResult", result.PairDResult},
-        {"PairALengthEstimation", result.PairALengthEstimation},
-        {"PairBLengthEstimation", result.PairBLengthEstimation},
-        {"PairCLengthEstimation", result.PairCLengthEstimation},
-        {"PairDLengthEstimation", result.PairDLengthEstimation},
-        {"NVPUsed", result.NVPUsed},
-    };
-    printPhyValues("Results:", fields);
+    printPhyValues("Results:", reportFields(result, kTdrResultFields));
     return RM_STATUS_OK;
 }
 

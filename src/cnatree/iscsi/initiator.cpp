@@ -65,37 +65,8 @@ RM_STATUS MAL_GetiSCSILogicalProperties(QunaTag initiator, MaliSCSILogicalProper
 RM_STATUS MAL_GetiSCSIStatistics(QunaTag initiator, MaliSCSIStatistics& statistics)
 {
     return TableReader{TreeGroup{initiator}.group("iSCSIStatistics")}
-        .texts({
-            {"LastFailureType", statistics.LastFailureType},
-            {"LastSessionFailureType", statistics.LastSessionFailureType},
-            {"LastSessionRmtNodeName", statistics.LastSessionRmtNodeName, kMalIscsiNameSize},
-            {"LastTgtFailureAddr", statistics.LastTgtFailureAddr},
-            {"LastTgtFailureName", statistics.LastTgtFailureName, kMalIscsiNameSize},
-        })
-        .decimals({
-            {"LastFailureTime", statistics.LastFailureTime},
-            {"LoginAcceptRsps", statistics.LoginAcceptRsps},
-            {"LoginAuthFailRsps", statistics.LoginAuthFailRsps},
-            {"LoginAuthFails", statistics.LoginAuthFails},
-            {"LoginFailures", statistics.LoginFailures},
-            {"LoginNegoFails", statistics.LoginNegoFails},
-            {"LoginOtherFailRsps", statistics.LoginOtherFailRsps},
-            {"LoginRedirectRsps", statistics.LoginRedirectRsps},
-            {"LogoutNormals", statistics.LogoutNormals},
-            {"LogoutOthers", statistics.LogoutOthers},
-            {"NodeCount", statistics.NodeCount},
-            {"NodeRoles", statistics.NodeRoles},
-            {"PortalCount", statistics.PortalCount},
-            {"PortalProtocol", statistics.PortalProtocol},
-            {"PortalRole", statistics.PortalRole},
-            {"PortalTag", statistics.PortalTag},
-            {"PortRowStatus", statistics.PortRowStatus},
-            {"SessionConnectionTimeout", statistics.SessionConnectionTimeout},
-            {"SessionCount", statistics.SessionCount},
-            {"SessionDigestErrors", statistics.SessionDigestErrors},
-            {"SessionFailureCount", statistics.SessionFailureCount},
-            {"SessionFormatErrors", statistics.SessionFormatErrors},
-        })
+        .texts(statistics, kIscsiStatisticsFields)
+        .decimals(statistics, kIscsiStatisticsFields)
         .status();
 }
 

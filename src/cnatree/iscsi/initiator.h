@@ -62,6 +62,41 @@ struct MaliSCSIStatistics {
     std::string LastTgtFailureName;
 };
 
+/// The statistics' properties, in the order of the console's report. The texts are read before the numbers.
+inline constexpr auto kIscsiStatisticsFields = [] {
+    using Number = RecordField<MaliSCSIStatistics, uint32_t>;
+    using Text = RecordField<MaliSCSIStatistics, std::string>;
+    return std::to_array<std::variant<Number, Text>>({
+        Number{"LastFailureTime", &MaliSCSIStatistics::LastFailureTime},
+        Text{"LastFailureType", &MaliSCSIStatistics::LastFailureType},
+        Text{"LastSessionFailureType", &MaliSCSIStatistics::LastSessionFailureType},
+        Text{"LastSessionRmtNodeName", &MaliSCSIStatistics::LastSessionRmtNodeName, kMalIscsiNameSize},
+        Text{"LastTgtFailureAddr", &MaliSCSIStatistics::LastTgtFailureAddr},
+        Text{"LastTgtFailureName", &MaliSCSIStatistics::LastTgtFailureName, kMalIscsiNameSize},
+        Number{"LoginAcceptRsps", &MaliSCSIStatistics::LoginAcceptRsps},
+        Number{"LoginAuthFailRsps", &MaliSCSIStatistics::LoginAuthFailRsps},
+        Number{"LoginAuthFails", &MaliSCSIStatistics::LoginAuthFails},
+        Number{"LoginFailures", &MaliSCSIStatistics::LoginFailures},
+        Number{"LoginNegoFails", &MaliSCSIStatistics::LoginNegoFails},
+        Number{"LoginOtherFailRsps", &MaliSCSIStatistics::LoginOtherFailRsps},
+        Number{"LoginRedirectRsps", &MaliSCSIStatistics::LoginRedirectRsps},
+        Number{"LogoutNormals", &MaliSCSIStatistics::LogoutNormals},
+        Number{"LogoutOthers", &MaliSCSIStatistics::LogoutOthers},
+        Number{"NodeCount", &MaliSCSIStatistics::NodeCount},
+        Number{"NodeRoles", &MaliSCSIStatistics::NodeRoles},
+        Number{"PortalCount", &MaliSCSIStatistics::PortalCount},
+        Number{"PortalProtocol", &MaliSCSIStatistics::PortalProtocol},
+        Number{"PortalRole", &MaliSCSIStatistics::PortalRole},
+        Number{"PortalTag", &MaliSCSIStatistics::PortalTag},
+        Number{"PortRowStatus", &MaliSCSIStatistics::PortRowStatus},
+        Number{"SessionConnectionTimeout", &MaliSCSIStatistics::SessionConnectionTimeout},
+        Number{"SessionCount", &MaliSCSIStatistics::SessionCount},
+        Number{"SessionDigestErrors", &MaliSCSIStatistics::SessionDigestErrors},
+        Number{"SessionFailureCount", &MaliSCSIStatistics::SessionFailureCount},
+        Number{"SessionFormatErrors", &MaliSCSIStatistics::SessionFormatErrors},
+    });
+}();
+
 RM_STATUS MAL_GetGroup_InitiatoriSCSIName(QunaTag initiator, MalInitiatoriSCSIName& name);
 RM_STATUS MAL_GetiSCSILogicalProperties(QunaTag initiator, MaliSCSILogicalProperties& properties);
 RM_STATUS MAL_GetiSCSIStatistics(QunaTag initiator, MaliSCSIStatistics& statistics);

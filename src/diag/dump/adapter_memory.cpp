@@ -16,7 +16,6 @@ namespace {
 
 using Words = std::vector<uint32_t>;
 
-constexpr uint32_t kWordSize = sizeof(uint32_t);
 constexpr uint32_t kReplyBytes = 120;
 constexpr size_t kWordsPerRead = 24;
 

@@ -1,5 +1,6 @@
 // The sections on the flash configuration regions.
 #include "access/regions.h"
+#include "access/vpd.h"
 #include "base/text.h"
 #include "diag/dump/report.h"
 #include "diag/dump/section.h"
@@ -10,7 +11,6 @@ namespace rized {
 namespace {
 
 constexpr std::string_view kTitle = "Config Region Data";
-constexpr uint32_t kLastRegion = 32;
 constexpr size_t kRegionWords = 250;
 constexpr size_t kWordsPerLine = 8;
 
@@ -37,20 +37,14 @@ std::string decodeWakeupParameters(WordView words)
     return text;
 }
 
-// The resources of PCI VPD.
-constexpr uint8_t kIdentifierTag = 0x82;
-constexpr uint8_t kReadOnlyTag = 0x90;
-constexpr uint8_t kReadWriteTag = 0x91;
-constexpr size_t kKeywordSize = 2;
-
 // The keywords end at the checksum's, whatever length the area declares.
 std::string decodeReadOnlyArea(ByteReader area)
 {
     std::string text;
     for (;;) {
-        const std::string_view keyword = area.text(kKeywordSize);
+        const std::string_view keyword = area.text(kVpdKeywordSize);
         const std::string_view value = area.text(area.u8());
-        if (!area.ok() || keyword.empty() || keyword == "RV")
+        if (!area.ok() || keyword.empty() || keyword == kVpdChecksumKeyword)
             return text;
         text.append("\n ").append(keyword).append(": ").append(value);
     }
@@ -58,10 +52,8 @@ std::string decodeReadOnlyArea(ByteReader area)
 
 std::string decodeReadWriteKeyword(ByteReader& vpd)
 {
-    std::string text = "\n " + std::string{vpd.text(kKeywordSize)} + ": ";
-    for (const uint8_t byte : vpd.bytes(vpd.u8()))
-        text += formatText("%02x ", byte);
-    return text;
+    std::string text = "\n " + std::string{vpd.text(kVpdKeywordSize)} + ": ";
+    return text + vpdDataText(vpd.bytes(vpd.u8()));
 }
 
 std::string decodeVpd(WordView words)
@@ -70,7 +62,7 @@ std::string decodeVpd(WordView words)
     ByteWriter stream{bytes, ByteOrder::Little};
     for (const uint32_t word : words)
         stream.u32(word);
-    if (bytes.empty() || bytes.front() != kIdentifierTag)
+    if (bytes.empty() || bytes.front() != kVpdIdentifierTag)
         return "Bad VPD Data";
 
     std::string text;
@@ -80,12 +72,12 @@ std::string decodeVpd(WordView words)
         if (!vpd.ok())
             return text;
 
-        if (tag == kIdentifierTag) {
+        if (tag == kVpdIdentifierTag) {
             text.append("Name: ").append(vpd.text(length));
-        } else if (tag == kReadOnlyTag) {
+        } else if (tag == kVpdReadOnlyTag) {
             text += decodeReadOnlyArea(vpd);
             vpd.skip(length);
-        } else if (tag == kReadWriteTag) {
+        } else if (tag == kVpdReadWriteTag) {
             text += decodeReadWriteKeyword(vpd);
         } else {
             return text;
@@ -138,7 +130,7 @@ void Dump_ConfigRegions(uint32_t board, DumpSet& files)
 {
     if (isSet(Debug::DumpWithoutRegions))
         return;
-    for (uint32_t number = 0; number <= kLastRegion; ++number) {
+    for (uint32_t number = 0; number <= kLastConfigRegion; ++number) {
         const auto* named = std::ranges::find(kNamedRegions, number, &Region::number);
         Dump_ConfigRegion(board, named != kNamedRegions.end() ? *named : Region{number}, files);
     }

@@ -10,7 +10,6 @@ namespace rized {
 namespace {
 
 constexpr uint8_t kHostRecord = 0x83;
-constexpr size_t kWordSize = sizeof(uint32_t);
 constexpr size_t kWordsPerLine = 4;
 constexpr size_t kBytesPerLine = 16;
 /// A head or descriptor word has the section id in its top byte.

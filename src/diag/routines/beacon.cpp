@@ -13,7 +13,6 @@
 namespace rized {
 namespace {
 
-constexpr uint32_t kLastClassicLevel = 3;
 constexpr uint32_t kUnknownPortNumber = 255;
 
 /// Nothing reads the light; a value sets it.
@@ -87,7 +86,7 @@ Answer ask(const char* routine, uint32_t board, Wanted wanted)
     traceLine(Log::Firmware, "[%s] Entered\n", routine);
     uint32_t level = 0;
     TvnGetFCAttrInt32ByBoardNum(board, RM_ATTR_JXI_LEVEL, &level);
-    const bool classic = level <= kLastClassicLevel;
+    const bool classic = level < kJxi4Level;
     const uint32_t port = classic ? 0 : TvnGetPortNumber(board);
     if (port == kUnknownPortNumber)
         return {RM_STATUS_ERROR};

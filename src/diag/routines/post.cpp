@@ -1,4 +1,5 @@
 // The power-on self-test.
+#include "access/board_state.h"
 #include "access/mailbox.h"
 #include "base/clock.h"
 #include "diag/routines/cycles.h"
@@ -69,12 +70,9 @@ RM_STATUS restart(uint32_t board, LiveResults results)
 
 void awaitReadiness(uint32_t board)
 {
-    constexpr uint32_t kReady = HS_MBRDY | HS_FFRDY;
     for (int poll = 0; poll < kReadinessPolls; ++poll) {
         clock::sleepFor(kReadinessPollInterval);
-        uint32_t hostStatus = 0;
-        ReadCtlReg(board, &hostStatus, NQD_REG_HOST_STATUS);
-        if ((hostStatus & kReady) == kReady) {
+        if (mailboxAndFirmwareReady(board)) {
             trace(Log::Firmware,
                   "[Diag_RunPostTest] HS_MBRDY and HS_FFRDY ready. Issuing RESET to bring board back online...\n");
             return;

@@ -125,8 +125,7 @@ void CnaAdapter::InitiSCSIMgmt(CnaRegistry& registry)
         logIfUnread(log_, "[InitiSCSIMgmt]GetiSCSIProps", readNewFunction(function, instance, PropertyRead::Full), tag);
 
         log_.entry("[InitiSCSIMgmt]Calling MAL_EnumerateHbas (MAL_GID_iSCSILogicalHBA). WaveTag= 0x",
-                   InHex{m_WavebreakerTag}, ". PhysicalTag= 0x", InHex{tag},
-                   "\n Time: ", HBAFeatureLogFile::todayDate());
+                   InHex{m_WavebreakerTag}, ". PhysicalTag= 0x", InHex{tag}, "\n Time: ", todayDate());
         if (instance == 0)
             mergeVpd(function, "[InitiSCSIMgmt]", "iSCSI");
         discoverLogicalHbas(function, registry);
@@ -147,8 +146,7 @@ void CnaAdapter::discoverLogicalHbas(iSCSI& function, CnaRegistry& registry)
         log_.entry(kCall, " failed. Error= ", status, nodes, "\n");
         return;
     }
-    log_.entry(kCall, " returned OK.", nodes, " .LogicalCount= 0x", InHex{tags.size()},
-               "\n Time: ", HBAFeatureLogFile::todayDate());
+    log_.entry(kCall, " returned OK.", nodes, " .LogicalCount= 0x", InHex{tags.size()}, "\n Time: ", todayDate());
 
     for (const QunaTag tag : tags) {
         iSCSILogicalHBA logical{.tag = tag,

@@ -60,16 +60,16 @@ std::string Feature_GetQunaVersion()
 
 bool CTvnCNAMgmt::Connection::open()
 {
-    log_.entry("Calling MAL_QUNA_Init(). Time: ", HBAFeatureLogFile::todayDate());
+    log_.entry("Calling MAL_QUNA_Init(). Time: ", todayDate());
     std::string serviceVersion;
     std::string hierarchyVersion;
     if (const RM_STATUS status = MAL_QUNA_Init(serviceVersion, hierarchyVersion); status != RM_STATUS_OK) {
         log_.entry("[InitWavebreakerMgmt]MAL_QUNA_Init failed. Error= ", status, "\n");
-        log_.entry("MAL_QUNA_Init() failed. Time: ", HBAFeatureLogFile::todayDate());
+        log_.entry("MAL_QUNA_Init() failed. Time: ", todayDate());
         return false;
     }
     m_bQunaInit = true;
-    log_.entry("MAL_QUNA_Init() returned OK. Time: ", HBAFeatureLogFile::todayDate());
+    log_.entry("MAL_QUNA_Init() returned OK. Time: ", todayDate());
 
     const std::scoped_lock lock{gVersionMutex};
     QunaServiceVersion = std::move(serviceVersion);
@@ -82,7 +82,7 @@ CTvnCNAMgmt::Connection::~Connection()
         return;
     guardedVoid([this] {
         const RM_STATUS status = MAL_QUNA_Exit();
-        log_.entry("[~CTvnCNAMgmt] MAL_QUNA_Exit. rmStatus=", status, " . Time: ", HBAFeatureLogFile::todayDate());
+        log_.entry("[~CTvnCNAMgmt] MAL_QUNA_Exit. rmStatus=", status, " . Time: ", todayDate());
     });
 }
 
@@ -121,7 +121,7 @@ void CTvnCNAMgmt::InitWavebreakerMgmt()
                             "\n");
     }
     m_bCnaInit = true;
-    m_LogFile.entry("[InitWavebreakerMgmt] ***DONE***. Time: ", HBAFeatureLogFile::todayDate());
+    m_LogFile.entry("[InitWavebreakerMgmt] ***DONE***. Time: ", todayDate());
 }
 
 bool CTvnCNAMgmt::IsQUNARunning()

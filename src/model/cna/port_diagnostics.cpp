@@ -199,7 +199,7 @@ RM_STATUS CnaPort::CNALoopback(const LoopbackRequest& request, rm_diag_results& 
 {
     const LoopbackKind* kind = loopbackKind(request.test);
     log_.comment("CNALoopback. TestType= ", request.test, "(", kind != nullptr ? kind->name : "Unknown", ")",
-                 " .Time: ", HBAFeatureLogFile::todayDate());
+                 " .Time: ", todayDate());
     log_.entry(reportLines({
         {"[CNALoopback] ObjectPort/MAC: ", properties()->FCoEWWPN},
         {"   wqTag=0x", InHex{place.adapter->GetHandle()}, " , portTag=0x", InHex{tag_}},

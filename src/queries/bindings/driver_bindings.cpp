@@ -18,8 +18,6 @@ namespace rized {
 namespace {
 
 constexpr uint32_t kMaxBindings = 255;
-constexpr uint32_t kFabricLoginServer = 0xFFFFFE;
-constexpr uint32_t kDirectoryServer = 0xFFFFFC;
 
 /// One way of naming a target, in the codes of the driver, of a binding, of a node and of AddBind.
 struct BindMethod {
@@ -92,8 +90,7 @@ bool isPersistent(const DriverBindEntry& entry)
 
 bool isTarget(const DriverBindEntry& entry)
 {
-    return hasFlag(entry, NQD_TARGET_MAPPED | NQD_TARGET_NO_SCSI_ID) && entry.fcId != kFabricLoginServer &&
-           entry.fcId != kDirectoryServer;
+    return hasFlag(entry, NQD_TARGET_MAPPED | NQD_TARGET_NO_SCSI_ID) && !isFabricServer(entry.fcId);
 }
 
 uint32_t SetNodeState(const DriverBindEntry& entry)

@@ -9,6 +9,14 @@
 
 namespace rized {
 
+/// Whether a node that the driver lists is the fabric's own login or directory server, which is never a target.
+inline bool isFabricServer(uint32_t fcId)
+{
+    constexpr uint32_t kFabricLoginServer = 0xFFFFFE;
+    constexpr uint32_t kDirectoryServer = 0xFFFFFC;
+    return fcId == kFabricLoginServer || fcId == kDirectoryServer;
+}
+
 /// Writes only the fields that the type of each binding needs. With a Windows driver it does nothing.
 RM_STATUS GetCurrentPersistentBindings(HBA_NAME port, HBA_FCPBINDING2& bindings);
 

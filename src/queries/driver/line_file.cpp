@@ -12,7 +12,6 @@
 namespace rized {
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
 constexpr mode_t kNewFileMode = 0644;
 
 std::mutex gDriverFiles;

@@ -8,7 +8,6 @@
 
 namespace rized::ct {
 
-inline constexpr size_t kWordSize = 4;
 inline constexpr size_t kPreambleSize = 16;
 inline constexpr size_t kHeaderSize = 104;
 inline constexpr size_t kSecurePreambleSize = 136;

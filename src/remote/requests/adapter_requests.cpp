@@ -115,7 +115,7 @@ RM_STATUS diagDownloadFirmware(const ct::Target& target, const char* resourceNam
     if (name.size() > UINT16_MAX)
         return RM_STATUS_ERROR_ARG;
 
-    AdapterRequest request{target, ct::Command::DiagDownloadFirmware, kDiagNameOffset + name.size() + ct::kWordSize};
+    AdapterRequest request{target, ct::Command::DiagDownloadFirmware, kDiagNameOffset + name.size() + kWordSize};
     ByteWriter payload = request.frame().payload();
     payload.u32At(kArgumentsOffset, parameter);
     payload.u32At(kDiagNameLengthOffset, static_cast<uint32_t>(name.size()));

@@ -20,7 +20,7 @@ void writePattern(ByteSpan data, const RM_CT_TEST_PARAMS& params)
         for (size_t i = 0; i < data.size(); ++i)
             writer.u8(static_cast<uint8_t>(i));
     } else if (params.Pattern == RM_CT_PATTERN_WORDS || params.Pattern == RM_CT_PATTERN_FIXED) {
-        for (uint32_t i = 0; i < data.size() / ct::kWordSize; ++i)
+        for (uint32_t i = 0; i < data.size() / kWordSize; ++i)
             writer.u32(params.Pattern == RM_CT_PATTERN_WORDS ? i : params.PatternWord);
     }
 }

@@ -2,6 +2,7 @@
 #include "base/text.h"
 #include "frame/hba_name.h"
 #include "frame/log.h"
+#include "queries/bindings/driver_bindings.h"
 #include "wwn/vport/checks.h"
 #include "wwn/vport/driver_codes.h"
 #include "wwn/vport/vports.h"
@@ -15,9 +16,6 @@ namespace {
 // The driver is given this many rows beyond the count that it is told.
 constexpr size_t kSpareVportRows = 63;
 constexpr size_t kSpareNodeRows = 1;
-
-constexpr uint32_t kFabricLoginServer = 0xFFFFFE;
-constexpr uint32_t kDirectoryServer = 0xFFFFFC;
 
 /// A list for the driver to fill: a head that holds the count, then the rows. False when there is no memory.
 template <typename Head, typename Row>
@@ -48,7 +46,7 @@ private:
 
 bool isTarget(const NqdNodeInfo& node)
 {
-    return (node.flags & NQD_NODE_HIDDEN) == 0 && node.fcId != kFabricLoginServer && node.fcId != kDirectoryServer;
+    return (node.flags & NQD_NODE_HIDDEN) == 0 && !isFabricServer(node.fcId);
 }
 
 HBA_FCPSCSIENTRY toTarget(const NqdNodeInfo& node)

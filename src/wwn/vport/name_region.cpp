@@ -1,6 +1,7 @@
 // Reading and writing the region of the generated names.
 #include "wwn/vport/name_region.h"
 
+#include "access/mailbox.h"
 #include "access/regions.h"
 #include "frame/log.h"
 #include "frame/wwn_text.h"
@@ -15,12 +16,11 @@ namespace rized {
 namespace {
 
 constexpr uint32_t kRegion = 18;
-constexpr uint32_t kJxi4 = 4;
 
 bool runsJxi4(uint32_t board)
 {
     uint32_t level = 0;
-    return TvnGetFCAttrInt32ByBoardNum(board, RM_ATTR_JXI_LEVEL, &level) == RM_STATUS_OK && level >= kJxi4;
+    return TvnGetFCAttrInt32ByBoardNum(board, RM_ATTR_JXI_LEVEL, &level) == RM_STATUS_OK && level >= kJxi4Level;
 }
 
 } // namespace

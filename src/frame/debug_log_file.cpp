@@ -1,0 +1,51 @@
+// The debug logs beside the library log.
+#include "frame/debug_log_file.h"
+
+#include "base/clock.h"
+#include "base/file.h"
+#include "base/text.h"
+#include "frame/host_config.h"
+
+#include <algorithm>
+#include <array>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace rized {
+
+bool debugLogsWanted()
+{
+    constexpr size_t kLongestLine = 126;
+    const std::string options = readTextFile(std::string{kInstallDir} + "rm.conf").value_or("");
+    return std::ranges::any_of(splitLines(options), [](std::string_view line) {
+        return contains(line.substr(0, kLongestLine), "LOG_MODE=0x00008000");
+    });
+}
+
+std::string todayDate()
+{
+    const std::time_t now = clock::wallSeconds();
+    std::array<char, 64> text{};
+    return ::ctime_r(&now, text.data()) != nullptr ? text.data() : "\n";
+}
+
+void DebugLogFile::open(const std::string& path, LogReaders readers)
+{
+    // Every process that loads the library starts the same file afresh; appending keeps the others from leaving holes.
+    constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+    constexpr mode_t kAnyone = kOwnerOnly | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+    const mode_t mode = readers == LogReaders::Owner ? kOwnerOnly : kAnyone;
+    file_ = Descriptor::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, mode);
+    if (file_ && readers == LogReaders::Owner)
+        ::fchmod(file_.get(), kOwnerOnly);
+}
+
+void DebugLogFile::write(std::string_view text) const
+{
+    if (!file_)
+        return;
+    const std::scoped_lock lock{mutex_};
+    static_cast<void>(file_.writeAll(bytesOf(text)));
+}
+
+} // namespace rized
