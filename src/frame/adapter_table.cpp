@@ -1,3 +1,4 @@
+// Filling the table at start-up, and the host's byte order, which the flags of its first row report.
 #include "frame/adapter_table.h"
 
 #include "base/bytes.h"

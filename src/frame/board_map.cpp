@@ -1,3 +1,4 @@
+// How the registry is filled from the driver and from the HBA API's list of ports, and the lookups in it.
 #include "frame/board_map.h"
 
 #include "base/scope_exit.h"

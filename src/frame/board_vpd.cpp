@@ -1,3 +1,4 @@
+// Reading a board's VPD from the driver, and matching a type and id in its lists of program types.
 #include "frame/board_vpd.h"
 
 #include "base/text.h"

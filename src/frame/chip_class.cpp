@@ -1,3 +1,4 @@
+// A board's chip class: the first rule that accepts its family decides, and some families are told apart by model.
 #include "frame/chip_class.h"
 
 #include "frame/board_map.h"

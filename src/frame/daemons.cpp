@@ -1,3 +1,4 @@
+// Finding the daemons among the host's processes, and waiting for the converged-adapter daemon to be in step.
 #include "frame/daemons.h"
 
 #include "base/clock.h"

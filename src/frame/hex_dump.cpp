@@ -1,3 +1,4 @@
+// The log dumps lines of 32 bytes in words; the consoles dump lines of 16 bytes, with or without their characters.
 #include "frame/hex_dump.h"
 
 #include "base/text.h"

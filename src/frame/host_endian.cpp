@@ -1,3 +1,4 @@
+// The word swaps of whole data blocks and of the two word fields of SCSI sense data.
 #include "frame/host_endian.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Reading, adding and replacing lines. A line stays short enough for the other programs that read these files, and a
+// value that would not read back as it was written is refused.
 #include "frame/key_value_file.h"
 
 #include "base/descriptor.h"

@@ -1,3 +1,4 @@
+// A lock file is a file under misc/ that is locked with flock(2), tried a few times a second apart.
 #include "frame/lock_file.h"
 
 #include "base/clock.h"

@@ -1,3 +1,4 @@
+// Opening rm.log and writing entries to it: a stamp of time, process and thread, and one entry at a time per stream.
 #include "frame/log.h"
 
 #include "base/clock.h"

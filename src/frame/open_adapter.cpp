@@ -1,3 +1,4 @@
+// Opening adapters by index, port or node name, and reading their records again while the data is stale.
 #include "frame/open_adapter.h"
 
 #include "base/text.h"

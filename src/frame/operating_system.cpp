@@ -1,3 +1,4 @@
+// The distribution's tag from its release file, the system's text from uname(2), and whether the caller is root.
 #include "frame/operating_system.h"
 
 #include "base/file.h"

@@ -1,3 +1,4 @@
+// Each way of taking a PortLock pairs the semaphore call that takes it with the one that gives it back.
 #include "frame/port_lock.h"
 
 #include "frame/board_map.h"

@@ -1,3 +1,4 @@
+// Naming an image in the repository, and copying an image into it.
 #include "frame/repository.h"
 
 #include "base/descriptor.h"

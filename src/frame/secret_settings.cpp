@@ -1,3 +1,4 @@
+// A setting is its trimmed value; a key is a setting of hex digits that fills the key exactly.
 #include "frame/secret_settings.h"
 
 #include "base/text.h"

@@ -1,3 +1,4 @@
+// The engines' thread: it keeps a stray SIGALRM from ending the process, and logs an exception that ends the thread.
 #include "frame/thread.h"
 
 #include "base/clock.h"

@@ -1,3 +1,5 @@
+// Growing and shrinking the pool. Workers are told to stop all together, so that their polling steps pass side by
+// side; an immediate stop leaves the joins to the terminator's thread.
 #include "frame/thread_pool.h"
 
 #include <algorithm>

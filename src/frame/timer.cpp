@@ -1,3 +1,4 @@
+// Elapsed times in seconds and units of 1024 ns, measured on the library's clock.
 #include "frame/timer.h"
 
 #include "base/clock.h"

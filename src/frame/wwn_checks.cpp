@@ -1,3 +1,4 @@
+// Which name formats are valid, and whether a port carries our maker's first OUI.
 #include "frame/wwn_checks.h"
 
 #include "platform/device_ids.h"
