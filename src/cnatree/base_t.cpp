@@ -1,3 +1,4 @@
+// The PHY's attributes, statistics and cable setting, and its self test and cable test (TDR) with their results.
 #include "cnatree/base_t.h"
 
 #include "cnatree/properties.h"

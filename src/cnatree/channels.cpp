@@ -1,3 +1,4 @@
+// Reading and configuring the management type of a controller and the VLAN, link and bandwidth of its channels.
 #include "cnatree/channels.h"
 
 #include "cnatree/enumerators.h"

@@ -1,3 +1,4 @@
+// Reading a controller's identity, and its personality, loopback, flash and erase actions.
 #include "cnatree/controller.h"
 
 #include "base/text.h"

@@ -1,3 +1,5 @@
+// The calls into the library and their traces. A node is known to hold a CHAP secret by the name that it was looked up
+// by, and the trace of such a node shows a mask in the secret's place.
 #include "cnatree/core.h"
 
 #include "base/text.h"

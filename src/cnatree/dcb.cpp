@@ -1,3 +1,4 @@
+// Reading both sides of LLDP, DCBX, PFC, priority groups and application TLVs, and writing the administrator side.
 #include "cnatree/dcb.h"
 
 #include "cnatree/properties.h"

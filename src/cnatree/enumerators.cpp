@@ -1,3 +1,4 @@
+// Each list is the instance tags of one base name under its parent.
 #include "cnatree/enumerators.h"
 
 #include "cnatree/tree_group.h"

@@ -1,3 +1,5 @@
+// Reading and clearing the event log and FAT data, setting the modes of the extended FAT modules, and retrieving the
+// ARM log and core dump into files.
 #include "cnatree/firmware_logs.h"
 
 #include "cnatree/enumerators.h"

@@ -1,3 +1,4 @@
+// Reading and setting a NIC function's properties and network boot, and finding its virtual functions by MAC address.
 #include "cnatree/nic.h"
 
 #include "cnatree/properties.h"

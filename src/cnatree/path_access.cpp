@@ -1,3 +1,4 @@
+// A path is found one name at a time; an action's arguments are "name=value" texts matched to its parameters by name.
 #include "cnatree/path_access.h"
 
 #include "base/text.h"

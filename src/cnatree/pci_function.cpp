@@ -1,3 +1,4 @@
+// Reading the PCI, driver and vNIC groups, the MAC addresses and logical link, and dumping PCI configuration space.
 #include "cnatree/pci_function.h"
 
 #include "cnatree/properties.h"

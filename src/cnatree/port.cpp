@@ -1,3 +1,4 @@
+// Reading and setting a port's properties, speed, transmit throttle and VN-Tag, and reading its transceiver pages.
 #include "cnatree/port.h"
 
 #include "base/text.h"

@@ -1,3 +1,4 @@
+// Reading the profiles and their ports' protocols; choosing, setting, saving and resetting them.
 #include "cnatree/profiles.h"
 
 #include "cnatree/enumerators.h"

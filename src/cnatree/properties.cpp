@@ -1,3 +1,4 @@
+// The readers of each kind of value, and the writers of switches.
 #include "cnatree/properties.h"
 
 #include "base/text.h"

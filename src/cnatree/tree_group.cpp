@@ -1,3 +1,4 @@
+// Finding groups, properties and actions by name, running actions, and turning an adapter's refusal into a status.
 #include "cnatree/tree_group.h"
 
 #include "base/text.h"

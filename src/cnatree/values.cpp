@@ -1,3 +1,4 @@
+// The checks for addresses that are to be kept, and the conversions between values and the tree's texts.
 #include "cnatree/values.h"
 
 #include "base/text.h"

@@ -1,3 +1,4 @@
+// Reading a function's VPD and a controller's FRU VPD out of their runs of digits.
 #include "cnatree/vpd.h"
 
 #include "cnatree/tree_group.h"

@@ -1,3 +1,4 @@
+// Reading the console's arguments as texts, numbers and addresses.
 #include "cnatree/console/arguments.h"
 
 #include "base/text.h"

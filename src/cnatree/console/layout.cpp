@@ -1,3 +1,4 @@
+// A report is blocks of "name = value" lines, whose names are padded to the longest in the block.
 #include "cnatree/console/layout.h"
 
 #include "frame/log.h"

@@ -1,3 +1,4 @@
+// Listing, adding and deleting send-target portals, and discovering and refreshing the targets through them.
 #include "cnatree/iscsi/discovery.h"
 
 #include "cnatree/properties.h"

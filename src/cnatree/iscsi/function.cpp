@@ -1,3 +1,4 @@
+// Reading the function's properties, its NIC configuration and link, and setting its BIOS switch or erasing it.
 #include "cnatree/iscsi/function.h"
 
 #include "cnatree/properties.h"

@@ -1,3 +1,4 @@
+// Reading an initiator's name, login defaults, QoS and statistics, and setting its name and alias.
 #include "cnatree/iscsi/initiator.h"
 
 #include "cnatree/properties.h"

@@ -1,3 +1,5 @@
+// Reading and writing the options. CHAP secrets are checked for length before the adapter sees them, and the settings
+// that a caller leaves empty are sent back as they were.
 #include "cnatree/iscsi/login_options.h"
 
 #include "base/text.h"

@@ -1,3 +1,4 @@
+// Reading, adding and deleting the entries of each table, and turning iSNS on or off.
 #include "cnatree/iscsi/network_tables.h"
 
 #include "base/text.h"

@@ -1,3 +1,4 @@
+// Reading a session with its connection, negotiated options and statistics, and logging in to and out of targets.
 #include "cnatree/iscsi/sessions.h"
 
 #include "cnatree/properties.h"

@@ -1,3 +1,4 @@
+// Reading, adding and deleting targets and their portals, and rescanning and reading their LUNs.
 #include "cnatree/iscsi/targets.h"
 
 #include "cnatree/enumerators.h"

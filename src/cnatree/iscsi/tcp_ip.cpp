@@ -1,3 +1,4 @@
+// Reading the configuration and applying a changed one a step at a time, and pinging from the function.
 #include "cnatree/iscsi/tcp_ip.h"
 
 #include "cnatree/properties.h"
