@@ -1,3 +1,4 @@
+// Listing the NIC functions of every dead controller in the tree, each named by its address.
 #include "cnaconfig/dead_ports.h"
 
 #include "base/bytes.h"

@@ -1,3 +1,4 @@
+// The dump retention count in the preferences file, and handing the dump directory's names and files to callers.
 #include "cnaconfig/dump_directory.h"
 
 #include "base/descriptor.h"

@@ -1,3 +1,4 @@
+// The interface is found through the function's attributes, and taken down and up again with the host's tool.
 #include "cnaconfig/channels/interface_restart.h"
 
 #include "base/process.h"

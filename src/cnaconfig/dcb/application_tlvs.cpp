@@ -1,3 +1,4 @@
+// Reading either side of the TLVs into the public record, and writing the administrator side from it.
 #include "cnaconfig/dcb/application_tlvs.h"
 
 #include "cnaconfig/dcb/frame.h"

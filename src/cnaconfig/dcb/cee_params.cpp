@@ -1,3 +1,5 @@
+// Reading and writing the whole record, and the defaults: customary priorities for the applications that are present,
+// and priority groups to match.
 #include "cnaconfig/dcb/cee_params.h"
 
 #include "cnaconfig/dcb/application_tlvs.h"

@@ -1,3 +1,4 @@
+// Each record's fields as "name = value" items, with the status of the read or write that produced it.
 #include "cnaconfig/dcb/dumps.h"
 
 #include "frame/log.h"

@@ -1,3 +1,4 @@
+// Finding a port's node, reading and dumping each DCB record, and carrying a feature's flags into the public record.
 #include "cnaconfig/dcb/frame.h"
 
 #include "frame/board_map.h"

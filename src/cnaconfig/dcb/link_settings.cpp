@@ -1,3 +1,4 @@
+// Carrying LLDP, DCBX and PFC between the public records and the tree layer's.
 #include "cnaconfig/dcb/link_settings.h"
 
 #include "cnaconfig/dcb/frame.h"

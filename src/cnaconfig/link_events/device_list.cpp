@@ -1,3 +1,5 @@
+// Finding the interfaces of every controller's NIC functions, keeping their link states, and noting events that come
+// less than a second apart.
 #include "cnaconfig/link_events/device_list.h"
 
 #include "cnatree/controller.h"

@@ -1,3 +1,4 @@
+// Reading the kernel's link messages from a netlink socket, and the thread that waits on it until it is stopped.
 #include "cnaconfig/link_events/listener.h"
 
 #include "frame/guarded.h"

@@ -1,3 +1,4 @@
+// The registrations, one for each port, and the handing of a changed link state to the port's callback.
 #include "cnaconfig/link_events/registrations.h"
 
 #include "base/text.h"

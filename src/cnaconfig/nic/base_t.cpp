@@ -1,3 +1,4 @@
+// Finding the PHY of a port, and setting the cable's NVP. Failures are printed with the call that failed.
 #include "cnaconfig/nic/base_t.h"
 
 #include "cnatree/base_t.h"

@@ -1,3 +1,5 @@
+// Reading and setting a NIC function's network boot, bandwidth limits, SR-IOV and VEPA. The boot and switch setters
+// first expire the model's copy of the function's attributes.
 #include "cnaconfig/nic/settings.h"
 
 #include "access/upcalls.h"

@@ -1,3 +1,4 @@
+// Listing a NIC function's virtual functions by address, and reading the link and speed of one.
 #include "cnaconfig/nic/virtual_functions.h"
 
 #include "base/text.h"

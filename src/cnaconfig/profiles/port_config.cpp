@@ -1,3 +1,5 @@
+// Reading the profiles' figures and the active and configured profile into the public record, and writing the
+// configured one back, or its defaults.
 #include "cnaconfig/profiles/port_config.h"
 
 #include "base/text.h"

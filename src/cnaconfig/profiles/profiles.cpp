@@ -1,3 +1,4 @@
+// Listing the profiles and the protocols that they offer, and choosing the first profile that fits a layout.
 #include "cnaconfig/profiles/profiles.h"
 
 #include "base/text.h"
