@@ -1,3 +1,4 @@
+// Carrying the modules' modes and trace levels between the public records and the tree, and checking them first.
 #include "diag/log_settings.h"
 
 #include "base/text.h"

@@ -1,3 +1,4 @@
+// The console's commands: counting, listing, reading, writing and deleting objects, and forcing a firmware dump.
 #include "diag/object_console.h"
 
 #include "access/jxi_config/files.h"

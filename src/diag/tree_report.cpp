@@ -1,3 +1,4 @@
+// Each group is written under its path, with its properties indented; a property that cannot be read says why.
 #include "diag/tree_report.h"
 
 #include "base/text.h"

@@ -1,3 +1,4 @@
+// Naming and moving the FAT, EFD and core dump files of controllers, also of those whose firmware has died.
 #include "diag/dump/controller_dumps.h"
 
 #include "cnaconfig/dead_ports.h"

@@ -1,3 +1,4 @@
+// Creating the files that a dump asks for, and closing them with the dump's status.
 #include "diag/dump/dump_set.h"
 
 #include "diag/dump/naming.h"

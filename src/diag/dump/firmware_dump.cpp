@@ -1,3 +1,4 @@
+// Forcing the firmware's dump, and copying it out of the flash file system into an image file, and deleting it.
 #include "diag/dump/firmware_dump.h"
 
 #include "access/jxi_config/objects.h"

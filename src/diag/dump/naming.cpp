@@ -1,3 +1,4 @@
+// The pieces of a name: the host, the time, and an id from a port's name or an adapter's serial number.
 #include "diag/dump/naming.h"
 
 #include "base/clock.h"

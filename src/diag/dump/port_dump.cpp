@@ -1,3 +1,4 @@
+// Whether the driver and the access library allow a dump, and the dump of a Fibre Channel or a Brisko adapter.
 #include "diag/dump/port_dump.h"
 
 #include "base/text.h"

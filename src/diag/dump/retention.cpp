@@ -1,3 +1,4 @@
+// Finding an adapter's or a controller's files by pattern, and keeping no more than the retention count of them.
 #include "diag/dump/retention.h"
 
 #include "access/identity.h"

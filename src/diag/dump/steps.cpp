@@ -1,3 +1,4 @@
+// Reading a port's attributes, reporting the tree, taking a board into and out of its dump state, and its ASIC logs.
 #include "diag/dump/steps.h"
 
 #include "base/clock.h"

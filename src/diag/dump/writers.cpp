@@ -1,3 +1,4 @@
+// Writing text blocks, word and byte dumps, and host and port records with their section ids and byte order.
 #include "diag/dump/writers.h"
 
 #include "base/text.h"
