@@ -1,3 +1,4 @@
+// Brisko boards keep a boot switch of their own; other boards boot from the image that the wakeup parameters name.
 #include "access/boot_bios.h"
 
 #include "access/boot_images.h"

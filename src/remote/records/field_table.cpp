@@ -1,3 +1,5 @@
+// Each field is carried by its treatment. A number is turned around only on a little-endian host, and a text never
+// runs past its field.
 #include "remote/records/field_table.h"
 
 #include "base/bytes.h"
