@@ -1,3 +1,5 @@
+// Grouping adapters into ASICs by their primary port numbers, and the number that a port's name, a letter or digits,
+// stands for.
 #include "model/adapter_base.h"
 
 #include "model/convert.h"

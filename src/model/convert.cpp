@@ -1,3 +1,4 @@
+// Writing and parsing names, MAC addresses and numbers, and copying a text answer into the caller's room.
 #include "model/convert.h"
 
 #include "base/clock.h"

@@ -1,3 +1,4 @@
+// Opening a debug log with its title, and the pieces of its lines.
 #include "model/debug_log.h"
 
 #include "base/text.h"

@@ -1,3 +1,5 @@
+// Building the model once the boards are known, finding a board's record, and answering capability questions; a Fibre
+// Channel port's answers are worked out once and kept in its record.
 #include "model/feature_list.h"
 
 #include "base/scope_exit.h"

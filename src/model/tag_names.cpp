@@ -1,3 +1,4 @@
+// The table of names, and the lookups in it.
 #include "model/tag_names.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Reading a controller's properties, keeping the texts that have settled, and making up a serial number where the
+// controller gives none.
 #include "model/cna/adapter.h"
 
 #include "base/text.h"

@@ -1,3 +1,4 @@
+// The table of rules, each of which answers one tag from the function's kind and properties or by asking the adapter.
 #include "model/cna/capabilities.h"
 
 #include "base/text.h"

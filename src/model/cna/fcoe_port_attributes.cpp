@@ -1,3 +1,4 @@
+// Reading the function's port attributes through the HBA API, where stale data is better than none.
 #include "model/cna/fcoe_port_attributes.h"
 
 #include "frame/hba_name.h"

@@ -1,3 +1,4 @@
+// Reading each kind of function's properties and link state, dumping its PCI registers, and erasing its configuration.
 #include "model/cna/function.h"
 
 #include "cnatree/controller.h"

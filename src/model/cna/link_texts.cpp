@@ -1,3 +1,4 @@
+// The tables that map the tree's texts to codes and callers' texts, and the lookups in them.
 #include "model/cna/link_texts.h"
 
 #include "frame/hba_name.h"

@@ -1,3 +1,5 @@
+// Opening the management library, building the adapters, finding a function by name or board, and refreshing the
+// properties that have grown old.
 #include "model/cna/manager.h"
 
 #include "base/clock.h"

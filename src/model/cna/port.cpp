@@ -1,3 +1,4 @@
+// Reading a port's identity, PHY, speed settings and link, and its beacon, throttle, VN-Tag and speed settings.
 #include "model/cna/port.h"
 
 #include "base/text.h"

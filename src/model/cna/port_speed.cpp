@@ -1,3 +1,4 @@
+// A NIC function's speed and bandwidth from its own properties, and an FCoE function's from the HBA API and its limit.
 #include "model/cna/port_speed.h"
 
 #include "base/text.h"

@@ -1,3 +1,4 @@
+// Running the DMA and network loopback tests in passes and adding up their counters, and the PHY's two tests.
 #include "model/cna/test_runners.h"
 
 #include "cnatree/controller.h"

@@ -1,3 +1,4 @@
+// Answering each id from the board's record, or from its VPD.
 #include "model/fc/attributes.h"
 
 #include "model/convert.h"

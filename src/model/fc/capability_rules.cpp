@@ -1,3 +1,4 @@
+// The model tables, the overrides for some families and FCoE functions, and working out every answer of a port.
 #include "model/fc/capability_rules.h"
 
 #include "base/text.h"

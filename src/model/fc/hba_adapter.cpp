@@ -1,3 +1,4 @@
+// Gathering ports into adapters, naming their ports, and making up a serial number where the boards have none.
 #include "model/fc/hba_adapter.h"
 
 #include "access/jxi_config/settings.h"

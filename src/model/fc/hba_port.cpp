@@ -1,3 +1,4 @@
+// Filling a board's record from the driver, its PCI Express link, its default WWPN and its VPD.
 #include "model/fc/hba_port.h"
 
 #include "access/identity.h"
