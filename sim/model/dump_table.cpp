@@ -1,3 +1,4 @@
+// A block, an empty entry, a structure, memory past the board's end and an indirect entry, so that a dump meets each.
 #include "model/dump_table.h"
 
 #include "model/adapter_memory.h"

@@ -1,3 +1,5 @@
+// Five stored profiles, and the actions that choose, save and reset them. A change only marks the controller as
+// needing a reboot; the configured profile becomes the active one when the controllers reboot.
 #include "model/tree/profiles.h"
 
 #include "core/encoding.h"
