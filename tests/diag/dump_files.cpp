@@ -1,3 +1,4 @@
+// The names of the dump directory without host and time, and a parser that checks the record file's framing.
 #include "dump_files.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Replaces the global operator new, counting for each thread.
 #include "allocations.h"
 
 #include <cstdlib>

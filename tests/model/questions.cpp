@@ -1,3 +1,4 @@
+// Asking for answers, numbers and texts, and comparing a table of them at once, listing every difference.
 #include "questions.h"
 
 namespace rized::test {

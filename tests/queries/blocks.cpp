@@ -1,3 +1,4 @@
+// Taking a block apart by its record headers, and reading numbers and texts out of the records.
 #include "queries/blocks.h"
 
 #include "core/encoding.h"

@@ -1,3 +1,4 @@
+// Reading and changing the simulated tree, making its actions refuse, and stopping and starting its daemon.
 #include "support/tree.h"
 
 #include "core/daemons.h"
