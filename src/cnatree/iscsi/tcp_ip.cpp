@@ -12,8 +12,8 @@ constexpr size_t kIPv6StateSize = 35;
 
 // The action needs both an address and a mask; these stand in for one that the port does not have yet.
 constexpr const char* kNoAddress = "0.0.0.0";
-constexpr const char* kPlaceholderAddress = "169.254.1.109";
-constexpr const char* kPlaceholderMask = "255.255.255.0";
+constexpr const char* kStandInAddress = "169.254.1.109";
+constexpr const char* kStandInMask = "255.255.255.0";
 
 TreeGroup tcpIpOf(QunaTag function)
 {
@@ -88,13 +88,13 @@ private:
         return status;
     }
 
-    RM_STATUS newOrCurrentAddress(const MalIPv4Bytes& address, std::string_view property, const char* placeholder,
+    RM_STATUS newOrCurrentAddress(const MalIPv4Bytes& address, std::string_view property, const char* standIn,
                                   std::string& slot) const
     {
         slot = treeText(address);
         const RM_STATUS status = isNewIpAddress(address) ? RM_STATUS_OK : tcpIp_.read(property, slot);
         if (slot == kNoAddress)
-            slot = placeholder;
+            slot = standIn;
         return status;
     }
 
@@ -159,10 +159,9 @@ private:
             return RM_STATUS_OK;
         ActionParameters slots(2);
         RM_STATUS status =
-            newOrCurrentAddress(config_.InitiatorIPAddress, "InitiatorIPAddress", kPlaceholderAddress, slots[0]);
+            newOrCurrentAddress(config_.InitiatorIPAddress, "InitiatorIPAddress", kStandInAddress, slots[0]);
         if (status == RM_STATUS_OK)
-            status =
-                newOrCurrentAddress(config_.InitiatorSubnetMask, "InitiatorSubnetMask", kPlaceholderMask, slots[1]);
+            status = newOrCurrentAddress(config_.InitiatorSubnetMask, "InitiatorSubnetMask", kStandInMask, slots[1]);
         return status != RM_STATUS_OK ? status : run(tcpIp_, "ConfigureIPAddress", slots);
     }
 
