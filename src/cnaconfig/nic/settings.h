@@ -1,5 +1,5 @@
-// Network boot, bandwidth limit, SR-IOV and VEPA of a NIC function. The setters are declared where they are called:
-// in access/upcalls.h, queries/upcalls.h and cnaconfig/qos.h.
+// Network boot, bandwidth limit, SR-IOV and VEPA of a NIC function. The network-boot parameters are set here; the other
+// setters are declared where they are called: in access/upcalls.h, queries/upcalls.h and cnaconfig/qos.h.
 #pragma once
 
 #include <rized/types.h>
