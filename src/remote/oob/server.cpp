@@ -121,52 +121,68 @@ private:
         table_.add(handle, std::move(socket), peer, readWatcher_, writeWatcher_); // a full table closes the socket
     }
 
-    // Ends every visit that may have lost the connection, completed a request or freed an item.
-    void settle(Table::Entry& connection)
+    // Ends every visit that may have lost the connection, completed a request or freed an item. True when the
+    // connection is held back, and so needs the reader's passes to come at the shorter interval.
+    bool settle(Table::Entry& connection)
     {
         connection->resumeParsing();
         if (connection->hasRequest())
             deliverer_.wake();
         if (connection->canStartWrite())
             sender_.wake();
+        const bool heldBack = connection->isHeldBack();
         if (connection->isObsolete())
             connection.reset();
+        return heldBack;
     }
 
+    // The other threads wake the reader for a connection that they left held back.
+    void settleElsewhere(Table::Entry& connection)
+    {
+        if (settle(connection))
+            reader_.wake();
+    }
+
+    // Its pass also tries again what was held back, so it comes at the shorter interval while anything is.
     void readPass()
     {
-        const ReadySlots ready = readWatcher_.wait(kPassInterval);
+        const ReadySlots ready = readWatcher_.wait(retrying_ ? kPassInterval : kIdleInterval);
+        bool retrying = false;
         table_.forEach([&](Table::Entry& connection) {
             if (ready[slotOf(connection->handle())])
                 connection->read();
-            settle(connection);
+            retrying = settle(connection) || retrying;
         });
+        retrying_ = retrying;
     }
 
+    // Every item that a connection can start to write wakes it: when it is queued, and in settle().
     void sendPass()
     {
-        sender_.rest();
+        sender_.rest(kIdleInterval);
         table_.forEach([&](Table::Entry& connection) {
             if (connection->startWrite())
-                settle(connection);
+                settleElsewhere(connection);
         });
     }
 
+    // Acts only on sockets that the watcher reports, so it needs no pass of its own between them.
     void selectPass()
     {
-        const ReadySlots ready = writeWatcher_.wait(kPassInterval);
+        const ReadySlots ready = writeWatcher_.wait(kIdleInterval);
         table_.forEach([&](Table::Entry& connection) {
             if (!ready[slotOf(connection->handle())])
                 return;
             connection->continueWrite();
-            settle(connection);
+            settleElsewhere(connection);
         });
     }
 
-    // One request of each connection. The daemon runs without any lock, so that it can respond from its callback.
+    // One request of each connection. The daemon runs without any lock, so that it can respond from its callback. Every
+    // complete request wakes it, in settle().
     void deliveryPass()
     {
-        deliverer_.rest();
+        deliverer_.rest(kIdleInterval);
         for (size_t slot = 0; slot < kMaxConnections && deliverer_.isRunning(); ++slot) {
             std::optional<ServerConnection::Request> request;
             uint32_t handle = 0;
@@ -181,7 +197,7 @@ private:
             guardedVoid([&] { deliver(*request, handle); });
             table_.withSlot(slot, [&](Table::Entry& connection) {
                 connection->endDelivery();
-                settle(connection);
+                settleElsewhere(connection);
             });
         }
     }
@@ -202,10 +218,11 @@ private:
     Table table_;
     Listener ipv4_;
     Listener ipv6_;
-    Worker reader_;
+    Worker reader_{readWatcher_};
     Worker deliverer_;
     Worker sender_;
-    Worker selector_;
+    Worker selector_{writeWatcher_};
+    bool retrying_ = false; // the reader's own
 };
 
 Server server;

@@ -30,8 +30,8 @@ ServerConnection::Request ServerConnection::beginDelivery()
 
 void ServerConnection::updateWatches()
 {
-    readWatch_.set({.readable = isConnected() && !parser().isFull()});
-    writeWatch_.set({.writable = isWriting()});
+    const bool readSet = readWatch_.set({.readable = isConnected() && !parser().isFull()});
+    watchesSet_ = writeWatch_.set({.writable = isWriting()}) && readSet;
 }
 
 bool ServerConnection::onHeader(FrameHeader header)
@@ -40,6 +40,7 @@ bool ServerConnection::onHeader(FrameHeader header)
         parser().clear();
         return true;
     }
+    headerRefused_ = true;
     if (itemsHeld() >= kMaxRequests || !hasFreeItem())
         return false;
 
@@ -48,6 +49,7 @@ bool ServerConnection::onHeader(FrameHeader header)
     } catch (const std::bad_alloc&) {
         return false;
     }
+    headerRefused_ = false;
     parser().accept(header, arriving_.back().payload);
     return true;
 }

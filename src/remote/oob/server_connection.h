@@ -30,6 +30,9 @@ public:
     // Takes up the requests that had to stay in the read buffer for want of an item or of memory.
     void resumeParsing() { parse(); }
 
+    // A request is held back, or a watch was refused, so that only trying again moves the connection on.
+    bool isHeldBack() const { return isConnected() && (headerRefused_ || !watchesSet_); }
+
     void updateWatches() override;
 
 private:
@@ -44,6 +47,8 @@ private:
     std::list<Request> arriving_; // at most one
     std::list<Request> waiting_;
     bool delivering_ = false;
+    bool headerRefused_ = false; // it stays in the read buffer
+    bool watchesSet_ = true;
 };
 
 } // namespace rized::oob

@@ -18,14 +18,17 @@ using ReadySlots = std::bitset<kMaxSlots>;
 class SocketWatcher {
 public:
     [[nodiscard]] bool open();
-    void close() { queue_.close(); }
+    void close();
 
+    // Returns early when a socket is ready or when woken, also by a wake that came before.
     ReadySlots wait(std::chrono::milliseconds limit) const;
+    void wake() const;
 
 private:
     friend class Watch;
 
     Descriptor queue_;
+    Descriptor alarm_; // an eventfd, always in the queue
 };
 
 // What one watcher wants to know of one socket. The socket must outlive it.
@@ -44,8 +47,9 @@ public:
     Watch& operator=(const Watch&) = delete;
     ~Watch() { set({}); }
 
-    // Costs nothing when nothing changes. A change that the system refuses is tried again by the next call.
-    void set(Interest interest);
+    // Costs nothing when nothing changes. A change that the system refuses is tried again by the next call; false
+    // until one succeeds.
+    bool set(Interest interest);
 
 private:
     const SocketWatcher& watcher_;

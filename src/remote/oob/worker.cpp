@@ -46,6 +46,8 @@ void Worker::wake()
         woken_ = true;
     }
     wakeUp_.notify_one();
+    if (watcher_ != nullptr)
+        watcher_->wake();
 }
 
 void stopWorkers(std::initializer_list<Worker*> workers)

@@ -1,6 +1,8 @@
 // A thread of the transport. It makes pass after pass, and each pass begins with a short wait for something to do.
 #pragma once
 
+#include "remote/oob/socket_watcher.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -10,12 +12,19 @@
 
 namespace rized::oob {
 
-// The longest wait between passes, and so how late a deadline or a stop can be noticed.
+// The longest wait between passes while there is work, and so how late a deadline can be noticed.
 inline constexpr std::chrono::milliseconds kPassInterval{10};
+
+// The wait of a thread that is woken for whatever it has to do. Each pass costs a switch, so an idle server makes few.
+inline constexpr std::chrono::milliseconds kIdleInterval{1000};
 
 // Its owner stops it before destroying it.
 class Worker {
 public:
+    Worker() = default;
+    // For passes that wait in `watcher` rather than in rest(), so that a wake reaches them there.
+    explicit Worker(const SocketWatcher& watcher) : watcher_{&watcher} {}
+
     [[nodiscard]] bool start(std::function<void()> pass);
     void requestStop();
     void join();
@@ -29,6 +38,7 @@ public:
 private:
     std::thread thread_;
     std::atomic<bool> running_{false};
+    const SocketWatcher* const watcher_ = nullptr;
     std::mutex mutex_;
     std::condition_variable wakeUp_;
     bool woken_ = false;
