@@ -61,9 +61,12 @@ public:
 private:
     using Table = ConnectionTable<ServerConnection, kMaxConnections>;
 
+    // Its thread sleeps in the watcher until a peer or a stop comes.
     struct Listener {
         Descriptor socket;
-        Worker worker;
+        SocketWatcher watcher;
+        std::optional<Watch> watch; // one for each socket, as a watch knows only what it last asked for
+        Worker worker{watcher};
     };
 
     RM_STATUS startIpv4(uint16_t port)
@@ -71,7 +74,7 @@ private:
         const ListenResult result = openListener(Family::Ipv4, port, ipv4_.socket);
         if (result == ListenResult::BindFailed)
             return RM_STATUS_OOB_BIND_FAILED;
-        if (result != ListenResult::Listening || !readWatcher_.open() || !writeWatcher_.open())
+        if (result != ListenResult::Listening || !watchListener(ipv4_) || !readWatcher_.open() || !writeWatcher_.open())
             return RM_STATUS_OOB_SOCKET_FAILED;
         table_.open();
         const bool started = reader_.start([this] { readPass(); }) && deliverer_.start([this] { deliveryPass(); }) &&
@@ -90,8 +93,23 @@ private:
             traceLine(Log::Error, "StartServer_IPv6: bind IPv6 socket failed!");
         else if (result == ListenResult::ListenFailed)
             traceLine(Log::Error, "StartServer_IPv6: enable listen on IPv6 socket failed!");
-        else if (!ipv6_.worker.start([this] { listenPass(ipv6_); }))
-            ipv6_.socket.close();
+        else if (!watchListener(ipv6_) || !ipv6_.worker.start([this] { listenPass(ipv6_); }))
+            closeListener(ipv6_);
+    }
+
+    static bool watchListener(Listener& listener)
+    {
+        if (!listener.watcher.open())
+            return false;
+        listener.watch.emplace(listener.watcher, listener.socket, 0);
+        return listener.watch->set({.readable = true});
+    }
+
+    static void closeListener(Listener& listener)
+    {
+        listener.watch.reset();
+        listener.socket.close();
+        listener.watcher.close();
     }
 
     // The connections end first, which frees a callback that is waiting for its response to be written.
@@ -100,15 +118,15 @@ private:
         table_.close();
         stopWorkers({&ipv6_.worker, &ipv4_.worker, &reader_, &deliverer_, &sender_, &selector_});
         table_.clear();
-        ipv4_.socket.close();
-        ipv6_.socket.close();
+        closeListener(ipv4_);
+        closeListener(ipv6_);
         readWatcher_.close();
         writeWatcher_.close();
     }
 
     void listenPass(Listener& listener)
     {
-        if (!waitForPeer(listener.socket, kListenInterval))
+        if (listener.watcher.wait(kIdleInterval).none())
             return;
         RM_IP_INFO peer{};
         Descriptor socket = acceptPeer(listener.socket, peer);

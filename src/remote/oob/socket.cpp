@@ -133,11 +133,6 @@ ListenResult openListener(Family family, uint16_t port, Descriptor& listener)
     return ListenResult::Listening;
 }
 
-bool waitForPeer(const Descriptor& listener, milliseconds limit)
-{
-    return waitFor(listener, POLLIN, limit) > 0;
-}
-
 Descriptor acceptPeer(const Descriptor& listener, RM_IP_INFO& peer)
 {
     SocketAddress address;

@@ -20,8 +20,6 @@ enum class ListenResult { Listening, NoSocket, BindFailed, ListenFailed };
 // Listens on every address of the family.
 ListenResult openListener(Family family, uint16_t port, Descriptor& listener);
 
-bool waitForPeer(const Descriptor& listener, std::chrono::milliseconds limit);
-
 // An empty descriptor when no connection could be taken.
 Descriptor acceptPeer(const Descriptor& listener, RM_IP_INFO& peer);
 
