@@ -217,5 +217,19 @@ TEST(Server, AnswersTheLibrarysClientWithoutWaitingForAPass)
     }));
 }
 
+// A thread with nothing to do sleeps until it is woken, so neither a peer nor a stop may wait for that sleep to end.
+TEST(Server, AnswersAndStopsAtOnceWhileIdle)
+{
+    gDaemon = echo;
+    EXPECT_TRUE(eventually([] {
+        EXPECT_EQ(listenOn(kPort), 0U);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(isServed(connect("::1")));
+        EXPECT_TRUE(isServed(connect()));
+        OOB_UnregisterForCTEventsFunc(0);
+        return std::chrono::steady_clock::now() - start < 100ms;
+    }));
+}
+
 } // namespace
 } // namespace rized::test
