@@ -67,7 +67,7 @@ public:
     // Finishes every item with `status` and closes the socket.
     void end(RM_STATUS status);
 
-    // Tells the watchers what the connection is waiting for now.
+    // Tells the watchers what the connection waits for at present.
     virtual void updateWatches() = 0;
 
 protected:
