@@ -31,7 +31,7 @@ Descriptor createBeside(const std::string& path, mode_t mode, std::string& name)
 {
     for (;;) {
         name = formatText("%s.%d.%u.tmp", path.c_str(), ::getpid(), gTemporaryFiles++);
-        Descriptor file = Descriptor::open(name, O_WRONLY | O_CREAT | O_EXCL, mode);
+        Descriptor file = createNewFile(name, mode);
         if (file || errno != EEXIST)
             return file;
     }
@@ -44,8 +44,53 @@ bool copyAccessRights(const std::string& from, const struct stat& rights, const 
 
     constexpr const char* kAccessList = "system.posix_acl_access";
     Bytes list(XATTR_SIZE_MAX);
-    const ssize_t size = ::getxattr(from.c_str(), kAccessList, list.data(), list.size());
+    const ssize_t size = ::lgetxattr(from.c_str(), kAccessList, list.data(), list.size());
     return size <= 0 || ::fsetxattr(to.get(), kAccessList, list.data(), static_cast<size_t>(size), 0) == 0;
+}
+
+// Writes `content` beside `target` and renames it over the name. `rights` are those of the regular file that stands
+// there, if one does.
+bool replaceWith(const std::string& target, const struct stat* rights, ByteView content, mode_t mode)
+{
+    std::string temporary;
+    Descriptor file = createBeside(target, rights != nullptr ? S_IRUSR | S_IWUSR : mode, temporary);
+    if (!file)
+        return false;
+    ScopeExit discard{[&] {
+        const int reason = errno;
+        ::unlink(temporary.c_str());
+        errno = reason;
+    }};
+
+    if (rights != nullptr && !copyAccessRights(target, *rights, file))
+        return false;
+    if (!file.writeAll(content) || ::fsync(file.get()) != 0 || !file.close())
+        return false;
+    if (::rename(temporary.c_str(), target.c_str()) != 0)
+        return false;
+
+    discard.dismiss();
+    return true;
+}
+
+Descriptor fail(int reason)
+{
+    errno = reason;
+    return {};
+}
+
+// The open itself settles what the name is now, whatever a look before it saw.
+Descriptor checkedRegular(Descriptor file)
+{
+    struct stat status {};
+    if (!file || ::fstat(file.get(), &status) != 0)
+        return {};
+    if (!S_ISREG(status.st_mode))
+        return fail(EINVAL);
+    // The flag only kept the open from waiting on a FIFO; reads and writes of the file itself may wait.
+    if (::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0)
+        return {};
+    return file;
 }
 
 } // namespace
@@ -80,27 +125,64 @@ bool replaceFile(const std::string& path, ByteView content, mode_t mode)
 {
     const std::string target = followLinks(path);
     struct stat rights {};
-    const bool exists = ::stat(target.c_str(), &rights) == 0;
+    return replaceWith(target, ::stat(target.c_str(), &rights) == 0 ? &rights : nullptr, content, mode);
+}
 
-    std::string temporary;
-    Descriptor file = createBeside(target, exists ? S_IRUSR | S_IWUSR : mode, temporary);
-    if (!file)
-        return false;
-    ScopeExit discard{[&] {
-        const int reason = errno;
-        ::unlink(temporary.c_str());
-        errno = reason;
-    }};
+Descriptor openRegularFile(const std::string& path, int flags)
+{
+    // Opening a device can act on it, so a name that is no regular file is refused before the open.
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0)
+        return {};
+    if (S_ISLNK(status.st_mode))
+        return fail(ELOOP);
+    if (!S_ISREG(status.st_mode))
+        return fail(EINVAL);
 
-    if (exists && !copyAccessRights(target, rights, file))
-        return false;
-    if (!file.writeAll(content) || ::fsync(file.get()) != 0 || !file.close())
-        return false;
-    if (::rename(temporary.c_str(), target.c_str()) != 0)
-        return false;
+    // O_TRUNC waits until the descriptor is known to be a regular file.
+    Descriptor file = checkedRegular(Descriptor::open(path, (flags & ~(O_TRUNC | O_CREAT)) | O_NOFOLLOW | O_NONBLOCK));
+    if (file && (flags & O_TRUNC) != 0 && ::ftruncate(file.get(), 0) != 0)
+        return {};
+    return file;
+}
 
-    discard.dismiss();
-    return true;
+Descriptor createNewFile(const std::string& path, mode_t mode, int flags)
+{
+    return Descriptor::open(path, flags | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+}
+
+Descriptor openForAppend(const std::string& path, mode_t mode)
+{
+    // Another process may create the file between the two opens, or remove it; a few turns settle that.
+    for (int turn = 0; turn < 3; ++turn) {
+        if (Descriptor file = openRegularFile(path, O_WRONLY | O_APPEND); file || errno != ENOENT)
+            return file;
+        if (Descriptor file = createNewFile(path, mode, O_WRONLY | O_APPEND); file || errno != EEXIST)
+            return file;
+    }
+    return {};
+}
+
+std::optional<std::string> readRegularFile(const std::string& path)
+{
+    const Descriptor file = openRegularFile(path, O_RDONLY);
+    return file ? file.readToEnd() : std::nullopt;
+}
+
+std::optional<Bytes> readRegularBinaryFile(const std::string& path)
+{
+    const auto content = readRegularFile(path);
+    if (!content)
+        return std::nullopt;
+    const ByteView bytes = bytesOf(*content);
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+bool replaceFileAtName(const std::string& path, ByteView content, mode_t mode)
+{
+    struct stat rights {};
+    const bool regular = ::lstat(path.c_str(), &rights) == 0 && S_ISREG(rights.st_mode);
+    return replaceWith(path, regular ? &rights : nullptr, content, mode);
 }
 
 std::optional<std::vector<std::string>> listDirectory(const std::string& path)

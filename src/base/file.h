@@ -2,7 +2,9 @@
 #pragma once
 
 #include "base/bytes.h"
+#include "base/descriptor.h"
 
+#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,25 @@ std::optional<Bytes> readBinaryFile(const std::string& path);
 // content or the new. An existing file keeps its owner, mode and access list, and a symbolic link keeps pointing at
 // it; `mode` applies to a new one.
 [[nodiscard]] bool replaceFile(const std::string& path, ByteView content, mode_t mode);
+
+// For the directories that the management groups may write (the install directory, Dump/, RMRepository/, config/ and
+// misc/), where a member could plant a link, a FIFO or a device under a name that the library, as root, opens next.
+// None of these follows a link at the last component of the path, none waits on a special file, and each takes only a
+// regular file: anything else fails at once, with errno ELOOP for a link and EINVAL for any other kind. Directories
+// higher up the path are the administrators' and are followed.
+
+// An existing regular file, opened with these flags (O_RDONLY, O_WRONLY or O_RDWR, with O_APPEND or O_TRUNC).
+Descriptor openRegularFile(const std::string& path, int flags);
+// A new file, created exclusively: a name that is taken, by a link or anything else, fails with EEXIST.
+Descriptor createNewFile(const std::string& path, mode_t mode, int flags = O_WRONLY);
+// For appending, as a log is: the regular file of that name, or a new one.
+Descriptor openForAppend(const std::string& path, mode_t mode);
+std::optional<std::string> readRegularFile(const std::string& path);
+std::optional<Bytes> readRegularBinaryFile(const std::string& path);
+// Writes a temporary file beside `path`, created exclusively, and renames it over the name: whatever stood there, a
+// link among them, is replaced and never written through. A regular file that stood there lends its owner, mode and
+// access list; `mode` applies otherwise.
+[[nodiscard]] bool replaceFileAtName(const std::string& path, ByteView content, mode_t mode);
 
 // The names in a directory, without "." and "..", sorted.
 std::optional<std::vector<std::string>> listDirectory(const std::string& path);
