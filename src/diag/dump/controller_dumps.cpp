@@ -7,6 +7,7 @@
 #include "cnatree/firmware_logs.h"
 #include "diag/controller_gate.h"
 #include "diag/dump/naming.h"
+#include "diag/dump/new_files.h"
 #include "diag/dump/port_dump.h"
 #include "diag/dump/retention.h"
 #include "frame/daemons.h"
@@ -164,7 +165,7 @@ RM_STATUS Dump_GenerateEfdDump(HBA_NAME port, uint32_t snapshotMode)
         if (const RM_STATUS status = GenerateEfdDump(controller, snapshotMode, *base); status != RM_STATUS_OK)
             return status;
 
-        Stream report = openStream(*base + kTextFile, "w");
+        Stream report = createDumpStream(*base + kTextFile);
         return report ? Dump_UserInitiatedEpt(port, std::move(report)) : RM_STATUS_ERROR_DUMP_CREATE;
     });
 }
