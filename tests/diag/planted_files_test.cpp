@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "base/text.h"
 #include "dump_files.h"
+#include "support/tree.h"
 
 #include <ctime>
 #include <filesystem>
@@ -66,6 +67,11 @@ std::string briskoSerialNumber()
     return sim::get(sim::boardDocument(kBrisko), "/serialNumber");
 }
 
+std::string controllerSerialNumber()
+{
+    return treeValue(kController + "/SerialNumber");
+}
+
 const DumpCall kDumpCalls[] = {
     {"a user dump",
      [] { return LRM_GenerateDump({}, portName(0)); },
@@ -96,6 +102,17 @@ const DumpCall kDumpCalls[] = {
      [] { return portId(); },
      {".txt"},
      {".txt"}},
+    {"a FAT dump", [] { return LRM_RetrieveFATDump2(functionName(kNic)); }, controllerSerialNumber, {".fat"}, {".fat"}},
+    {"an EFD dump",
+     [] { return LRM_GenerateEfdDump(functionName(kNic), RM_SNAPSHOT_RAM, 0); },
+     controllerSerialNumber,
+     {".efd", ".txt"},
+     {".efd", ".txt"}},
+    {"a core dump",
+     [] { return LRM_GenerateCoreDump(functionName(kNic), nullptr); },
+     controllerSerialNumber,
+     {".core", ".core.part"},
+     {".core"}},
 };
 
 TEST(PlantedNames, AreReplacedByTheDumpAndNeverWrittenThrough)
@@ -108,6 +125,7 @@ TEST(PlantedNames, AreReplacedByTheDumpAndNeverWrittenThrough)
             const std::string context = std::string{dump.what} + " over " + planted.kind;
             fs::remove_all(kDumps);
             fs::create_directory(kDumps);
+            setTreeValue(kController + "/FATData/FATDataValid", "True");
             const std::vector<std::string> names = namesOfTheNextDump(dump.id(), dump.planted);
             for (const std::string& name : names)
                 planted.plant(kDumps + name, fs::absolute("target"));

@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "cnaconfig/dump_directory.h"
 #include "diag/dump/naming.h"
+#include "diag/dump/new_files.h"
 #include "frame/board_map.h"
 #include "frame/capability.h"
 #include "frame/guarded.h"
@@ -120,6 +121,7 @@ void Dump_CleanupDumpDirUnix()
         else
             trace(Log::Dump, "\n Dump_CleanupDumpDirUnix: Skipping read-only file: %s", file.path.c_str());
     }
+    removeAbandonedPrivateDirectories();
 }
 
 } // namespace
