@@ -1,10 +1,11 @@
 // What a member of a management group may leave in the dump directory, which root writes: a link or a FIFO under the
-// name of the next dump file.
+// name of the next dump file, and one handed to the transfer of a dump file.
 #include "base/clock.h"
 #include "base/text.h"
 #include "dump_files.h"
 #include "support/tree.h"
 
+#include <arpa/inet.h>
 #include <ctime>
 #include <filesystem>
 #include <sys/stat.h>
@@ -144,6 +145,30 @@ TEST(PlantedNames, AreReplacedByTheDumpAndNeverWrittenThrough)
             EXPECT_THAT(dumpKinds(), UnorderedElementsAreArray(written)) << context;
             EXPECT_TRUE(nothingIsHeld()) << context;
         }
+    }
+}
+
+TEST(PlantedNames, AreNotHandedOutAndHoldUpNoTransfer)
+{
+    sim::installHost("empty");
+    putFile(kDumps + "a.txt", "0123456789");
+    putFile("secret", "secret");
+    const auto fetch = [](const char* name) {
+        char data[4];
+        uint32_t length = sizeof data;
+        uint32_t size = 0;
+        const RM_STATUS status = promptly([&] { return CRM_GetDumpFile(name, 0, data, &length, &size); });
+        return status == 0 ? std::string(data, ntohl(length)) : "status " + std::to_string(status);
+    };
+    for (const auto& [name, command] : {
+             std::pair{"outside", "ln -s " + fs::absolute("secret").native() + " outside"},
+             {"inside", std::string{"ln -s a.txt inside"}},
+             {"fifo", std::string{"mkfifo fifo"}},
+             {"device", std::string{"ln /dev/null device 2>/dev/null || mknod device c 1 3"}},
+         }) {
+        shell("cd " + kDumps + " && " + command);
+        EXPECT_EQ(fetch(name), "status 178") << name;
+        EXPECT_EQ(fetch("a.txt"), "0123") << "after " << name;
     }
 }
 
