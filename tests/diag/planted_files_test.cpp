@@ -1,5 +1,5 @@
 // What a member of a management group may leave in the dump directory, which root writes: a link or a FIFO under the
-// name of the next dump file, and one handed to the transfer of a dump file.
+// name of the next dump file, one handed to the transfer of a dump file, and such names among an adapter's dump files.
 #include "base/clock.h"
 #include "base/text.h"
 #include "dump_files.h"
@@ -170,6 +170,44 @@ TEST(PlantedNames, AreNotHandedOutAndHoldUpNoTransfer)
         EXPECT_EQ(fetch(name), "status 178") << name;
         EXPECT_EQ(fetch("a.txt"), "0123") << "after " << name;
     }
+}
+
+TEST(PlantedNames, AreNeitherCountedNorRemovedWithAnAdaptersDumps)
+{
+    startOn(adapters({"orvela"}));
+    ASSERT_EQ(LRM_SetDumpRetentionCount({}, 3), 0U);
+    const std::string stem = kDumps + "h_" + portId() + "_";
+    for (const char* age : {"1", "2"}) {
+        putFile(stem + age + ".txt", "old");
+        shell("touch -d '-" + std::string{age} + " hours' " + stem + age + ".txt");
+    }
+    putFile("read-only", "kept");
+    putFile("writable", "kept");
+    putFile("folder/inside", "kept");
+    shell("chmod 444 read-only");
+    const std::vector<std::pair<std::string, std::string>> planted = {
+        {stem + "3.txt", "ln -s " + fs::absolute("read-only").native()},
+        {stem + "4.txt", "ln -s " + fs::absolute("writable").native()},
+        {stem + "5.txt", "ln -s " + fs::absolute("folder").native()},
+        {kDumps + "x.core.part", "ln -s " + fs::absolute("writable").native()},
+        {stem + "6.txt", "mkfifo"},
+    };
+    for (const auto& [path, command] : planted)
+        shell(command + " " + path);
+    const auto untouched = [&] {
+        for (const auto& [path, command] : planted)
+            EXPECT_NE(fs::symlink_status(path).type(), fs::file_type::not_found) << path;
+        for (const char* file : {"read-only", "writable", "folder/inside"})
+            EXPECT_EQ(fileText(file), "kept") << file;
+    };
+
+    ASSERT_EQ(Dump_TemperatureDumpEpt(0, 1, 99), 0U);
+    EXPECT_EQ(fileText(stem + "1.txt") + fileText(stem + "2.txt"), "oldold") << "a third file has room";
+    untouched();
+    EXPECT_EQ(LRM_DeleteDumpFiles(portName(0)), 0U);
+    EXPECT_EQ(Dump_CleanupDumpDir(), 0U);
+    EXPECT_THAT(dumpNames(), SizeIs(planted.size()));
+    untouched();
 }
 
 } // namespace
