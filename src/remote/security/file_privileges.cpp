@@ -17,9 +17,22 @@
 namespace rized {
 namespace {
 
-constexpr std::array kGroups{"qvmadmin", "qvmlocaladmin", "qvmuser", "qvmlocaluser"};
+struct Group {
+    const char* name;
+    // The user groups may not change state, so they may not write where root finds what it runs or its settings.
+    bool administrator;
+};
+
+constexpr std::array kGroups{Group{"qvmadmin", true}, Group{"qvmlocaladmin", true}, Group{"qvmuser", false},
+                             Group{"qvmlocaluser", false}};
+
 constexpr std::array kConfigurationFiles{"/etc/tavrinDiscConfig", "/etc/tavrinRMConfig", "/etc/tavrinRMOptions",
                                          "/etc/tavrinRMPref"};
+
+const char* configurationRights(const Group& group)
+{
+    return group.administrator ? "rw" : "r";
+}
 
 enum class Reach { Itself, Tree, Children };
 enum class WhenMissing { Leave, MakeDirectory, MakeFile };
@@ -27,13 +40,19 @@ enum class WhenMissing { Leave, MakeDirectory, MakeFile };
 struct InstalledFile {
     const char* name; // in the install directory
     const char* rights = "";
-    bool needsJre = false; // belongs to the graphical tool, which is installed with its Java runtime
+    const char* userRights = nullptr; // where the user groups get less than the administrators
+    bool needsJre = false;            // belongs to the graphical tool, which is installed with its Java runtime
     Reach reach = Reach::Itself;
     WhenMissing whenMissing = WhenMissing::Leave;
+
+    const char* rightsOf(const Group& group) const
+    {
+        return group.administrator || userRights == nullptr ? rights : userRights;
+    }
 };
 
 constexpr std::array kGranted{
-    InstalledFile{"", "rwx"},
+    InstalledFile{"", "rwx", "rx"},
     InstalledFile{"adpcli", "rx"},
     InstalledFile{.name = "jre", .rights = "rx", .needsJre = true, .reach = Reach::Tree},
     InstalledFile{.name = "qvmanager", .rights = "rx", .needsJre = true},
@@ -112,8 +131,8 @@ void grant(const InstalledFile& file)
     else if (file.whenMissing == WhenMissing::MakeFile)
         Descriptor::open(path, O_WRONLY | O_CREAT | O_EXCL, DEFFILEMODE);
 
-    for (const char* group : kGroups)
-        runSetfacl(grantOptions(group, file.rights), path, file.reach);
+    for (const Group& group : kGroups)
+        runSetfacl(grantOptions(group.name, file.rightsOf(group)), path, file.reach);
 }
 
 } // namespace
@@ -131,9 +150,9 @@ RM_STATUS AddGroupPrivileges()
             if (hasJre || !file.needsJre)
                 grant(file);
         }
-        for (const char* group : kGroups) {
+        for (const Group& group : kGroups) {
             for (const char* path : kConfigurationFiles)
-                runSetfacl(grantOptions(group, "rw"), path);
+                runSetfacl(grantOptions(group.name, configurationRights(group)), path);
         }
         return RM_STATUS_OK;
     });
