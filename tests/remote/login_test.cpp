@@ -218,5 +218,30 @@ TEST(GroupPrivileges, LetOnlyTheAdministratorsChangeWhatRootRunsAndItsSettings)
     EXPECT_EQ(fileText(kInstalled + "rm.log"), "logged\nlogged\nlogged\nlogged\n");
 }
 
+TEST(GroupPrivileges, ReachOnlyTheRegularFilesOfTheSharedConfiguration)
+{
+    installAccounts();
+    putFile(kInstalled + "jre/bin/java", "");
+    putFile(kInstalled + "config/settings", "");
+    putFile("/etc/tavrinRMKeys", "");
+    shell("setfacl -m g:users:r /etc/tavrinRMKeys");
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+
+    // The user groups may write config/, so a member can plant a link to a file of root's there. A hard link to it
+    // needs a host without fs.protected_hardlinks, so root plants that one here.
+    addMember("uma", "qvmuser");
+    ASSERT_TRUE(userCan("uma", "ln -s /etc/tavrinRMKeys " + kInstalled + "config/keys"));
+    shell("ln /etc/shadow " + kInstalled + "config/shadow");
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+    EXPECT_EQ(rightsOn(kInstalled + "config/settings"), "rw- rw- rw- rw-");
+    EXPECT_EQ(rightsOn("/etc/tavrinRMKeys"), "");
+    EXPECT_EQ(rightsOn("/etc/shadow"), "");
+    EXPECT_FALSE(userCan("uma", "echo >>/etc/tavrinRMKeys"));
+
+    ASSERT_EQ(RemoveGroupPrivileges(), 0U);
+    EXPECT_EQ(rightsOn(kInstalled + "config/settings"), "");
+    EXPECT_THAT(shell("getfacl -cEp /etc/tavrinRMKeys"), testing::HasSubstr("group:users:r--"));
+}
+
 } // namespace
 } // namespace rized::test

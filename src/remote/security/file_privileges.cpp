@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace rized {
 namespace {
@@ -99,6 +100,24 @@ bool hasManagementGroup()
     return false;
 }
 
+// The regular files in a directory that the groups may write, each with only the one name, opened so that setfacl
+// reaches them through the descriptor. A member could have put a link there to any file of the host, which setfacl by
+// name would follow and open to the groups (or strip of its entries), or could swap a file for one between a check and
+// setfacl's use of the name. Hidden names are left, as a shell's "*" leaves them.
+std::vector<Descriptor> openChildren(const std::string& directory)
+{
+    std::vector<Descriptor> files;
+    for (const std::string& name : listDirectory(directory).value_or(Arguments{})) {
+        if (name.starts_with('.'))
+            continue;
+        Descriptor file = openRegularFile(std::string{directory}.append("/").append(name), O_RDONLY);
+        struct stat status {};
+        if (file && ::fstat(file.get(), &status) == 0 && status.st_nlink == 1)
+            files.push_back(std::move(file));
+    }
+    return files;
+}
+
 // A file or a group may well be missing on this host, so the outcome does not count.
 void runSetfacl(const Arguments& options, const std::string& path, Reach reach = Reach::Itself)
 {
@@ -106,11 +125,11 @@ void runSetfacl(const Arguments& options, const std::string& path, Reach reach =
     if (reach == Reach::Tree)
         command.emplace_back("-R");
     command.insert(command.end(), options.begin(), options.end());
+    std::vector<Descriptor> children;
     if (reach == Reach::Children) {
-        for (const std::string& name : listDirectory(path).value_or(Arguments{})) {
-            if (!name.starts_with('.'))
-                command.push_back(std::string{path}.append("/").append(name));
-        }
+        children = openChildren(path);
+        for (const Descriptor& file : children)
+            command.push_back(formatText("/proc/%d/fd/%d", ::getpid(), file.get()));
     } else {
         command.push_back(path);
     }
