@@ -148,7 +148,7 @@ void grant(const InstalledFile& file)
     if (file.whenMissing == WhenMissing::MakeDirectory)
         std::filesystem::create_directories(path, ignored);
     else if (file.whenMissing == WhenMissing::MakeFile)
-        Descriptor::open(path, O_WRONLY | O_CREAT | O_EXCL, DEFFILEMODE);
+        createNewFile(path, DEFFILEMODE);
 
     for (const Group& group : kGroups)
         runSetfacl(grantOptions(group.name, file.rightsOf(group)), path, file.reach);
