@@ -104,6 +104,20 @@ TEST_F(IscsiTree, TcpIpChangesAreSentInTheirOrder)
     EXPECT_FALSE(read.IPv6Enabled);
 }
 
+TEST_F(IscsiTree, TheIPv6StateIsReadBeforeTheIPv4Addresses)
+{
+    MalTcpIpConfig read;
+    ASSERT_EQ(MAL_GetTcpIpConfig(function, read), 0U);
+    std::vector<std::string> names;
+    for (const Json& call : sim::journal({"QUNA_get_property_val"}))
+        names.push_back(call.at("name"));
+    EXPECT_LT(std::ranges::find(names, "IPv6State"), std::ranges::find(names, "DefaultGateway"));
+
+    refuseRead("IPv6State", 1);
+    EXPECT_EQ(MAL_GetTcpIpConfig(function, read = {}), 114U);
+    EXPECT_EQ(treeText(read.InitiatorIPAddress), "0.0.0.0");
+}
+
 TEST_F(IscsiTree, APortLeftWithoutAnAddressIsReported)
 {
     MalTcpIpConfig newVlan = keepingEverything();
