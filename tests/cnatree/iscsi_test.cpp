@@ -1,6 +1,7 @@
 // An iSCSI function: its network settings and tables, CHAP, targets and sessions.
 #include "cnatree/enumerators.h"
 #include "cnatree/iscsi/discovery.h"
+#include "cnatree/iscsi/initiator.h"
 #include "cnatree/iscsi/network_tables.h"
 #include "cnatree/iscsi/sessions.h"
 #include "cnatree/iscsi/targets.h"
@@ -116,6 +117,15 @@ TEST_F(IscsiTree, TheIPv6StateIsReadBeforeTheIPv4Addresses)
     refuseRead("IPv6State", 1);
     EXPECT_EQ(MAL_GetTcpIpConfig(function, read = {}), 114U);
     EXPECT_EQ(treeText(read.InitiatorIPAddress), "0.0.0.0");
+}
+
+TEST_F(IscsiTree, AnInitiatorsDefaultLimitsAreReadPastOneThatIsMissing)
+{
+    refuseRead("DataPDUInOrder", 1);
+    MaliSCSILogicalProperties read;
+    EXPECT_EQ(MAL_GetiSCSILogicalProperties(initiator, read), 114U);
+    EXPECT_EQ(read.DefaultLoginOptions.MaxConnections, 1U);
+    EXPECT_EQ(read.DefaultLoginOptions.MaxRecvDataSegmentLength, 65536U);
 }
 
 TEST_F(IscsiTree, APortLeftWithoutAnAddressIsReported)
