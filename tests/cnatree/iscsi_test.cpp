@@ -283,5 +283,34 @@ TEST_F(IscsiTree, ASessionLivesFromLoginToLogout)
     EXPECT_FALSE(treeHas(kTarget + "/Session1"));
 }
 
+TEST_F(IscsiTree, AConnectionsAddressesAreOfItsDestinationsFamily)
+{
+    addTarget(kArrayTarget);
+    const auto connection = [](const Json& addresses, RM_STATUS expected) {
+        const QunaTag session = treeTag(addTreeInstance(kTarget, "Session", {{"Connection0", addresses}}));
+        MalSessionProperties read;
+        EXPECT_EQ(MAL_GetSessionProperties(session, read), expected);
+        return read.Connection;
+    };
+    const std::string zeros = "0000:0000:0000:0000:0000:0000:0000:0000";
+
+    // IPv6 addresses are stored even when one of them cannot be read.
+    MalConnection read = connection({{"DestinationIPAddress", "fe80::2"}, {"SourceIPAddress", false}}, 114);
+    EXPECT_EQ(treeText(read.DestinationIPAddress), "fe80:0000:0000:0000:0000:0000:0000:0002");
+    EXPECT_TRUE(read.SourceIPAddress.isIPv6);
+    EXPECT_EQ(read.SourceIPAddress.IPv6.text, zeros);
+
+    // IPv4 ones only when all three were read.
+    read = connection({{"SourceIPAddress", false}}, 114);
+    EXPECT_EQ(treeText(read.DestinationIPAddress), "0.0.0.0");
+    EXPECT_EQ(treeText(connection(Json::object(), 0).DestinationIPAddress), "192.0.2.20");
+
+    // A destination that cannot be read counts as IPv6.
+    sim::failCalls({"QUNA_get_property_val", {{"name", "DestinationIPAddress"}}}, {.times = 2, .reply = {{"code", 1}}});
+    read = connection(Json::object(), 114);
+    EXPECT_TRUE(read.DestinationIPAddress.isIPv6 && read.RedirectedDestinationIPAddress.isIPv6);
+    EXPECT_EQ(read.DestinationIPAddress.IPv6.text, zeros);
+}
+
 } // namespace
 } // namespace rized::test
