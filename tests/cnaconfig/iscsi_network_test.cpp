@@ -46,6 +46,19 @@ TEST_F(IscsiNetwork, SettingsPassedBackChangeNothing)
     EXPECT_THAT(treeChanges(), testing::IsEmpty());
 }
 
+TEST_F(IscsiNetwork, AnAddressOrMaskOfAllOnesKeepsTheCurrentOne)
+{
+    RM_NIC_CONFIG config = settings();
+    config.InitiatorIPAddress = ipAddress("255.255.255.255");
+    config.InitiatorSubnetMask = ipAddress("255.255.255.255");
+    EXPECT_EQ(LRM_Ini_SetNetworkProperties(port, &config), 0U);
+    EXPECT_THAT(treeChanges(), testing::IsEmpty());
+
+    config.InitiatorSubnetMask = ipAddress("255.255.0.0");
+    EXPECT_EQ(LRM_Ini_SetNetworkProperties(port, &config), 0U);
+    EXPECT_THAT(treeChanges(), testing::Contains("ConfigureIPAddress(192.0.2.10,255.255.0.0)"));
+}
+
 TEST_F(IscsiNetwork, SettingsReadBack)
 {
     RM_NIC_CONFIG config = settings();
