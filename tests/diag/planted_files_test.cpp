@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "base/text.h"
 #include "dump_files.h"
+#include "support/at_once.h"
 #include "support/tree.h"
 
 #include <arpa/inet.h>
@@ -153,12 +154,15 @@ TEST(PlantedNames, AreNotHandedOutAndHoldUpNoTransfer)
     sim::installHost("empty");
     putFile(kDumps + "a.txt", "0123456789");
     putFile("secret", "secret");
-    const auto fetch = [](const char* name) {
+    const auto fetch = [](const char* name) -> std::string {
         char data[4];
         uint32_t length = sizeof data;
         uint32_t size = 0;
-        const RM_STATUS status = promptly([&] { return CRM_GetDumpFile(name, 0, data, &length, &size); });
-        return status == 0 ? std::string(data, ntohl(length)) : "status " + std::to_string(status);
+        const std::optional<uint32_t> status =
+            resultAtOnce([&] { return CRM_GetDumpFile(name, 0, data, &length, &size); }, {kDumps + "fifo"});
+        if (!status)
+            return "waits";
+        return *status == 0 ? std::string(data, ntohl(length)) : "status " + std::to_string(*status);
     };
     for (const auto& [name, command] : {
              std::pair{"outside", "ln -s " + fs::absolute("secret").native() + " outside"},
