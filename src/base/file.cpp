@@ -202,4 +202,14 @@ std::optional<std::vector<std::string>> listDirectory(const std::string& path)
     return names;
 }
 
+Stream streamOver(Descriptor file, std::string_view mode)
+{
+    if (!file)
+        return nullptr;
+    Stream stream{::fdopen(file.get(), std::string{mode}.c_str())};
+    if (stream)
+        file.release();
+    return stream;
+}
+
 } // namespace rized

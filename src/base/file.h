@@ -48,4 +48,8 @@ std::optional<Bytes> readRegularBinaryFile(const std::string& path);
 // The names in a directory, without "." and "..", sorted.
 std::optional<std::vector<std::string>> listDirectory(const std::string& path);
 
+// A C stream over the descriptor, which it then owns, so that the writers of streams can use the helpers above. `mode`
+// is as fdopen(3) takes it and must agree with the descriptor's flags. On failure the descriptor is closed.
+Stream streamOver(Descriptor file, std::string_view mode);
+
 } // namespace rized

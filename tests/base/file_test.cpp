@@ -108,5 +108,24 @@ TEST(ReplaceFileAtName, PutsAFileWhereALinkWasAndLeavesItsTarget)
     EXPECT_EQ(fileText("name"), "newer");
 }
 
+TEST(StreamOver, WritesTheFileAndClosesItsDescriptor)
+{
+    Descriptor file = createNewFile("new", 0600);
+    const int number = file.get();
+    Stream stream = streamOver(std::move(file), "w");
+    ASSERT_TRUE(stream);
+    EXPECT_GE(std::fputs("written", stream.get()), 0);
+    EXPECT_TRUE(closeStream(std::move(stream)));
+    EXPECT_EQ(fileText("new"), "written");
+    EXPECT_EQ(::fcntl(number, F_GETFD), -1) << "still open";
+
+    // A mode that the descriptor cannot serve gives no stream, and the descriptor is not left open.
+    Descriptor readOnly = openRegularFile("new", O_RDONLY);
+    const int other = readOnly.get();
+    EXPECT_FALSE(streamOver(std::move(readOnly), "w"));
+    EXPECT_EQ(::fcntl(other, F_GETFD), -1) << "still open";
+    EXPECT_FALSE(streamOver(Descriptor{}, "r"));
+}
+
 } // namespace
 } // namespace rized::test
