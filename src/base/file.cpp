@@ -106,15 +106,6 @@ std::optional<std::string> readTextFile(const std::string& path)
     return file ? file.readToEnd() : std::nullopt;
 }
 
-std::optional<Bytes> readBinaryFile(const std::string& path)
-{
-    const auto content = readTextFile(path);
-    if (!content)
-        return std::nullopt;
-    const ByteView bytes = bytesOf(*content);
-    return Bytes(bytes.begin(), bytes.end());
-}
-
 bool writeFile(const std::string& path, ByteView content, mode_t mode)
 {
     Descriptor file = Descriptor::open(path, O_WRONLY | O_CREAT | O_TRUNC, mode);
@@ -167,15 +158,6 @@ std::optional<std::string> readRegularFile(const std::string& path)
 {
     const Descriptor file = openRegularFile(path, O_RDONLY);
     return file ? file.readToEnd() : std::nullopt;
-}
-
-std::optional<Bytes> readRegularBinaryFile(const std::string& path)
-{
-    const auto content = readRegularFile(path);
-    if (!content)
-        return std::nullopt;
-    const ByteView bytes = bytesOf(*content);
-    return Bytes(bytes.begin(), bytes.end());
 }
 
 bool replaceFileAtName(const std::string& path, ByteView content, mode_t mode)

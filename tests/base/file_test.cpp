@@ -37,7 +37,7 @@ TEST(ReadFile, TellsAnEmptyFileFromAnUnreadableOne)
     putFile("empty", "");
     putFile("long", std::string(40000, 'x'));
     EXPECT_EQ(readTextFile("empty"), "");
-    EXPECT_EQ(readBinaryFile("long").value().size(), 40000U);
+    EXPECT_EQ(readTextFile("long").value().size(), 40000U);
     EXPECT_FALSE(readTextFile("missing"));
     EXPECT_FALSE(readTextFile("."));
 }
@@ -81,7 +81,7 @@ TEST(RegularFile, IsReadAppendedAndCreated)
     ASSERT_TRUE(openForAppend("log", 0600).writeAll(bytesOf("two\n"sv)));
     ASSERT_TRUE(openForAppend("new", 0640).writeAll(bytesOf("three\n"sv)));
     EXPECT_EQ(readRegularFile("log"), "one\ntwo\n");
-    EXPECT_EQ(readRegularBinaryFile("new"), Bytes(bytesOf("three\n"sv).begin(), bytesOf("three\n"sv).end()));
+    EXPECT_EQ(readRegularFile("new"), "three\n");
     EXPECT_EQ(shell("stat -c %a new"), "640\n");
 
     // A file that a reader holds open is cut only once it is known to be a regular file.
