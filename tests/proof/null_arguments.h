@@ -72,6 +72,8 @@ private:
                 return L"x";
             else
                 return static_cast<Type>(record(std::is_same_v<Type, uint32_t*> ? kRoom : 1));
+        } else if constexpr (std::is_class_v<Type>) {
+            return Type{};
         } else {
             return static_cast<Type>(number_);
         }
