@@ -124,7 +124,8 @@ std::string callsOf(const std::vector<sim::Json>& calls)
 
 TEST(NullArgument, NoExportCrashesHoldsAnythingOrReachesTheAdapter)
 {
-    startOn("default");
+    // The default host with the key manager's library installed, which a row can load.
+    startOn("key-manager");
     for (const Table* table : Table::all()) {
         for (const Row& row : table->rows()) {
             const HBA_NAME port = row.port();
