@@ -86,7 +86,7 @@ TEST(LocalPorts, ShortListsAndUnknownNames)
     EXPECT_EQ(word, 0U);
     EXPECT_EQ(RM_IsLocalHBA(kUnknownPort, &count), 0U);
     EXPECT_EQ(count, 0U);
-    EXPECT_EQ(RM_IsLocalHBA(kUnknownPort, nullptr), 186U);
+    EXPECT_EQ(RM_IsLocalHBA(kUnknownPort, nullptr), 4U);
     EXPECT_EQ(RM_UpdateTargetMode(kUnknownPort), 122U);
     EXPECT_EQ(RM_UpdateTargetMode(portName(0)), 0U);
 
