@@ -101,14 +101,14 @@ RM_STATUS LRM_GetAuthenticationConfig(HBA_NAME port, RM_DHCHAP_CONFIG* config)
 
 RM_STATUS LRM_SetAuthenticationConfig(HBA_NAME port, const RM_DHCHAP_CONFIG* config, const RM_DHCHAP_PASSWORD* password)
 {
-    return askDriver(__func__, "NQD_SetAuthConfig", port, {config, password}, [&](uint32_t board) {
+    return askDriver(__func__, "NQD_SetAuthConfig", port, {config}, [&](uint32_t board) {
         return NQD_SetAuthConfig(board, as<const NqdAuthConfig>(config), as<const NqdAuthPassword>(password));
     });
 }
 
 RM_STATUS LRM_DeleteAuthenticationConfig(HBA_NAME port, HBA_NAME peer, const RM_DHCHAP_PASSWORD* password)
 {
-    return askDriver(__func__, "NQD_DeleteAuthConfig", port, {password}, [&](uint32_t board) {
+    return askDriver(__func__, "NQD_DeleteAuthConfig", port, {}, [&](uint32_t board) {
         return NQD_DeleteAuthConfig(board, byValue(port), byValue(peer), as<const NqdAuthPassword>(password));
     });
 }

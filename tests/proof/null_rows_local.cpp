@@ -215,8 +215,9 @@ const Table kRows{
     {NULLS(LRM_SetBootParamsOB), .status = RM_STATUS_OK, .quiet = false},
 
     {NULLS(LRM_GetAuthenticationConfig)},
-    {NULLS(LRM_SetAuthenticationConfig)},
-    {NULLS(LRM_DeleteAuthenticationConfig)},
+    // Until the pair has a password none is needed, so the driver judges a missing one; here it knows no such pair.
+    {NULLS(LRM_SetAuthenticationConfig), .statuses = {{1, RM_STATUS_ERROR_WWN_NOT_FOUND}}, .quiet = false},
+    {NULLS(LRM_DeleteAuthenticationConfig), .statuses = {{0, RM_STATUS_AUTH_NOT_CONFIGURED}}, .quiet = false},
     {NULLS(LRM_GetAuthConfigList)},
     {NULLS(LRM_GetAuthenticationPassWord)},
     {NULLS(LRM_SetAuthenticationPassWord)},
