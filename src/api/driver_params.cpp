@@ -35,9 +35,8 @@ RM_STATUS copyOutList(HBA_NAME port, decltype(&GetDriverParams) readList, Driver
 
 RM_STATUS LRM_GetDriverType(HBA_NAME port, uint32_t* type)
 {
-    return direct({type}, [&] {
-        return onPort(port, {}, [&](const OpenAdapter&) { return GetDriverType(port, *type); });
-    });
+    return direct({type},
+                  [&] { return onPort(port, {}, [&](const OpenAdapter&) { return GetDriverType(port, *type); }); });
 }
 
 RM_STATUS LRM_GetDriverParams(HBA_NAME port, DriverParamEntry* entries, uint32_t* count)
