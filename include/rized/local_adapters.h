@@ -189,7 +189,8 @@ RIZED_API RM_STATUS RM_ValidateWwn(const HBA_NAME* wwn);
 /**
  * Copies the keyword and the value of one entry of a list that LRM_GetVPD gave. Start with the list itself.
  *
- * @return the next entry; null at the end of the list, and when the rooms are below 4 and 256 bytes.
+ * @return the next entry; null at the end of the list, when the rooms are below 4 and 256 bytes, and for a null
+ *         pointer.
  */
 RIZED_API const uint8_t* RM_GetNextVpdEntry(const uint8_t* entry, char* keyword, uint32_t keywordSize, char* value,
                                             uint32_t valueSize);
