@@ -1,0 +1,10 @@
+// The null rows of the remote exports.
+#include "proof/null_arguments.h"
+
+namespace rized::test::nulls {
+namespace {
+
+const Table kRows{};
+
+} // namespace
+} // namespace rized::test::nulls
