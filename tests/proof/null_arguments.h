@@ -136,6 +136,8 @@ private:
 
 } // namespace rized::test::nulls
 
+// Designated, like the fields that a row adds after it: C++ allows no mix of the two.
 // clang-format off
-#define NULLS(name) #name, &rized::test::nulls::callWith<name>, rized::test::nulls::pointerCount(name)
+#define NULLS(entryPoint) .name = #entryPoint, .call = &rized::test::nulls::callWith<entryPoint>, \
+                          .pointers = rized::test::nulls::pointerCount(entryPoint)
 // clang-format on
