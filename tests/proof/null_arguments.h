@@ -121,6 +121,9 @@ struct Row {
     // Whether the null is answered before any call into the platform, as it is wherever a null has no documented
     // place of its own among the steps.
     bool quiet = true;
+    // What the call needs to have happened before it in the same process, such as a library loaded. What it sends
+    // is not counted.
+    void (*prepare)() = nullptr;
 };
 
 // Registers a table of rows for the test.

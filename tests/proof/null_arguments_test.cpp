@@ -58,6 +58,10 @@ constexpr int kPatience = 60'000; // ms; a call that waits out the semaphores' t
     const int silence = ::open("/dev/null", O_WRONLY);
     ::dup2(silence, STDOUT_FILENO);
 
+    if (row.prepare != nullptr) {
+        row.prepare();
+        sim::clearJournal();
+    }
     Arguments arguments{port, row.number, nullAt};
     Report report;
     report.status = row.call(arguments);
