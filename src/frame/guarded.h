@@ -1,13 +1,24 @@
-// The barrier that keeps exceptions from leaving an exported function or a thread.
+// The barrier that keeps exceptions from leaving an exported function or a thread, and the test of the caller's
+// pointers that comes before it.
 #pragma once
 
 #include <rized/status.h>
 
+#include <algorithm>
 #include <exception>
+#include <initializer_list>
 #include <new>
 #include <stdexcept>
 
 namespace rized {
+
+/// The caller's pointers that must not be null.
+using Required = std::initializer_list<const void*>;
+
+inline bool anyNull(Required pointers)
+{
+    return std::ranges::find(pointers, nullptr) != pointers.end();
+}
 
 // Returns the status of `body`, or one that stands for its exception. Thread cancellation passes through.
 template <typename Body>
