@@ -140,5 +140,8 @@ private:
 } // namespace rized::test::nulls
 
 // clang-format off
-#define NULLS(name) #name, &rized::test::nulls::callWith<name>, rized::test::nulls::pointerCount(name)
+// Designated, so that a row can name the fields in which it differs.
+#define NULLS(function)                                                                                                \
+    .name = #function, .call = &rized::test::nulls::callWith<function>,                                                \
+    .pointers = rized::test::nulls::pointerCount(function)
 // clang-format on
