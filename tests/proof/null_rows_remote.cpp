@@ -1,13 +1,25 @@
 // The null rows of the exports for remote hosts: commands, converters, the out-of-band transport and security.
 #include "proof/null_arguments.h"
 
+#include <cstdlib>
+
 namespace rized::test::nulls {
 namespace {
+
+// The library frees the buffers that it is given, so they must come from malloc.
+RM_STATUS cleanUpCopies(void* request, void* response)
+{
+    return CT_Cleanup(request != nullptr ? std::calloc(1, 1) : nullptr,
+                      response != nullptr ? std::calloc(1, 1) : nullptr);
+}
 
 const Table kRows{
     {NULLS(CT_Prep)},
     // Either buffer may be missing, as after a failed preparation.
-    {NULLS(CT_Cleanup), .status = RM_STATUS_OK},
+    {.name = "CT_Cleanup",
+     .call = &callWith<cleanUpCopies>,
+     .pointers = pointerCount(cleanUpCopies),
+     .status = RM_STATUS_OK},
     {NULLS(IssueMgmtCmd)},
     {NULLS(SetOOBTimeout)},
     {NULLS(GetOOBTimeout)},
