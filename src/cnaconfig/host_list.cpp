@@ -59,12 +59,14 @@ RM_STATUS editList(Edit edit)
         return RM_STATUS_ERROR;
 
     const std::string path = std::string{kInstallDir} + "hbahosts.lst";
-    const std::optional<std::string> list = readTextFile(path);
+    // The administrator groups may write the install directory: a list that is no regular file, a link among them, is
+    // neither read nor written through.
+    const std::optional<std::string> list = readRegularFile(path);
     if (!list && errno != ENOENT)
         return RM_STATUS_ERROR;
 
     const std::optional<std::string> edited = edit(list);
-    return !edited || replaceFile(path, bytesOf(*edited), kListMode) ? RM_STATUS_OK : RM_STATUS_ERROR;
+    return !edited || replaceFileAtName(path, bytesOf(*edited), kListMode) ? RM_STATUS_OK : RM_STATUS_ERROR;
 }
 
 RM_STATUS addHost(const Host& host)
