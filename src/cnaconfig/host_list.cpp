@@ -58,9 +58,8 @@ RM_STATUS editList(Edit edit)
     if (!lock)
         return RM_STATUS_ERROR;
 
+    // The administrator groups may write the install directory: a link there is neither read nor written through.
     const std::string path = std::string{kInstallDir} + "hbahosts.lst";
-    // The administrator groups may write the install directory: a list that is no regular file, a link among them, is
-    // neither read nor written through.
     const std::optional<std::string> list = readRegularFile(path);
     if (!list && errno != ENOENT)
         return RM_STATUS_ERROR;
