@@ -76,7 +76,6 @@ const OwnFile kOwnFiles[] = {
     {"BoardLog", "/usr/sbin/qvmanager/cnaboardmgmt.log", start, 0},
     {"NameLog", "/usr/sbin/qvmanager/wwnmgmt.log", start, 0},
     {"HostListLock", "/usr/sbin/qvmanager/misc/hbahost_lock.sem", addHost, 1},
-    {"HostList", "/usr/sbin/qvmanager/hbahosts.lst", addHost, 1},
     {"NameState", "/usr/sbin/qvmanager/RMRepository/wwnmgmt.dat", changeNames, 0},
     {"UdevNames", "/usr/sbin/qvmanager/udev.txt", listUdevNames, 0},
     {"UdevAnswer", "/usr/sbin/qvmanager/RMRepository/udev_sdb.dev", askUdevName, 0},
