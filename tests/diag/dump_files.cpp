@@ -2,8 +2,12 @@
 #include "dump_files.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <regex>
+#include <thread>
 #include <unistd.h>
 
 namespace rized::test {
@@ -134,6 +138,19 @@ std::vector<DumpRecord> withId(const std::vector<DumpRecord>& records, unsigned 
     std::vector<DumpRecord> found;
     std::ranges::copy_if(records, std::back_inserter(found), [&](const DumpRecord& record) { return record.id == id; });
     return found;
+}
+
+RM_STATUS promptly(const std::function<RM_STATUS()>& call)
+{
+    auto task = std::make_shared<std::packaged_task<RM_STATUS()>>(call);
+    std::future<RM_STATUS> status = task->get_future();
+    std::thread{[task] { (*task)(); }}.detach();
+    if (status.wait_for(std::chrono::seconds{30}) != std::future_status::ready) {
+        ADD_FAILURE() << "the call still waits";
+        std::fflush(nullptr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    return status.get();
 }
 
 } // namespace rized::test
