@@ -65,6 +65,16 @@ struct ConnectedClient : Client {
 
     uint32_t nextTag() const { return peer.readPacket().value().tag; }
 
+    // The tag of one more request, which is answered.
+    uint32_t answerNext() const
+    {
+        auto command = startCommand(connection);
+        const uint32_t tag = nextTag();
+        peer.sendPacket(tag, {});
+        EXPECT_EQ(command.get().status, 0U);
+        return tag;
+    }
+
     uint32_t connection = 0;
     Link peer{Descriptor{}};
 };
@@ -152,6 +162,16 @@ TEST_F(ConnectedClient, MatchesTwentyResponsesByTagInAnyOrder)
     peer.send(responses);
     for (uint8_t i = 0; i < 20; ++i)
         EXPECT_EQ(commands[i].get().response, Bytes(4, i));
+    EXPECT_EQ(answerNext(), 20U) << "the request that found no free item took no tag";
+}
+
+TEST_F(ConnectedClient, GivesATagOnlyToARequestThatItQueues)
+{
+    EXPECT_EQ(startCommand(connection, {1}, 4, 0).get().status, 1009U);
+    EXPECT_EQ(startCommand(connection + 0x10000).get().status, 1020U);
+    EXPECT_EQ(answerNext(), 0U);
+    EXPECT_EQ(startCommand(connection, {1}, 4, 0).get().status, 1009U);
+    EXPECT_EQ(answerNext(), 1U);
 }
 
 TEST_F(ConnectedClient, ReportsTheFullLengthOfAResponseThatDoesNotFit)

@@ -134,10 +134,10 @@ public:
         });
     }
 
+    // A refused request takes no tag.
     RM_STATUS send(uint32_t handle, Item& request)
     {
-        request.tag = nextTag_++;
-        return table_.transfer(handle, request, sender_);
+        return table_.transfer(handle, request, sender_, [this](Item& item) { item.tag = nextTag_++; });
     }
 
 private:
