@@ -6,6 +6,7 @@
 #include <rized/out_of_band.h>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <future>
 #include <gmock/gmock.h>
 #include <poll.h>
@@ -284,6 +285,89 @@ TEST_F(Client, EvictsTheConnectionGivenBackLongestAgo)
     EXPECT_EQ(OOB_TvnOBTcpSockOpenCacheControl(0xFFFFFFFF), 1U);
     EXPECT_FALSE(isOpen(connections[0]));
     EXPECT_TRUE(isOpen(connections[1]));
+}
+
+std::set<std::string> threadsOfThisProcess()
+{
+    std::set<std::string> threads;
+    for (const auto& entry : std::filesystem::directory_iterator{"/proc/self/task"})
+        threads.insert(entry.path().filename());
+    return threads;
+}
+
+// How often the thread has gone to sleep.
+long sleepsOf(const std::string& thread)
+{
+    const std::string status = fileText("/proc/self/task/" + thread + "/status");
+    constexpr std::string_view kField = "\nvoluntary_ctxt_switches:";
+    const size_t at = status.find(kField);
+    return at == std::string::npos ? -1 : std::stol(status.substr(at + kField.size()));
+}
+
+// A client that has done its work on a few connections and holds them open with nothing outstanding.
+struct IdleClient : testing::Test {
+    static constexpr size_t kConnections = 3;
+
+    void SetUp() override
+    {
+        const std::set<std::string> before = threadsOfThisProcess();
+        ASSERT_EQ(OOB_TvnOBTcpSockInit(), 0U);
+        std::ranges::set_difference(threadsOfThisProcess(), before, std::back_inserter(threads));
+        ASSERT_EQ(threads.size(), 2U) << "a sender and a selector";
+
+        for (size_t i = 0; i < kConnections; ++i) {
+            connections.push_back(open());
+            peers.push_back(listener.accept());
+        }
+        auto command = startCommand(connections[0]);
+        peers[0].sendPacket(peers[0].readPacket().value().tag, {});
+        ASSERT_EQ(command.get().status, 0U);
+    }
+
+    // The most that any of the client's threads woke in a second and a half of real time. Their longest sleep began
+    // with the exchange in SetUp(), so what the test does next falls in the middle of one.
+    long wakesWhileIdle() const
+    {
+        std::vector<long> before;
+        for (const std::string& thread : threads)
+            before.push_back(sleepsOf(thread));
+        std::this_thread::sleep_for(1500ms);
+        long most = 0;
+        for (size_t i = 0; i < threads.size(); ++i)
+            most = std::max(most, sleepsOf(threads[i]) - before[i]);
+        return most;
+    }
+
+    Listener listener;
+    std::vector<std::string> threads;
+    std::vector<uint32_t> connections;
+    std::vector<Link> peers;
+};
+
+TEST_F(IdleClient, SleepsUntilWokenAndStillStopsAtOnce)
+{
+    EXPECT_LE(wakesWhileIdle(), 3);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(OOB_TvnOBTcpSockUninit(), 0U);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+}
+
+// A request wakes both threads, so that neither its deadline nor its response waits for the end of their sleep.
+TEST_F(IdleClient, StillTimesOutAndAnswersAtOnce)
+{
+    EXPECT_LE(wakesWhileIdle(), 3);
+    auto late = startCommand(connections[1]);
+    ASSERT_TRUE(peers[1].readPacket());
+    advanceClock(601s);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(late.get().status, 1009U);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+
+    start = std::chrono::steady_clock::now();
+    auto command = startCommand(connections[2]);
+    peers[2].sendPacket(peers[2].readPacket().value().tag, {});
+    EXPECT_EQ(command.get().status, 0U);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
 }
 
 } // namespace
