@@ -1,5 +1,6 @@
 // Logins through the real PAM, the four groups, and their access entries.
 #include "base/file.h"
+#include "base/process.h"
 #include "base/text.h"
 #include "secure_host.h"
 #include "support/files.h"
@@ -28,13 +29,38 @@ uint32_t groupOf(const char* user)
     return group;
 }
 
-// The rights of the four groups, which must agree; empty when they have no entries.
+// The rights of qvmadmin, qvmlocaladmin, qvmuser and qvmlocaluser, as in "rwx rwx r-x r-x"; empty when none has any.
 std::string rightsOn(const std::string& path)
 {
-    const std::string entries = shell("getfacl -cEp '" + path + "' | sed -n 's/^group:qvm[a-z]*://p'");
-    const std::string first = entries.substr(0, 4);
-    EXPECT_EQ(entries, first + first + first + first) << path;
-    return first.substr(0, 3);
+    const std::string entries = shell("getfacl -cEp '" + path + "'");
+    std::string rights;
+    bool any = false;
+    for (const std::string group : {"qvmadmin", "qvmlocaladmin", "qvmuser", "qvmlocaluser"}) {
+        std::string found = "none";
+        for (const std::string_view line : splitLines(entries)) {
+            if (line.starts_with("group:" + group + ":"))
+                found = trimRight(line.substr(group.size() + 7));
+        }
+        any = any || found != "none";
+        rights += (rights.empty() ? "" : " ") + found;
+    }
+    return any ? rights : "";
+}
+
+// A member of `group` made by the system's own tool, whose primary group is users.
+void addMember(const std::string& user, const std::string& group)
+{
+    shell("useradd --no-create-home --no-user-group --gid users --groups " + group + " --shell /bin/false " + user);
+}
+
+// Whether the shell command succeeds in a process of the user, which has the user's groups and no privilege.
+bool userCan(const std::string& user, const std::string& command)
+{
+    const auto result =
+        runProgram({"setpriv", "--reuid=" + user, "--regid=users", "--init-groups", "--", "/bin/sh", "-c", command},
+                   Output::Discard, Output::Discard);
+    EXPECT_TRUE(result) << "setpriv";
+    return result && result->exitStatus == 0;
 }
 
 TEST(Login, NeedsTheRightPasswordOfALiveAccount)
@@ -111,10 +137,12 @@ TEST(GroupPrivileges, AreGrantedAndRemoved)
     EXPECT_EQ(RemoveGroupPrivileges(), 701U);
 
     installAccounts();
-    for (const char* name : {"adpcli", "qvmanager", "rm.log", "Dump/old", "config/a b;c", "config/.hidden"})
+    for (const char* name : {"adpcli", "qvmanager", "convert_conf_file", "rm.log", "cnaboardmgmt.log", "Dump/old",
+                             "RMRepository/old.all", "config/a b;c", "config/.hidden"})
         putFile(kInstalled + name, "");
-    putFile("/etc/tavrinRMPref", "");
-    putFile("/etc/tavrinRMKeys", "");
+    for (const char* path : {"/etc/tavrinDiscConfig", "/etc/tavrinRMConfig", "/etc/tavrinRMOptions",
+                             "/etc/tavrinRMPref", "/etc/tavrinRMKeys"})
+        putFile(path, "");
     ::setenv("INSTALL_DIR", "tmp", 1);
     ASSERT_EQ(AddGroupPrivileges(), 0U);
     EXPECT_EQ(rightsOn(kInstalled + "qvmanager"), "") << "there is no Java runtime";
@@ -122,28 +150,97 @@ TEST(GroupPrivileges, AreGrantedAndRemoved)
     putFile(kInstalled + "jre/bin/java", "");
     ASSERT_EQ(AddGroupPrivileges(), 0U);
     const std::pair<std::string, const char*> granted[] = {
-        {"", "rwx"},
-        {"adpcli", "r-x"},
-        {"jre/bin/java", "r-x"},
-        {"qvmanager", "r-x"},
-        {"config", "rwx"},
-        {"config/a b;c", "rw-"},
+        {"", "rwx rwx r-x r-x"},
+        {"adpcli", "r-x r-x r-x r-x"},
+        {"jre/bin/java", "r-x r-x r-x r-x"},
+        {"qvmanager", "r-x r-x r-x r-x"},
+        {"config", "rwx rwx rwx rwx"},
+        {"config/a b;c", "rw- rw- rw- rw-"},
         {"config/.hidden", ""},
-        {"rm.log", "rw-"},
-        {"misc", "r-x"},
-        {"Dump", "rwx"},
+        {"convert_conf_file", "r-x r-x r-x r-x"},
+        {"rm.log", "rw- rw- rw- rw-"},
+        {"cnaboardmgmt.log", "rw- rw- rw- rw-"},
+        {"RMRepository", "rwx rwx rwx rwx"},
+        {"RMRepository/old.all", ""},
+        {"misc", "r-x r-x r-x r-x"},
+        {"Dump", "rwx rwx rwx rwx"},
         {"Dump/old", ""},
-        {"../../../etc/tavrinRMPref", "rw-"},
+        {"../../../etc/tavrinDiscConfig", "rw- rw- r-- r--"},
+        {"../../../etc/tavrinRMConfig", "rw- rw- r-- r--"},
+        {"../../../etc/tavrinRMOptions", "rw- rw- r-- r--"},
+        {"../../../etc/tavrinRMPref", "rw- rw- r-- r--"},
         {"../../../etc/tavrinRMKeys", ""},
     };
     for (const auto& [name, rights] : granted)
         EXPECT_EQ(rightsOn(kInstalled + name), rights) << name;
+    for (const char* name : {"misc/lockFile.sem", "misc/hbahost_lock.sem"})
+        EXPECT_EQ(rightsOn(kInstalled + name), "rw- rw- rw- rw-") << name;
 
     ASSERT_EQ(RemoveGroupPrivileges(), 0U);
     for (const auto& [name, rights] : granted)
         EXPECT_EQ(rightsOn(kInstalled + name), "") << name;
-    EXPECT_EQ(rightsOn(kInstalled + "misc/lockFile.sem"), "rw-");
-    EXPECT_EQ(rightsOn(kInstalled + "misc/hbahost_lock.sem"), "rw-");
+    for (const char* name : {"misc/lockFile.sem", "misc/hbahost_lock.sem"})
+        EXPECT_EQ(rightsOn(kInstalled + name), "rw- rw- rw- rw-") << name;
+}
+
+TEST(GroupPrivileges, LetOnlyTheAdministratorsChangeWhatRootRunsAndItsSettings)
+{
+    installAccounts();
+    for (const char* name : {"adpcli", "rm.log", "Dump/old"})
+        putFile(kInstalled + name, "");
+    putFile("/etc/tavrinRMConfig", "SecureManagement:enabled\n");
+    // As an older version left a host: every group could write both.
+    shell("setfacl -m g:qvmuser:rwx,g:qvmlocaluser:rwx " + kInstalled + " /etc/tavrinRMConfig");
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+
+    const struct {
+        const char* user;
+        const char* group;
+        bool administrator;
+    } members[] = {
+        {"adam", "qvmadmin", true},
+        {"lara", "qvmlocaladmin", true},
+        {"uma", "qvmuser", false},
+        {"luke", "qvmlocaluser", false},
+    };
+    for (const auto& [user, group, administrator] : members) {
+        addMember(user, group);
+        const std::string own = kInstalled + user;
+        const std::string tool = kInstalled + "adpcli";
+        EXPECT_EQ(userCan(user, "touch " + own), administrator) << user;
+        EXPECT_EQ(userCan(user, "mv " + tool + " " + own + " && mv " + own + " " + tool), administrator) << user;
+        EXPECT_EQ(userCan(user, "echo SecureManagement:disabled >>/etc/tavrinRMConfig"), administrator) << user;
+
+        EXPECT_TRUE(userCan(user, "echo logged >>" + kInstalled + "rm.log")) << user;
+        EXPECT_TRUE(userCan(user, "echo dumped >" + kInstalled + "Dump/" + user)) << user;
+    }
+    EXPECT_TRUE(fileExists(kInstalled + "adpcli"));
+    EXPECT_EQ(fileText(kInstalled + "rm.log"), "logged\nlogged\nlogged\nlogged\n");
+}
+
+TEST(GroupPrivileges, ReachOnlyTheRegularFilesOfTheSharedConfiguration)
+{
+    installAccounts();
+    putFile(kInstalled + "jre/bin/java", "");
+    putFile(kInstalled + "config/settings", "");
+    putFile("/etc/tavrinRMKeys", "");
+    shell("setfacl -m g:users:r /etc/tavrinRMKeys");
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+
+    // The user groups may write config/, so a member can plant a link to a file of root's there. A hard link to it
+    // needs a host without fs.protected_hardlinks, so root plants that one here.
+    addMember("uma", "qvmuser");
+    ASSERT_TRUE(userCan("uma", "ln -s /etc/tavrinRMKeys " + kInstalled + "config/keys"));
+    shell("ln /etc/shadow " + kInstalled + "config/shadow");
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+    EXPECT_EQ(rightsOn(kInstalled + "config/settings"), "rw- rw- rw- rw-");
+    EXPECT_EQ(rightsOn("/etc/tavrinRMKeys"), "");
+    EXPECT_EQ(rightsOn("/etc/shadow"), "");
+    EXPECT_FALSE(userCan("uma", "echo >>/etc/tavrinRMKeys"));
+
+    ASSERT_EQ(RemoveGroupPrivileges(), 0U);
+    EXPECT_EQ(rightsOn(kInstalled + "config/settings"), "");
+    EXPECT_THAT(shell("getfacl -cEp /etc/tavrinRMKeys"), testing::HasSubstr("group:users:r--"));
 }
 
 } // namespace

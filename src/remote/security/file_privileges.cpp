@@ -13,13 +13,27 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace rized {
 namespace {
 
-constexpr std::array kGroups{"qvmadmin", "qvmlocaladmin", "qvmuser", "qvmlocaluser"};
+struct Group {
+    const char* name;
+    // The user groups may not change state, so they may not write where root finds what it runs or its settings.
+    bool administrator;
+};
+
+constexpr std::array kGroups{Group{"qvmadmin", true}, Group{"qvmlocaladmin", true}, Group{"qvmuser", false},
+                             Group{"qvmlocaluser", false}};
+
 constexpr std::array kConfigurationFiles{"/etc/tavrinDiscConfig", "/etc/tavrinRMConfig", "/etc/tavrinRMOptions",
                                          "/etc/tavrinRMPref"};
+
+const char* configurationRights(const Group& group)
+{
+    return group.administrator ? "rw" : "r";
+}
 
 enum class Reach { Itself, Tree, Children };
 enum class WhenMissing { Leave, MakeDirectory, MakeFile };
@@ -27,13 +41,19 @@ enum class WhenMissing { Leave, MakeDirectory, MakeFile };
 struct InstalledFile {
     const char* name; // in the install directory
     const char* rights = "";
-    bool needsJre = false; // belongs to the graphical tool, which is installed with its Java runtime
+    const char* userRights = nullptr; // where the user groups get less than the administrators
+    bool needsJre = false;            // belongs to the graphical tool, which is installed with its Java runtime
     Reach reach = Reach::Itself;
     WhenMissing whenMissing = WhenMissing::Leave;
+
+    const char* rightsOf(const Group& group) const
+    {
+        return group.administrator || userRights == nullptr ? rights : userRights;
+    }
 };
 
 constexpr std::array kGranted{
-    InstalledFile{"", "rwx"},
+    InstalledFile{"", "rwx", "rx"},
     InstalledFile{"adpcli", "rx"},
     InstalledFile{.name = "jre", .rights = "rx", .needsJre = true, .reach = Reach::Tree},
     InstalledFile{.name = "qvmanager", .rights = "rx", .needsJre = true},
@@ -80,6 +100,24 @@ bool hasManagementGroup()
     return false;
 }
 
+// The regular files in a directory that the groups may write, each with only the one name, opened so that setfacl
+// reaches them through the descriptor. A member could have put a link there to any file of the host, which setfacl by
+// name would follow and open to the groups (or strip of its entries), or could swap a file for one between a check and
+// setfacl's use of the name. Hidden names are left, as a shell's "*" leaves them.
+std::vector<Descriptor> openChildren(const std::string& directory)
+{
+    std::vector<Descriptor> files;
+    for (const std::string& name : listDirectory(directory).value_or(Arguments{})) {
+        if (name.starts_with('.'))
+            continue;
+        Descriptor file = openRegularFile(std::string{directory}.append("/").append(name), O_RDONLY);
+        struct stat status {};
+        if (file && ::fstat(file.get(), &status) == 0 && status.st_nlink == 1)
+            files.push_back(std::move(file));
+    }
+    return files;
+}
+
 // A file or a group may well be missing on this host, so the outcome does not count.
 void runSetfacl(const Arguments& options, const std::string& path, Reach reach = Reach::Itself)
 {
@@ -87,11 +125,11 @@ void runSetfacl(const Arguments& options, const std::string& path, Reach reach =
     if (reach == Reach::Tree)
         command.emplace_back("-R");
     command.insert(command.end(), options.begin(), options.end());
+    std::vector<Descriptor> children;
     if (reach == Reach::Children) {
-        for (const std::string& name : listDirectory(path).value_or(Arguments{})) {
-            if (!name.starts_with('.'))
-                command.push_back(std::string{path}.append("/").append(name));
-        }
+        children = openChildren(path);
+        for (const Descriptor& file : children)
+            command.push_back(formatText("/proc/%d/fd/%d", ::getpid(), file.get()));
     } else {
         command.push_back(path);
     }
@@ -110,10 +148,10 @@ void grant(const InstalledFile& file)
     if (file.whenMissing == WhenMissing::MakeDirectory)
         std::filesystem::create_directories(path, ignored);
     else if (file.whenMissing == WhenMissing::MakeFile)
-        Descriptor::open(path, O_WRONLY | O_CREAT | O_EXCL, DEFFILEMODE);
+        createNewFile(path, DEFFILEMODE);
 
-    for (const char* group : kGroups)
-        runSetfacl(grantOptions(group, file.rights), path, file.reach);
+    for (const Group& group : kGroups)
+        runSetfacl(grantOptions(group.name, file.rightsOf(group)), path, file.reach);
 }
 
 } // namespace
@@ -131,9 +169,9 @@ RM_STATUS AddGroupPrivileges()
             if (hasJre || !file.needsJre)
                 grant(file);
         }
-        for (const char* group : kGroups) {
+        for (const Group& group : kGroups) {
             for (const char* path : kConfigurationFiles)
-                runSetfacl(grantOptions(group, "rw"), path);
+                runSetfacl(grantOptions(group.name, configurationRights(group)), path);
         }
         return RM_STATUS_OK;
     });
