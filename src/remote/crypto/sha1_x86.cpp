@@ -3,6 +3,7 @@
 
 #if defined(__x86_64__)
 
+#include <cpuid.h>
 #include <immintrin.h>
 #include <utility>
 
@@ -75,9 +76,12 @@ template <size_t... kGroup>
 
 Compress instructionCompress()
 {
-    __builtin_cpu_init();
-    const bool has =
-        __builtin_cpu_supports("sha") && __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1");
+    // The registers that a leaf of cpuid fills: eax, ebx, ecx and edx.
+    std::array<unsigned, 4> features{};
+    std::array<unsigned, 4> extended{};
+    const bool has = __get_cpuid(1, &features[0], &features[1], &features[2], &features[3]) &&
+                     __get_cpuid_count(7, 0, &extended[0], &extended[1], &extended[2], &extended[3]) &&
+                     (features[2] & bit_SSSE3) != 0 && (features[2] & bit_SSE4_1) != 0 && (extended[1] & bit_SHA) != 0;
     return has ? compressWithShaNi : nullptr;
 }
 
