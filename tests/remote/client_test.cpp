@@ -310,6 +310,7 @@ struct IdleClient : testing::Test {
 
     void SetUp() override
     {
+        std::thread{[] {}}.join(); // ThreadSanitizer starts a thread of its own with a program's first
         const std::set<std::string> before = threadsOfThisProcess();
         ASSERT_EQ(OOB_TvnOBTcpSockInit(), 0U);
         std::ranges::set_difference(threadsOfThisProcess(), before, std::back_inserter(threads));
