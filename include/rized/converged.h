@@ -121,8 +121,9 @@ RIZED_API RM_STATUS LRM_SetPhyPortSpeedSettings(HBA_NAME name, const char* speed
  * The last byte of the caller's FilePath is set to zero.
  *
  * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for a null record, another version, or a path that is empty or longer than
- *         255 characters; RM_STATUS_ERROR_OPENING_RESOURCE when the file cannot be opened; RM_STATUS_ERROR_INVALID_FILE
- *         for a file of another size; RM_STATUS_ERROR_COMMAND_UNSUPPORTED for any other kind of function.
+ *         255 characters; RM_STATUS_ERROR_OPENING_RESOURCE when the file cannot be opened or is no regular file (a
+ *         symbolic link among them); RM_STATUS_ERROR_INVALID_FILE for a file of another size;
+ *         RM_STATUS_ERROR_COMMAND_UNSUPPORTED for any other kind of function.
  */
 RIZED_API RM_STATUS LRM_SetVNTagConfigInfo(HBA_NAME name, rmvntagconfigInfo* config);
 

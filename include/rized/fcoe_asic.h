@@ -106,7 +106,7 @@ RIZED_API void CRM_XfrPelkoParams(PelkoParams* destination, const PelkoParams* s
  * Checks the header, trailer and checksum of a firmware file of the ASIC. The library log tells what is wrong.
  *
  * @retval RM_STATUS_ERROR_BAD_CHECKSUM      the file fails any check
- * @retval RM_STATUS_ERROR_OPENING_RESOURCE  the file cannot be read
+ * @retval RM_STATUS_ERROR_OPENING_RESOURCE  the file cannot be read, or is no regular file (a symbolic link among them)
  * @retval RM_STATUS_ERROR_ARG               `path` is null
  */
 RIZED_API RM_STATUS RM_VerifyPelkoFirmwareFileA(const char* path);

@@ -16,7 +16,8 @@ RIZED_BEGIN_DECLS
  *
  * A PRG or AIF file is looked for in the repository, by its name with each blank as "_"; a directory in `path` is
  * ignored. UFI and GRP files are opened at `path`. Only an .all file has its data checksummed here; the others have
- * theirs checked by the download. Waits up to 60 times for a port that is busy.
+ * theirs checked by the download. Only a regular file is read: a symbolic link, a FIFO or a device fails at once, as a
+ * file that cannot be opened. Waits up to 60 times for a port that is busy.
  *
  * @param host  not used
  * @retval RM_STATUS_OK                         the file suits the port
@@ -49,7 +50,8 @@ RIZED_API RM_STATUS RM_VerifyFirmwareW(HBA_NAME host, HBA_NAME port, const char*
  *
  * The file is looked for by its name with each blank as "_"; a directory in `fileName` is ignored. PRG and AIF files
  * are checked before they are written; UFI and GRP files are left to the adapter, so call RM_VerifyFirmwareA() first. A
- * Fibre Channel adapter is reset after a good download, which interrupts its traffic; a converged one never is.
+ * Fibre Channel adapter is reset after a good download, which interrupts its traffic; a converged one never is. Only a
+ * regular file is taken: a symbolic link, a FIFO or a device fails at once, as a file that cannot be opened.
  *
  * Returns when all that is done, which can take minutes. Waits up to four minutes more for a port that is busy.
  *

@@ -69,10 +69,11 @@ RIZED_API RM_STATUS RM_GetAppInstallDirA(char* directory, uint32_t size);
 
 /**
  * Copies a file into the firmware repository, where downloads look for it. Blanks in its name become underscores, and
- * an older copy is replaced.
+ * an older copy, or whatever else stood under the name, is replaced: a symbolic link there is not written through.
  *
- * @return RM_STATUS_OK; RM_STATUS_ERROR when the file cannot be read; RM_STATUS_ERROR_OPENING_RESOURCE when the copy
- *         cannot be written, which leaves the repository as it was.
+ * @return RM_STATUS_OK; RM_STATUS_ERROR when the file cannot be read or is no regular file (a symbolic link among
+ *         them); RM_STATUS_ERROR_OPENING_RESOURCE when the copy cannot be written, which leaves the repository as it
+ *         was.
  */
 RIZED_API RM_STATUS RM_ImportHBAFileUNIX(const char* path);
 

@@ -42,7 +42,7 @@ Bytes ringOf(const Json& log, size_t headerSize)
 
 uint32_t asicLogConfigSize(const Json& asic)
 {
-    return static_cast<uint32_t>(asic.at("logs").size() * kDescriptorSize);
+    return asic.value("logConfigSize", static_cast<uint32_t>(asic.at("logs").size() * kDescriptorSize));
 }
 
 uint32_t asicPanicLogSize(const Json& asic)
@@ -53,7 +53,7 @@ uint32_t asicPanicLogSize(const Json& asic)
 Bytes asicLogConfig(const Json& asic)
 {
     const Json& logs = asic.at("logs");
-    Bytes data(4 + asicLogConfigSize(asic));
+    Bytes data(4 + logs.size() * kDescriptorSize);
     putLittle(data, 0, 2, asic.value("claimedLogs", logs.size()));
     for (size_t index = 0; index < logs.size(); ++index) {
         const size_t start = 4 + index * kDescriptorSize;

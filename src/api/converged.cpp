@@ -2,6 +2,7 @@
 
 #include "api/frames.h"
 #include "base/descriptor.h"
+#include "base/file.h"
 
 #include <rized/converged.h>
 #include <rized/model.h>
@@ -18,8 +19,8 @@ RM_STATUS checkProvisioningFile(const std::string& path)
     constexpr off_t kSmallest = 120;
     constexpr off_t kLargest = 16320;
 
-    // Without O_NONBLOCK, a path that names a pipe would hang the caller.
-    const Descriptor file = Descriptor::open(path, O_RDONLY | O_NONBLOCK);
+    // Only a regular file, so that a pipe cannot hang the caller and a planted link is not followed.
+    const Descriptor file = openRegularFile(path, O_RDONLY);
     if (!file)
         return RM_STATUS_ERROR_OPENING_RESOURCE;
     const off_t size = ::lseek(file.get(), 0, SEEK_END);

@@ -13,7 +13,8 @@ RM_STATUS LRM_ListProfiles(HBA_NAME port, RM_PROFILE_LIST* list)
 
 RM_STATUS LRM_GetProtocolInfo(HBA_NAME port, RM_PROTOCOL_INFO* info)
 {
-    return direct({info}, [&] { return CRM_GetProtocolInfo(port, *info); });
+    // The backend traces its name before it refuses a null record.
+    return guarded([&] { return CRM_GetProtocolInfo(port, info); });
 }
 
 RM_STATUS LRM_SetPortProtocols(HBA_NAME port, const RM_PORT_PROTOCOLS* protocols, uint32_t profileId)

@@ -58,13 +58,14 @@ RM_STATUS editList(Edit edit)
     if (!lock)
         return RM_STATUS_ERROR;
 
+    // The administrator groups may write the install directory: a link there is neither read nor written through.
     const std::string path = std::string{kInstallDir} + "hbahosts.lst";
-    const std::optional<std::string> list = readTextFile(path);
+    const std::optional<std::string> list = readRegularFile(path);
     if (!list && errno != ENOENT)
         return RM_STATUS_ERROR;
 
     const std::optional<std::string> edited = edit(list);
-    return !edited || replaceFile(path, bytesOf(*edited), kListMode) ? RM_STATUS_OK : RM_STATUS_ERROR;
+    return !edited || replaceFileAtName(path, bytesOf(*edited), kListMode) ? RM_STATUS_OK : RM_STATUS_ERROR;
 }
 
 RM_STATUS addHost(const Host& host)

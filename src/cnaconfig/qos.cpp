@@ -20,7 +20,7 @@ RM_STATUS askKinds(HBA_NAME port, const char* operation, FunctionKinds& kinds)
     RM_STATUS status = _IntGetHBAFeature(port, RM_FEATURE_IZ_ISCSI, &kinds.iscsi);
     if (status == RM_STATUS_OK)
         status = _IntGetHBAFeature(port, RM_FEATURE_IZ_NIC, &kinds.nic);
-    return reported(status, operation, "_IntGetHBAFeature() returned ");
+    return reportedByName(status, operation, "_IntGetHBAFeature() returned ");
 }
 
 // The adapter takes no limits for an iSCSI function.
@@ -59,7 +59,7 @@ RM_STATUS CRM_iSCSI_GetQoS(HBA_NAME function, RM_QOS_INFO& qos)
         return status;
     MaliSCSILogicalProperties initiator;
     if (const RM_STATUS status = MAL_GetiSCSILogicalProperties(tags.logical, initiator))
-        return reported(status, __func__, "MAL_GetiSCSILogicalProperties() returned ");
+        return reportedByName(status, __func__, "MAL_GetiSCSILogicalProperties() returned ");
 
     qos.Version = RM_QOS_VERSION;
     qos.FunctionKind = RM_QOS_KIND_ISCSI;
@@ -68,7 +68,7 @@ RM_STATUS CRM_iSCSI_GetQoS(HBA_NAME function, RM_QOS_INFO& qos)
     qos.iscsi.MaxBytesPerSecond = static_cast<uint16_t>(initiator.QoS.MaxBytesPerSecond);
     qos.iscsi.MaxIosPerSecond = static_cast<uint16_t>(initiator.QoS.MaxIosPerSecond);
 
-    iSCSI_WriteDebugLog("%s(): Current QoS Information\n", __func__);
+    iSCSI_WriteDebugLog("%s: Current QoS Information\n", __func__);
     logValue("MaxBytesPerSecond", qos.iscsi.MaxBytesPerSecond);
     logValue("MaxIosPerSecond", qos.iscsi.MaxIosPerSecond);
     return RM_STATUS_OK;

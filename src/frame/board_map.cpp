@@ -185,7 +185,7 @@ int TvnBrdNumToHbaApiBrdNum(int board)
 int TvnHbaApiBrdNumToBrdNum(int index)
 {
     const auto row = std::ranges::find(boardMap, index, &BoardMapEntry::hbaapi_boardNumber);
-    return index != kNoHbaApiIndex && row != boardMap.end() ? static_cast<int>(row - boardMap.begin()) : kNoBoard;
+    return row != boardMap.end() ? static_cast<int>(row - boardMap.begin()) : kNoBoard;
 }
 
 uint32_t AdapterFamily(int board)

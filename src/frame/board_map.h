@@ -52,7 +52,8 @@ std::optional<HBA_NAME> mappedWwpn(int board);
 int TvnGetHbaApiBoardNumber(HBA_NAME name);
 int TvnBrdNumToHbaApiBrdNum(int board);
 
-/// The first board with that HBA API index, or kNoBoard.
+/// The first board with that HBA API index, or kNoBoard. kNoHbaApiIndex gives the first board that the HBA API does
+/// not list.
 int TvnHbaApiBrdNumToBrdNum(int index);
 
 /// The family id of a board or converged function; 0 when unknown.

@@ -19,9 +19,10 @@ namespace {
 
 constexpr mode_t kRepositoryMode = 0660; // of the directory too: only root enters it
 
+// A link, a pipe or a device is refused at once, wherever it lies.
 std::optional<Bytes> readWholeImage(const std::string& path)
 {
-    const Descriptor file = Descriptor::open(path, O_RDONLY);
+    const Descriptor file = openRegularFile(path, O_RDONLY);
     if (!file)
         return std::nullopt;
     struct stat facts {};
@@ -30,7 +31,7 @@ std::optional<Bytes> readWholeImage(const std::string& path)
         return std::nullopt;
     }
     Bytes content(static_cast<size_t>(facts.st_size));
-    if (S_ISDIR(facts.st_mode) || file.read(content) != content.size())
+    if (file.read(content) != content.size())
         return std::nullopt;
     return content;
 }
@@ -72,7 +73,9 @@ RM_STATUS importIntoRepository(const std::string& path)
         rm_printf("RM_ImportHBAFileUNIX: error creating client repo");
         return RM_STATUS_ERROR_OPENING_RESOURCE;
     }
-    return replaceFile(copy, *content, kRepositoryMode) ? RM_STATUS_OK : RM_STATUS_ERROR_OPENING_RESOURCE;
+    // The management groups may write the repository: whatever they left under the name is replaced, and a link
+    // there is never written through.
+    return replaceFileAtName(copy, *content, kRepositoryMode) ? RM_STATUS_OK : RM_STATUS_ERROR_OPENING_RESOURCE;
 }
 
 } // namespace rized

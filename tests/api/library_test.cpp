@@ -1,6 +1,7 @@
 // Status texts, versions and the import of files.
 #include "base/text.h"
 #include "core/locations.h"
+#include "support/at_once.h"
 #include "support/files.h"
 #include "support/host.h"
 
@@ -125,6 +126,28 @@ TEST(Import, CopiesAllOfAFileOrNothing)
     EXPECT_EQ(fileText(copy), "first");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator{repository}, {}), 2)
         << "the copy and the ballast of the disk";
+}
+
+TEST(Import, PutsAFileWhereALinkOrAFifoStoodAndReadsOnlyARegularFile)
+{
+    startOn("empty");
+    const std::string copy = "/usr/sbin/qvmanager/RMRepository/image.all";
+    putFile("/root/secret", "root's");
+    putFile("image.all", "image");
+    for (const char* planted : {"ln -s /root/secret", "ln -s /root/missing", "mkfifo"}) {
+        shell(formatText("rm -f %s; %s %s", copy.c_str(), planted, copy.c_str()));
+        EXPECT_EQ(resultAtOnce([] { return RM_ImportHBAFileA("image.all"); }, {copy}), 0U) << planted;
+        EXPECT_EQ(shell("stat -c %F " + copy), "regular file\n") << planted;
+        EXPECT_EQ(fileText(copy), "image") << planted;
+        EXPECT_EQ(fileText("/root/secret"), "root's") << planted;
+        EXPECT_FALSE(std::filesystem::exists("/root/missing")) << planted;
+    }
+
+    shell("ln -s /root/secret link.all; mkfifo fifo.all");
+    for (const char* name : {"link.all", "fifo.all"}) {
+        EXPECT_EQ(resultAtOnce([&] { return RM_ImportHBAFileA(name); }, {name}), 1U) << name;
+        EXPECT_FALSE(std::filesystem::exists(std::string{"/usr/sbin/qvmanager/RMRepository/"} + name)) << name;
+    }
 }
 
 } // namespace

@@ -105,8 +105,22 @@ TEST_F(AsicConsole, GarbledLogsAreReadWithinTheirReplies)
     EXPECT_THAT(run(30), EndsWith(kRule + "\n  0: one\n"));
     setAsic("panicLogSize", 159);
     EXPECT_THAT(run(30), EndsWith("\nIssuing GetPanicLog, Board=0\n"));
+}
+
+// A command whose reply has no room is neither sent nor announced.
+TEST_F(AsicConsole, RoomForAReplyIsTakenBeforeTheCommandIsAnnounced)
+{
+    const std::string config = "\nIssuing GetConfig, Board=0\n\nSuccess\n";
     setAsic("panicLogSize", 0xFFFFFFFF);
-    EXPECT_THAT(run(30, {}, 35), EndsWith("\nCRM_PelkoTest_GetPanicLog: ERROR: Malloc Error"));
+    EXPECT_EQ(run(30, {}, 35), config + "\nCRM_PelkoTest_GetPanicLog: ERROR: Malloc Error");
+
+    setAsic("logs", Json::parse(R"([{"name": "huge", "entries": 65535, "size": 65535, "lines": []}])"));
+    EXPECT_EQ(run(29, {0}, 35), config + "\nIssuing GetLogConfig, Board=0\n\nSuccess\n"
+                                         "\nCRM_PelkoTest_GetLogData: ERROR: Malloc Error");
+    commandsSent();
+    setAsic("logConfigSize", 0xFFFFFFFF);
+    EXPECT_EQ(run(28, {}, 35), config + "\nCRM_PelkoTest_GetLogConfig: ERROR: Malloc Error");
+    EXPECT_THAT(commandsSent(), ElementsAre("8"));
 }
 
 TEST_F(AsicConsole, TheTraceTellsTheAsicsCode)

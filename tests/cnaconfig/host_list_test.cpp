@@ -1,5 +1,6 @@
 // The list of remote hosts.
 #include "cnaconfig/host_entry.h"
+#include "support/at_once.h"
 #include "support/files.h"
 #include "support/host.h"
 #include "support/lists.h"
@@ -72,6 +73,19 @@ TEST(HostList, ABadNameOrAFullDiskLeavesTheListAlone)
     limitDisk("/usr/sbin/qvmanager", 0);
     EXPECT_EQ(CRM_AddOrReplaceHostInHostFile(ipAddress("10.0.0.6"), "alpha"), 1U);
     EXPECT_EQ(fileText(kList), line("10.0.0.5", "alpha"));
+}
+
+TEST(HostList, ALinkOrAFifoInItsPlaceIsNeitherFollowedNorWaitedOn)
+{
+    sim::installHost("empty");
+    putFile("/root/hosts", line("10.0.0.5", "alpha"));
+    for (const char* planted : {"ln -s /root/hosts", "mkfifo"}) {
+        shell(std::string{planted} + " " + kList);
+        const auto add = [] { return CRM_AddOrReplaceHostInHostFile(ipAddress("10.0.0.6"), "beta"); };
+        EXPECT_EQ(resultAtOnce(add, {kList}), 1U) << planted;
+        std::filesystem::remove(kList);
+    }
+    EXPECT_EQ(fileText("/root/hosts"), line("10.0.0.5", "alpha"));
 }
 
 } // namespace

@@ -8,11 +8,17 @@
 namespace rized::test {
 namespace {
 
+using testing::HasSubstr;
+using testing::Not;
+
 class IscsiNetwork : public testing::Test {
 protected:
     IscsiNetwork()
     {
-        startOn({{"adapters", adapters({"nerith"})}, {"daemons", {"quna2d"}}});
+        sim::installHost({{"adapters", adapters({"nerith"})}, {"daemons", {"quna2d"}}});
+        setLogMode(0x800);
+        startLibrary();
+        sim::clearJournal();
         port = functionName(kInitiator);
     }
 
@@ -38,6 +44,19 @@ TEST_F(IscsiNetwork, SettingsPassedBackChangeNothing)
         EXPECT_EQ(LRM_Ini_SetNetworkProperties(port, &config), 0U);
     }
     EXPECT_THAT(treeChanges(), testing::IsEmpty());
+}
+
+TEST_F(IscsiNetwork, AnAddressOrMaskOfAllOnesKeepsTheCurrentOne)
+{
+    RM_NIC_CONFIG config = settings();
+    config.InitiatorIPAddress = ipAddress("255.255.255.255");
+    config.InitiatorSubnetMask = ipAddress("255.255.255.255");
+    EXPECT_EQ(LRM_Ini_SetNetworkProperties(port, &config), 0U);
+    EXPECT_THAT(treeChanges(), testing::IsEmpty());
+
+    config.InitiatorSubnetMask = ipAddress("255.255.0.0");
+    EXPECT_EQ(LRM_Ini_SetNetworkProperties(port, &config), 0U);
+    EXPECT_THAT(treeChanges(), testing::Contains("ConfigureIPAddress(192.0.2.10,255.255.0.0)"));
 }
 
 TEST_F(IscsiNetwork, SettingsReadBack)
@@ -126,6 +145,32 @@ TEST_F(IscsiNetwork, IsnsServersAreKnownByTheirAddress)
     EXPECT_EQ(LRM_iSCSI_SetiSNSState(port, 7), 0U);
     EXPECT_EQ(LRM_iSCSI_GetiSNSState(port, &enabled), 0U);
     EXPECT_EQ(enabled, 1);
+}
+
+// Unlike those of targets and sessions, these traces name the operation without parentheses.
+TEST_F(IscsiNetwork, FailuresAreTracedUnderTheOperationsName)
+{
+    const RM_ARP_TABLE_ENTRY entry{ipAddress("192.0.2.7"), {2, 0, 0, 0, 0, 7}};
+    EXPECT_EQ(LRM_Ini_DeleteARPTableEntry(port, &entry), 108U);
+    ListOf<RM_ROUTE_TABLE> routes{0};
+    addTreeInstance(kTcpIp + "/RouteTable", "RouteTableEntry", Json::object(), 3);
+    EXPECT_EQ(LRM_Ini_GetRouteTable(port, routes), 7U);
+    const RM_IP_INFO server = ipAddress("192.0.2.9", 3205);
+    refuseAction("ConfigureiSNSServer", 1);
+    EXPECT_EQ(LRM_iSCSI_AddiSNSServer(port, &server), 114U);
+    refuseRead("LastFailureType", 1);
+    RM_PORT_STATISTICS statistics{};
+    EXPECT_EQ(LRM_iSCSI_GetPortStatistics(port, &statistics), 114U);
+
+    const std::string log = logText();
+    for (const char* line : {
+             "\nCRM_Ini_DeleteARPTableEntry: ARP table entry does not exist: IP 192.0.2.7, MAC 02-00-00-00-00-07",
+             "\nCRM_Ini_GetRouteTable: pRouteTable->num_entries=0, routeTableEntries=3",
+             "\nCRM_iSCSI_AddiSNSServer: MAL_AddiSNSServer() returned:  114",
+         })
+        EXPECT_THAT(log, HasSubstr(line));
+    EXPECT_THAT(log, testing::EndsWith("\nCould not get PortStatistics."));
+    EXPECT_THAT(log, Not(HasSubstr("():")));
 }
 
 TEST_F(IscsiNetwork, OnlyANicFunctionHasABandwidthToSet)

@@ -70,6 +70,21 @@ TEST_F(Profiles, AreListedWithinTheRoomAndTheRangeOfIds)
     EXPECT_EQ(LRM_ListProfiles(kUnknownPort, list), 2U);
 }
 
+// A null record is refused after the trace of the protocols' reader, and before that of the profiles' lister.
+TEST(ProfileTraces, ComeBeforeANullRecordIsRefusedOnlyForTheProtocols)
+{
+    sim::installHost({{"adapters", adapters({"osvanda"})}, {"daemons", {"quna2d"}}});
+    setLogMode(0x1);
+    startLibrary();
+    const HBA_NAME port = functionName(kNic);
+    sim::clearJournal();
+    EXPECT_EQ(LRM_GetProtocolInfo(port, nullptr), 4U);
+    EXPECT_EQ(LRM_ListProfiles(port, nullptr), 8U);
+    EXPECT_THAT(logText(), testing::HasSubstr("CRM_GetProtocolInfo:"));
+    EXPECT_THAT(logText(), Not(testing::HasSubstr("CRM_ListProfiles:")));
+    EXPECT_EQ(sim::countCalls({"QUNA_*"}), 0U);
+}
+
 TEST_F(Profiles, WantedProtocolsChooseTheProfileAndReadBack)
 {
     ASSERT_EQ(want({{1, 3}, {3}}), 0U);

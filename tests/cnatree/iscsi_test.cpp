@@ -1,6 +1,7 @@
 // An iSCSI function: its network settings and tables, CHAP, targets and sessions.
 #include "cnatree/enumerators.h"
 #include "cnatree/iscsi/discovery.h"
+#include "cnatree/iscsi/initiator.h"
 #include "cnatree/iscsi/network_tables.h"
 #include "cnatree/iscsi/sessions.h"
 #include "cnatree/iscsi/targets.h"
@@ -102,6 +103,29 @@ TEST_F(IscsiTree, TcpIpChangesAreSentInTheirOrder)
     fillTree(kTcpIp + "/IPv6Configuration", {{"IPv6State", "N/A"}, {"DefaultIPv6Gateway", false}});
     EXPECT_EQ(MAL_GetTcpIpConfig(function, read), 0U);
     EXPECT_FALSE(read.IPv6Enabled);
+}
+
+TEST_F(IscsiTree, TheIPv6StateIsReadBeforeTheIPv4Addresses)
+{
+    MalTcpIpConfig read;
+    ASSERT_EQ(MAL_GetTcpIpConfig(function, read), 0U);
+    std::vector<std::string> names;
+    for (const Json& call : sim::journal({"QUNA_get_property_val"}))
+        names.push_back(call.at("name"));
+    EXPECT_LT(std::ranges::find(names, "IPv6State"), std::ranges::find(names, "DefaultGateway"));
+
+    refuseRead("IPv6State", 1);
+    EXPECT_EQ(MAL_GetTcpIpConfig(function, read = {}), 114U);
+    EXPECT_EQ(treeText(read.InitiatorIPAddress), "0.0.0.0");
+}
+
+TEST_F(IscsiTree, AnInitiatorsDefaultLimitsAreReadPastOneThatIsMissing)
+{
+    refuseRead("DataPDUInOrder", 1);
+    MaliSCSILogicalProperties read;
+    EXPECT_EQ(MAL_GetiSCSILogicalProperties(initiator, read), 114U);
+    EXPECT_EQ(read.DefaultLoginOptions.MaxConnections, 1U);
+    EXPECT_EQ(read.DefaultLoginOptions.MaxRecvDataSegmentLength, 65536U);
 }
 
 TEST_F(IscsiTree, APortLeftWithoutAnAddressIsReported)
@@ -257,6 +281,35 @@ TEST_F(IscsiTree, ASessionLivesFromLoginToLogout)
     EXPECT_EQ(MAL_TargetLogout(target, sessions[0]), 125U);
     EXPECT_EQ(MAL_TargetLogout(target, sessions[1]), 0U);
     EXPECT_FALSE(treeHas(kTarget + "/Session1"));
+}
+
+TEST_F(IscsiTree, AConnectionsAddressesAreOfItsDestinationsFamily)
+{
+    addTarget(kArrayTarget);
+    const auto connection = [](const Json& addresses, RM_STATUS expected) {
+        const QunaTag session = treeTag(addTreeInstance(kTarget, "Session", {{"Connection0", addresses}}));
+        MalSessionProperties read;
+        EXPECT_EQ(MAL_GetSessionProperties(session, read), expected);
+        return read.Connection;
+    };
+    const std::string zeros = "0000:0000:0000:0000:0000:0000:0000:0000";
+
+    // IPv6 addresses are stored even when one of them cannot be read.
+    MalConnection read = connection({{"DestinationIPAddress", "fe80::2"}, {"SourceIPAddress", false}}, 114);
+    EXPECT_EQ(treeText(read.DestinationIPAddress), "fe80:0000:0000:0000:0000:0000:0000:0002");
+    EXPECT_TRUE(read.SourceIPAddress.isIPv6);
+    EXPECT_EQ(read.SourceIPAddress.IPv6.text, zeros);
+
+    // IPv4 ones only when all three were read.
+    read = connection({{"SourceIPAddress", false}}, 114);
+    EXPECT_EQ(treeText(read.DestinationIPAddress), "0.0.0.0");
+    EXPECT_EQ(treeText(connection(Json::object(), 0).DestinationIPAddress), "192.0.2.20");
+
+    // A destination that cannot be read counts as IPv6.
+    sim::failCalls({"QUNA_get_property_val", {{"name", "DestinationIPAddress"}}}, {.times = 2, .reply = {{"code", 1}}});
+    read = connection(Json::object(), 114);
+    EXPECT_TRUE(read.DestinationIPAddress.isIPv6 && read.RedirectedDestinationIPAddress.isIPv6);
+    EXPECT_EQ(read.DestinationIPAddress.IPv6.text, zeros);
 }
 
 } // namespace

@@ -32,8 +32,9 @@ TEST(BoardMap, MatchesPortsByNameInWhateverOrderTheyAreListed)
     for (int board = 0; board < 4; ++board) {
         EXPECT_EQ(TvnGetBoardNumber(portName(board)), board);
         EXPECT_EQ(TvnBrdNumToHbaApiBrdNum(board), indexes[board]);
-        EXPECT_EQ(TvnHbaApiBrdNumToBrdNum(indexes[board]), board == 2 ? -1 : board);
+        EXPECT_EQ(TvnHbaApiBrdNumToBrdNum(indexes[board]), board);
     }
+    EXPECT_EQ(TvnHbaApiBrdNumToBrdNum(3), -1);
     EXPECT_EQ(serialOf(1), "ONE");
     EXPECT_EQ(serialOf(2), "");
     EXPECT_EQ(AdapterFamily(3), 0xB510U);
@@ -56,6 +57,7 @@ TEST(BoardMap, UnknownNamesAndNumbers)
     HBA_NAME name = kUnknownPort;
     std::string serial;
     EXPECT_EQ(TvnGetBoardNumber(kUnknownPort), -1);
+    EXPECT_EQ(TvnHbaApiBrdNumToBrdNum(-1), -1);
     EXPECT_EQ(TvnGetWwpn(2, name), 1U);
     for (const int board : {-1, 2, 256}) {
         EXPECT_NE(TvnGetWwpn(board, name), 0U);

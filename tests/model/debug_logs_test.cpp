@@ -80,6 +80,14 @@ TEST(BoardLog, ReportsEachDiscoveryAfresh)
     EXPECT_THAT(fileText(kBoardLog), Not(HasSubstr("Port type")));
 }
 
+TEST(BoardLog, GivesTheBaseMacAddressInTwelveDigits)
+{
+    const Json nodes{{"NICPhysicalHBA0", {{"PermanentMACAddress", "02-11-22-33-44-66"}}},
+                     {"NICPhysicalHBA1", {{"PermanentMACAddress", "02-11-22-33-44-55"}}}};
+    startOn(adapters({withNodes("nerith", nodes)}));
+    EXPECT_THAT(fileText(kBoardLog), HasSubstr("\nBaseMACAddr     : 021122334455\n"));
+}
+
 TEST(BoardLog, WordsEachFailedListingOfAControllerInItsOwnWay)
 {
     sim::installHost(adapters({"nerith"}));

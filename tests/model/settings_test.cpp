@@ -117,11 +117,12 @@ TEST(VnTag, IsProvisionedFromAFileOfTheRightSize)
          std::map<std::string, size_t>{{"short", 119}, {"good", 120}, {"long", 16321}, {longPath, 16320}})
         putFile("./" + path, std::string(size, 'x'));
     ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+    ASSERT_EQ(::symlink("good", "link"), 0);
 
     EXPECT_EQ(LRM_SetVNTagConfigInfo(kNic1, nullptr), 4U);
     EXPECT_EQ(provision(kNic1, "good", 2), 4U);
     for (const auto& [path, status] : std::map<std::string, RM_STATUS>{
-             {"", 4}, {"missing", 200}, {"short", 428}, {"long", 428}, {"pipe", 428}, {longPath, 4}})
+             {"", 4}, {"missing", 200}, {"short", 428}, {"long", 428}, {"pipe", 200}, {"link", 200}, {longPath, 4}})
         EXPECT_EQ(provision(kNic1, path), status) << path;
     for (const HBA_NAME other : {kIscsi0, firstNicOf(1), kUnknownPort})
         EXPECT_EQ(provision(other, "good"), 251U);

@@ -251,6 +251,21 @@ TEST_F(ConnectedClient, FailsARequestWhoseConnectionIsClosed)
     EXPECT_EQ(outcome.length, 0U);
 }
 
+// Its callers learn at once that no answer will come, instead of waiting out their time-outs. (The cache, when on,
+// closes its connections first, and their requests end as on a close.)
+TEST_F(Client, FailsTheRequestsUnderWayWhenItStops)
+{
+    OOB_TvnOBTcpSockOpenCacheControl(0);
+    const uint32_t connection = open();
+    Link peer = listener.accept();
+    auto awaited = startCommand(connection);
+    ASSERT_TRUE(peer.readPacket());
+    EXPECT_EQ(OOB_TvnOBTcpSockUninit(), 0U);
+    const Outcome outcome = awaited.get();
+    EXPECT_EQ(outcome.status, 1001U);
+    EXPECT_EQ(outcome.length, 0U);
+}
+
 TEST_F(Client, CachesOneConnectionForEachAddress)
 {
     const uint32_t cached = open();

@@ -1,10 +1,14 @@
 // The frames of the RRM_ requests, and how they read their answers.
+#include "base/text.h"
 #include "frame/repository.h"
+#include "support/at_once.h"
 #include "support/files.h"
 #include "support/host.h"
 #include "wire.h"
 
 #include <rized/remote.h>
+
+#include <unistd.h>
 
 namespace rized::test {
 namespace {
@@ -104,9 +108,27 @@ TEST_F(Requests, FileTransferEndsAtARejectOrAReadError)
         EXPECT_EQ(sendFile("large"), 1U);
         EXPECT_EQ(host.takeRequests().size(), rejected);
     }
+    // A file of the process's memory opens, and its first page cannot be read.
+    putFile("repository/unreadable", "");
+    shell(formatText("mount --bind /proc/%d/mem repository/unreadable", ::getpid()));
     host.setScript(always(acceptOf(16)));
-    EXPECT_EQ(sendFile("."), 199U);
+    EXPECT_EQ(sendFile("unreadable"), 199U);
     EXPECT_EQ(host.takeRequests().size(), 1U);
+}
+
+TEST_F(Requests, FileTransferSendsNoLinkNorDirectoryAndWaitsOnNoFifo)
+{
+    putFile("private", "x");
+    shell("mkdir -p repository/directory; ln -s ../private repository/link; mkfifo repository/fifo");
+    for (const std::string name : {"link", "fifo", "directory"}) {
+        const auto send = [&] {
+            RM_STATUS status = RM_STATUS_OK;
+            outputOf([&] { status = sendFile(name.c_str()); });
+            return status;
+        };
+        EXPECT_EQ(resultAtOnce(send, {"repository/fifo"}), 200U) << name;
+    }
+    EXPECT_TRUE(host.takeRequests().empty());
 }
 
 TEST_F(Requests, FileTransferSendsOnlyWhatLiesInTheRepository)

@@ -3,11 +3,12 @@
 
 #include "access/jxi_config/objects.h"
 #include "base/bytes.h"
+#include "base/descriptor.h"
 #include "base/file.h"
 #include "frame/log.h"
 
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <rized/status.h>
 
@@ -29,15 +30,20 @@ bool wasWritten(RM_STATUS status)
     return status == RM_STATUS_OK || status == kWrittenNeedsReset || status == kWrittenNeedsReboot;
 }
 
+// An image of the repository, which the management groups may write, may be a link or a pipe that one of them left
+// there: only a regular file is read, and nothing else waited on.
 RM_STATUS readHostFile(const std::string& fileName, Bytes& content)
 {
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(fileName, error);
+    const Descriptor file = openRegularFile(fileName, O_RDONLY);
+    struct stat facts {};
     try {
         // Part of an image must never be written as the whole.
-        if (auto whole = error ? std::nullopt : readBinaryFile(fileName); whole && whole->size() >= size) {
-            content = std::move(*whole);
-            return RM_STATUS_OK;
+        if (file && ::fstat(file.get(), &facts) == 0) {
+            if (auto whole = file.readToEnd(); whole && whole->size() >= static_cast<size_t>(facts.st_size)) {
+                const ByteView bytes = bytesOf(*whole);
+                content.assign(bytes.begin(), bytes.end());
+                return RM_STATUS_OK;
+            }
         }
     } catch (const std::bad_alloc&) {
         return RM_STATUS_ERROR_NO_MEMORY;
@@ -89,11 +95,11 @@ RM_STATUS FFS_DownloadFirmware(uint32_t board, const std::string& fileName)
 
 RM_STATUS VerifyGRP_InitHeader(GRP_HEADER& header, const std::string& fileName)
 {
-    std::ifstream file{fileName, std::ios::binary};
+    const Descriptor file = openRegularFile(fileName, O_RDONLY);
     if (!file)
         return RM_STATUS_ERROR_READING_RESOURCE;
-    std::array<char, sizeof(GRP_HEADER)> start{};
-    if (!file.read(start.data(), start.size()))
+    std::array<uint8_t, sizeof(GRP_HEADER)> start{};
+    if (file.read(start) != start.size())
         return RM_STATUS_ERROR_SHORT_FWIMAGE;
 
     ByteReader reader{bytesOf(start), ByteOrder::Big};

@@ -20,14 +20,15 @@ struct GRP_HEADER {
 };
 static_assert(sizeof(GRP_HEADER) == 140);
 
-/// Gives the result of JXI_CFG_WriteObject, or RM_STATUS_ERROR, with nothing sent, when the file cannot be read whole.
+/// Gives the result of JXI_CFG_WriteObject, or RM_STATUS_ERROR, with nothing sent, when the file cannot be read whole
+/// or is no regular file (a link among them).
 RM_STATUS FFS_DownloadFile(uint32_t board, std::string_view objectName, const std::string& fileName);
 
 /// Writes the file as the adapter's firmware. An empty one gives RM_STATUS_ERROR_INCOMP_IMAGE.
 RM_STATUS FFS_DownloadFirmware(uint32_t board, const std::string& fileName);
 
-/// RM_STATUS_ERROR_READING_RESOURCE when the file does not open, RM_STATUS_ERROR_SHORT_FWIMAGE when it is shorter
-/// than a header, and RM_STATUS_ERROR when it is no GRP file.
+/// RM_STATUS_ERROR_READING_RESOURCE when the file does not open or is no regular file, RM_STATUS_ERROR_SHORT_FWIMAGE
+/// when it is shorter than a header, and RM_STATUS_ERROR when it is no GRP file.
 RM_STATUS VerifyGRP_InitHeader(GRP_HEADER& header, const std::string& fileName);
 
 /// RM_STATUS_ERROR_INCOMP_IMAGE unless the file begins like a GRP file.

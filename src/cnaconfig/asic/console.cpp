@@ -218,8 +218,7 @@ RM_STATUS listLogs(uint32_t board, const char* test, std::vector<PelkoLogDescrip
     PelkoConfigInfo config;
     if (const RM_STATUS status = readLogSizes(board, config); status != RM_STATUS_OK)
         return status;
-    announce("GetLogConfig", board);
-    return notingNoRoom(test, CRM_PelkoCmd_GetLogConfig(board, config, logs));
+    return notingNoRoom(test, CRM_PelkoCmd_GetLogConfig(board, config, logs, [&] { announce("GetLogConfig", board); }));
 }
 
 RM_STATUS showLogConfig(uint32_t board, const Arguments&)
@@ -243,10 +242,10 @@ RM_STATUS showLogData(uint32_t board, const Arguments& arguments)
     for (uint32_t index = 0; index < logs.size() && status != RM_STATUS_ERROR_MALLOC; ++index) {
         if (index != wanted && wanted != RM_PELKO_ALL_LOGS)
             continue;
-        announce("GetLogData", board);
         PelkoLogEntries entries;
-        status = shown(CRM_PelkoCmd_GetLogData(board, index, logs[index], entries),
-                       [&] { printLog(index, logs[index], entries); });
+        status =
+            shown(CRM_PelkoCmd_GetLogData(board, index, logs[index], entries, [&] { announce("GetLogData", board); }),
+                  [&] { printLog(index, logs[index], entries); });
     }
     return notingNoRoom("GetLogData", status);
 }
@@ -257,9 +256,8 @@ RM_STATUS showPanicLog(uint32_t board, const Arguments&)
     if (const RM_STATUS status = readLogSizes(board, config); status != RM_STATUS_OK)
         return status;
 
-    announce("GetPanicLog", board);
     std::optional<PelkoPanicLog> log;
-    const RM_STATUS status = CRM_PelkoCmd_GetPanicLog(board, config, log);
+    const RM_STATUS status = CRM_PelkoCmd_GetPanicLog(board, config, log, [&] { announce("GetPanicLog", board); });
     if (log)
         printPanicLog(*log);
     return notingNoRoom("GetPanicLog", status);

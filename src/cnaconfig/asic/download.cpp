@@ -1,13 +1,15 @@
 // A firmware file of the FCoE ASIC is little-endian words: a header, the image and a trailer.
 #include "cnaconfig/asic/download.h"
 
+#include "base/descriptor.h"
 #include "base/file.h"
 #include "cnaconfig/asic/channel.h"
 #include "cnaconfig/asic/commands.h"
 #include "cnaconfig/asic/maintenance.h"
 #include "frame/log.h"
 
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace rized {
 namespace {
@@ -112,21 +114,22 @@ RM_STATUS readCheckedFile(const std::string& path, Bytes& file)
     if (isTraced(Log::FcoeAsic))
         rm_printf("\nEPT: VerifyPelkoFirmwareFile: \n pFileName=%s", path.c_str());
 
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(path, error);
-    if (error)
+    // The repository is writable by the management groups: a link or a pipe there is refused at once.
+    const Descriptor opened = openRegularFile(path, O_RDONLY);
+    struct stat facts {};
+    if (!opened || ::fstat(opened.get(), &facts) != 0)
         return unreadable();
+    const auto size = static_cast<size_t>(facts.st_size);
     if (size % kWordSize != 0)
         return invalid(kNotWholeWords, "File Size is not mod-4");
 
     try {
-        std::optional<Bytes> content = readBinaryFile(path);
-        if (!content || content->size() != size)
-            return unreadable();
-        file = std::move(*content);
+        file.resize(size);
     } catch (const std::bad_alloc&) {
         return RM_STATUS_ERROR_MALLOC;
     }
+    if (opened.read(file) != size)
+        return unreadable();
     return checkContent(file);
 }
 

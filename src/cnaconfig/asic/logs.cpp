@@ -18,12 +18,15 @@ constexpr size_t kPanicRegistersOffset = 8;
 constexpr size_t kPanicCountsOffset = 152;
 constexpr size_t kPanicEntriesOffset = 160;
 
-RM_STATUS fetch(uint32_t board, PelkoOpcode opcode, uint32_t argument, uint64_t size, Bytes& reply)
+RM_STATUS fetch(uint32_t board, PelkoOpcode opcode, uint32_t argument, uint64_t size, Bytes& reply,
+                const PelkoBeforeSending& beforeSending)
 {
     std::optional<Bytes> room = pelkoReplyRoom(size);
     if (!room)
         return RM_STATUS_ERROR_MALLOC;
     reply = std::move(*room);
+    if (beforeSending)
+        beforeSending();
     return askPelko(board, opcode, argument, reply);
 }
 
@@ -68,10 +71,11 @@ PelkoPanicLog decodePanicLog(ByteView reply)
 } // namespace
 
 RM_STATUS CRM_PelkoCmd_GetLogConfig(uint32_t board, const PelkoConfigInfo& config,
-                                    std::vector<PelkoLogDescriptor>& logs)
+                                    std::vector<PelkoLogDescriptor>& logs, const PelkoBeforeSending& beforeSending)
 {
     Bytes reply;
-    const RM_STATUS status = fetch(board, PelkoOpcode::GetLogConfig, 0, kLogHeaderSize + config.LogConfigSize, reply);
+    const RM_STATUS status =
+        fetch(board, PelkoOpcode::GetLogConfig, 0, kLogHeaderSize + config.LogConfigSize, reply, beforeSending);
     if (status != RM_STATUS_OK)
         return status;
 
@@ -89,20 +93,21 @@ RM_STATUS CRM_PelkoCmd_GetLogConfig(uint32_t board, const PelkoConfigInfo& confi
 }
 
 RM_STATUS CRM_PelkoCmd_GetLogData(uint32_t board, uint32_t index, const PelkoLogDescriptor& log,
-                                  PelkoLogEntries& entries)
+                                  PelkoLogEntries& entries, const PelkoBeforeSending& beforeSending)
 {
     Bytes reply;
     const uint64_t size = kLogHeaderSize + uint64_t{log.Entries} * log.Size;
-    const RM_STATUS status = fetch(board, PelkoOpcode::GetLogData, index, size, reply);
+    const RM_STATUS status = fetch(board, PelkoOpcode::GetLogData, index, size, reply, beforeSending);
     if (status == RM_STATUS_OK)
         entries = unrollRing(ByteView{reply}.subspan(kLogHeaderSize), log.Entries, log.Size, pelkoFields(reply).u16());
     return status;
 }
 
-RM_STATUS CRM_PelkoCmd_GetPanicLog(uint32_t board, const PelkoConfigInfo& config, std::optional<PelkoPanicLog>& log)
+RM_STATUS CRM_PelkoCmd_GetPanicLog(uint32_t board, const PelkoConfigInfo& config, std::optional<PelkoPanicLog>& log,
+                                   const PelkoBeforeSending& beforeSending)
 {
     Bytes reply;
-    const RM_STATUS status = fetch(board, PelkoOpcode::GetPanicLog, 0, config.PanicLogSize, reply);
+    const RM_STATUS status = fetch(board, PelkoOpcode::GetPanicLog, 0, config.PanicLogSize, reply, beforeSending);
     if (status == RM_STATUS_OK)
         log = reply.size() < kPanicEntriesOffset ? std::nullopt : std::optional{decodePanicLog(reply)};
     return status;

@@ -5,6 +5,7 @@
 
 #include "cnaconfig/asic/commands.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,14 +40,20 @@ struct PelkoPanicLog {
     PelkoLogEntries entries;
 };
 
+/// Runs once the room for the reply is taken, just before the command goes out, so that a console announces only a
+/// command that is sent.
+using PelkoBeforeSending = std::function<void()>;
+
 RM_STATUS CRM_PelkoCmd_GetLogConfig(uint32_t board, const PelkoConfigInfo& config,
-                                    std::vector<PelkoLogDescriptor>& logs);
+                                    std::vector<PelkoLogDescriptor>& logs,
+                                    const PelkoBeforeSending& beforeSending = {});
 
 /// `index` is the place of `log` in the list of CRM_PelkoCmd_GetLogConfig.
 RM_STATUS CRM_PelkoCmd_GetLogData(uint32_t board, uint32_t index, const PelkoLogDescriptor& log,
-                                  PelkoLogEntries& entries);
+                                  PelkoLogEntries& entries, const PelkoBeforeSending& beforeSending = {});
 
 /// Succeeds with an empty `log` when the reply is too short for the registers.
-RM_STATUS CRM_PelkoCmd_GetPanicLog(uint32_t board, const PelkoConfigInfo& config, std::optional<PelkoPanicLog>& log);
+RM_STATUS CRM_PelkoCmd_GetPanicLog(uint32_t board, const PelkoConfigInfo& config, std::optional<PelkoPanicLog>& log,
+                                   const PelkoBeforeSending& beforeSending = {});
 
 } // namespace rized

@@ -23,6 +23,13 @@ RM_STATUS reported(RM_STATUS status, const char* operation, const char* text, co
     return status;
 }
 
+RM_STATUS reportedByName(RM_STATUS status, const char* operation, const char* text, const char* tail)
+{
+    if (status != RM_STATUS_OK)
+        iSCSI_WriteDebugLog("%s: %s%d%s", operation, text, status, tail);
+    return status;
+}
+
 void logValue(const char* name, uint32_t value)
 {
     iSCSI_WriteDebugLog("   %s = %u", name, value);

@@ -88,6 +88,8 @@ void logSettings(const char* heading, const RM_NIC_CONFIG& config)
 // The next three turn the current settings into the request for the wanted ones, and tell whether that changes
 // anything.
 
+// An address, mask or gateway of all ones keeps the current one and is no change: counted as one, a record that
+// changes nothing would reach the tree and be refused there for naming no setting.
 bool requestIPv4(const RM_NIC_CONFIG& wanted, MalTcpIpConfig& settings)
 {
     const bool dhcpChanges = settings.DHCPEnabled != wanted.DHCPEnabled;

@@ -71,7 +71,7 @@ RM_STATUS onTable(HBA_NAME port, const char* operation, const Table<Entry>& tabl
     return onFunction(port, [&](QunaTag function) -> RM_STATUS {
         std::vector<Entry> entries;
         if (const RM_STATUS status = table.read(function, entries))
-            return reported(status, operation, table.readFailure);
+            return reportedByName(status, operation, table.readFailure);
         keepFirst(entries, table.limit);
         return use(function, entries);
     });
@@ -83,7 +83,7 @@ RM_STATUS listTable(HBA_NAME port, const char* operation, const Table<Entry>& ta
     list.limit = static_cast<uint32_t>(table.limit);
     return onTable(port, operation, table, [&](QunaTag, const std::vector<Entry>& entries) {
         if (entries.size() > list.count)
-            iSCSI_WriteDebugLog("%s(): %s=%d, %s=%zu", operation, table.roomLabel, list.count, table.neededLabel,
+            iSCSI_WriteDebugLog("%s: %s=%d, %s=%zu", operation, table.roomLabel, list.count, table.neededLabel,
                                 entries.size());
         return fillList(list, entries, convert);
     });
@@ -97,7 +97,7 @@ RM_STATUS removeEntry(HBA_NAME port, const char* operation, const Table<Entry>& 
     return onTable(port, operation, table, [&](QunaTag function, const std::vector<Entry>& entries) -> RM_STATUS {
         const auto found = std::ranges::find_if(entries, matches);
         if (found != entries.end())
-            return reported(table.remove(function, found->tag), operation, table.removeFailure);
+            return reportedByName(table.remove(function, found->tag), operation, table.removeFailure);
         traceMissing();
         return RM_STATUS_ERROR_NO_SUCH_ENTITY;
     });
@@ -145,8 +145,8 @@ RM_STATUS CRM_Ini_GetARPTable(HBA_NAME port, RM_ARP_TABLE& list)
 RM_STATUS CRM_Ini_AddARPTableEntry(HBA_NAME port, const RM_ARP_TABLE_ENTRY& entry)
 {
     return onFunction(port, [&, operation = __func__](QunaTag function) {
-        return reported(MAL_AddArpTableEntry(function, iSCSI_CopyToMal_ARPTableEntry(entry)), operation,
-                        "MAL_AddArpTableEntry() returned ");
+        return reportedByName(MAL_AddArpTableEntry(function, iSCSI_CopyToMal_ARPTableEntry(entry)), operation,
+                              "MAL_AddArpTableEntry() returned ");
     });
 }
 
@@ -160,7 +160,7 @@ RM_STATUS CRM_Ini_DeleteARPTableEntry(HBA_NAME port, const RM_ARP_TABLE_ENTRY& e
             return each.IPAddress == wanted.IPAddress && each.MACAddress == wanted.MACAddress;
         },
         [&] {
-            iSCSI_WriteDebugLog("%s(): ARP table entry does not exist: IP %s, MAC %s", operation,
+            iSCSI_WriteDebugLog("%s: ARP table entry does not exist: IP %s, MAC %s", operation,
                                 treeText(wanted.IPAddress).c_str(),
                                 toHex(wanted.MACAddress, LetterCase::Lower, "-").c_str());
         });
@@ -174,8 +174,8 @@ RM_STATUS CRM_Ini_GetRouteTable(HBA_NAME port, RM_ROUTE_TABLE& list)
 RM_STATUS CRM_Ini_AddRouteTableEntry(HBA_NAME port, const RM_ROUTE_TABLE_ENTRY& entry)
 {
     return onFunction(port, [&, operation = __func__](QunaTag function) {
-        return reported(MAL_AddRouteTableEntry(function, iSCSI_CopyToMal_RouteTableEntry(entry)), operation,
-                        "MAL_AddRouteTableEntry() returned ");
+        return reportedByName(MAL_AddRouteTableEntry(function, iSCSI_CopyToMal_RouteTableEntry(entry)), operation,
+                              "MAL_AddRouteTableEntry() returned ");
     });
 }
 
@@ -190,8 +190,8 @@ RM_STATUS CRM_Ini_DeleteRouteTableEntry(HBA_NAME port, const RM_ROUTE_TABLE_ENTR
                    each.Gateway == wanted.Gateway;
         },
         [&] {
-            iSCSI_WriteDebugLog("%s(): Route table entry does not exist: Dest: %s, Subnet: %s, Gateway: %s, ",
-                                operation, treeText(wanted.Destination).c_str(), treeText(wanted.SubnetMask).c_str(),
+            iSCSI_WriteDebugLog("%s: Route table entry does not exist: Dest: %s, Subnet: %s, Gateway: %s, ", operation,
+                                treeText(wanted.Destination).c_str(), treeText(wanted.SubnetMask).c_str(),
                                 treeText(wanted.Gateway).c_str());
         });
 }
@@ -209,8 +209,8 @@ RM_STATUS CRM_iSCSI_AddiSNSServer(HBA_NAME port, const RM_IP_INFO& server)
     return onTable(port, operation, kServers, [&](QunaTag function, const auto& servers) -> RM_STATUS {
         if (findServer(servers, server) != nullptr)
             return RM_STATUS_OK;
-        return reported(MAL_AddiSNSServer(function, {copyToMal(server), server.port}), operation,
-                        "MAL_AddiSNSServer() returned:  ");
+        return reportedByName(MAL_AddiSNSServer(function, {copyToMal(server), server.port}), operation,
+                              "MAL_AddiSNSServer() returned:  ");
     });
 }
 
@@ -220,7 +220,7 @@ RM_STATUS CRM_iSCSI_RemoveiSNSServer(HBA_NAME port, const RM_IP_INFO& server)
     return removeEntry(
         port, operation, kServers, [&](const MaliSNSServer& each) { return sameAddress(each.IPAddress, server); },
         [&] {
-            iSCSI_WriteDebugLog("%s(): iSNS server entry does not exist: IP %s, Port %d", operation,
+            iSCSI_WriteDebugLog("%s: iSNS server entry does not exist: IP %s, Port %d", operation,
                                 treeText(copyToMal(server)).c_str(), server.port);
         });
 }
@@ -232,22 +232,22 @@ RM_STATUS CRM_iSCSI_GetiSNSState(HBA_NAME port, uint8_t& enabled)
         const RM_STATUS status = MAL_GetiSNSProperties(function, properties);
         if (status == RM_STATUS_OK)
             enabled = properties.iSNSEnabled != kMalFalse;
-        return reported(status, operation, kServers.readFailure);
+        return reportedByName(status, operation, kServers.readFailure);
     });
 }
 
 RM_STATUS CRM_iSCSI_SetiSNSState(HBA_NAME port, bool enable)
 {
     return onFunction(port, [&, operation = __func__](QunaTag function) {
-        return reported(MAL_SetiSNSState(function, enable ? kMalTrue : kMalFalse), operation,
-                        "MAL_SetiSNSState() returned ");
+        return reportedByName(MAL_SetiSNSState(function, enable ? kMalTrue : kMalFalse), operation,
+                              "MAL_SetiSNSState() returned ");
     });
 }
 
 RM_STATUS CRM_iSCSI_DiscoveriSNSServersViaDHCP(HBA_NAME port)
 {
     return onFunction(port, [operation = __func__](QunaTag function) {
-        return reported(MAL_DiscoveriSNSServers(function), operation, "MAL_DiscoveriSNSServers returned error ");
+        return reportedByName(MAL_DiscoveriSNSServers(function), operation, "MAL_DiscoveriSNSServers returned error ");
     });
 }
 

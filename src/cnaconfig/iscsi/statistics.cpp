@@ -54,8 +54,10 @@ RM_STATUS CRM_iSCSI_GetPortStatistics(HBA_NAME port, RM_PORT_STATISTICS& statist
     if (const RM_STATUS status = iSCSI_GetTags(port, tags))
         return status;
     MaliSCSIStatistics read;
-    if (const RM_STATUS status = MAL_GetiSCSIStatistics(tags.logical, read))
-        return reported(status, __func__, "Could not get PortStatistics. Status: ");
+    if (const RM_STATUS status = MAL_GetiSCSIStatistics(tags.logical, read)) {
+        iSCSI_WriteDebugLog("Could not get PortStatistics.");
+        return status;
+    }
 
     iSCSI_WriteDebugLog("iSCSI Statistics\n");
     for (const Counter& counter : kCounters) {

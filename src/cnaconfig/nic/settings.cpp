@@ -113,6 +113,8 @@ bool CRM_NIC_isBootEnabled(HBA_NAME function)
         return false;
 
     // From the tree: the model's copy is only as new as the last time that someone asked for the function's attributes.
+    // Only a function that is set to boot counts. One on which network boot is not allowed (kMalUnknown) cannot boot
+    // the host, so it must not keep its port from being disabled.
     MalNicPhysicalProperties properties;
     return NicNode{__func__}.findAndRead(function, properties) == RM_STATUS_OK &&
            properties.NetworkBootConfiguration.NetworkBootState == kMalTrue;

@@ -115,9 +115,12 @@ RM_STATUS CRM_ListProfiles(HBA_NAME port, RM_PROFILE_LIST& list)
     return RM_STATUS_OK;
 }
 
-RM_STATUS CRM_GetProtocolInfo(HBA_NAME port, RM_PROTOCOL_INFO& info)
+RM_STATUS CRM_GetProtocolInfo(HBA_NAME port, RM_PROTOCOL_INFO* record)
 {
     traceLine(Log::Entry, "%s:", __func__);
+    if (record == nullptr)
+        return RM_STATUS_ERROR_ARG;
+    RM_PROTOCOL_INFO& info = *record;
     QunaTag controller = 0;
     MalProfileInfo summary;
     if (const RM_STATUS status = readSummary(port, controller, summary))

@@ -6,7 +6,8 @@
 namespace rized {
 
 RM_STATUS CRM_ListProfiles(HBA_NAME port, RM_PROFILE_LIST& list);
-RM_STATUS CRM_GetProtocolInfo(HBA_NAME port, RM_PROTOCOL_INFO& info);
+/// Traces its name before it refuses a null record with RM_STATUS_ERROR_ARG.
+RM_STATUS CRM_GetProtocolInfo(HBA_NAME port, RM_PROTOCOL_INFO* info);
 /// `profileId` counts only when `protocols` is null.
 RM_STATUS CRM_SetPortProtocols(HBA_NAME port, const RM_PORT_PROTOCOLS* protocols, uint32_t profileId);
 

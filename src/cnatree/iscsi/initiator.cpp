@@ -9,10 +9,13 @@ namespace {
 RM_STATUS MAL_GetGroup_InitiatorDefaultLoginOptions(QunaTag initiator, MalInitiatorDefaultLoginOptions& options)
 {
     const TreeGroup group = TreeGroup{initiator}.group("InitiatorDefaultLoginOptions");
-    const RM_STATUS status = group ? readSessionLimits(group.tag(), options) : group.status();
-    if (status != RM_STATUS_OK)
-        return status;
-    return MAL_GetIntProperties(group, {{"MaxRecvDataSegmentLength", options.MaxRecvDataSegmentLength}});
+    if (!group)
+        return group.status();
+    // One table of ten numbers: one that cannot be read does not keep the others from being read.
+    const RM_STATUS limits = readSessionLimits(group.tag(), options);
+    const RM_STATUS length =
+        MAL_GetIntProperties(group, {{"MaxRecvDataSegmentLength", options.MaxRecvDataSegmentLength}});
+    return length != RM_STATUS_OK ? length : limits;
 }
 
 RM_STATUS MAL_GetGroup_iSCSIQoS(QunaTag initiator, MaliSCSIQoS& qos)

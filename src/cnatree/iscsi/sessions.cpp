@@ -36,22 +36,61 @@ RM_STATUS MAL_GetGroup_iSCSISessionStatistics(const TreeGroup& session, MaliSCSI
     return group.status();
 }
 
+// The first gives the family of all three.
+constexpr RecordFields<MalConnection, MalIpAddress, 3> kConnectionAddresses{{
+    {"DestinationIPAddress", &MalConnection::DestinationIPAddress},
+    {"RedirectedDestinationIPAddress", &MalConnection::RedirectedDestinationIPAddress},
+    {"SourceIPAddress", &MalConnection::SourceIPAddress},
+}};
+
+// A destination whose text cannot be read counts as IPv6. IPv4 addresses are stored only when all three could be read;
+// IPv6 ones in any case, each flagged, with zeros for one that could not be read.
+RM_STATUS readConnectionAddresses(const TreeGroup& group, MalConnection& connection)
+{
+    std::string destination;
+    if (group.read(kConnectionAddresses[0].name, destination) != RM_STATUS_OK)
+        destination.clear();
+
+    RM_STATUS status = RM_STATUS_OK;
+    if (IsIpv4(destination)) {
+        std::array<MalIPv4Bytes, kConnectionAddresses.size()> read{};
+        for (size_t index = 0; index < read.size(); ++index) {
+            if (const RM_STATUS each =
+                    MAL_GetIpAddrProperties(group, {{kConnectionAddresses[index].name, read[index]}}))
+                status = each;
+        }
+        for (size_t index = 0; index < read.size() && status == RM_STATUS_OK; ++index) {
+            MalIpAddress& address = connection.*kConnectionAddresses[index].member;
+            address.IPv4 = read[index];
+            address.isIPv6 = false;
+        }
+        return status;
+    }
+
+    for (const auto& [name, member] : kConnectionAddresses) {
+        MalIPv6Address read;
+        if (const RM_STATUS each = MAL_GetIpV6AddrProperties(group, {{name, read}}))
+            status = each;
+        MalIpAddress& address = connection.*member;
+        address.IPv6 = {read.address, Ipv6AddressToString(read.address)};
+        address.isIPv6 = true;
+    }
+    return status;
+}
+
 RM_STATUS MAL_GetGroup_Connection(const TreeGroup& session, MalConnection& connection)
 {
-    return TableReader{session.group("Connection0")}
-        .texts({{"Status", connection.Status, 32}})
-        .decimals({
-            {"DestinationPortNumber", connection.DestinationPortNumber},
-            {"iSCSIConnectionID", connection.iSCSIConnectionID},
-            {"RedirectedDestinationPort", connection.RedirectedDestinationPort},
-            {"SourcePortNumber", connection.SourcePortNumber},
-        })
-        .addresses({
-            {"DestinationIPAddress", connection.DestinationIPAddress},
-            {"RedirectedDestinationIPAddress", connection.RedirectedDestinationIPAddress},
-            {"SourceIPAddress", connection.SourceIPAddress},
-        })
-        .status();
+    const TreeGroup group = session.group("Connection0");
+    const RM_STATUS status = TableReader{group}
+                                 .texts({{"Status", connection.Status, 32}})
+                                 .decimals({
+                                     {"DestinationPortNumber", connection.DestinationPortNumber},
+                                     {"iSCSIConnectionID", connection.iSCSIConnectionID},
+                                     {"RedirectedDestinationPort", connection.RedirectedDestinationPort},
+                                     {"SourcePortNumber", connection.SourcePortNumber},
+                                 })
+                                 .status();
+    return status != RM_STATUS_OK ? status : readConnectionAddresses(group, connection);
 }
 
 RM_STATUS MAL_GetGroup_ConnectionNegotiatedLoginOptions(const TreeGroup& session, MalConnection& connection)

@@ -225,15 +225,17 @@ RM_STATUS MAL_GetTcpIpConfig(QunaTag function, MalTcpIpConfig& config)
     RM_STATUS status = TableReader{tcpIp}
                            .switches({{"DHCPEnabled", config.DHCPEnabled}, {"VLANEnabled", config.VLANEnabled}})
                            .decimals({{"Priority", config.Priority}, {"VLANId", config.VLANId}})
-                           .ipv4({
-                               {"DefaultGateway", config.DefaultGateway},
-                               {"InitiatorIPAddress", config.InitiatorIPAddress},
-                               {"InitiatorSubnetMask", config.InitiatorSubnetMask},
-                           })
                            .status();
     std::string state;
     if (status == RM_STATUS_OK)
         status = ipv6.read("IPv6State", state, kIPv6StateSize);
+    if (status == RM_STATUS_OK) {
+        status = MAL_GetIpAddrProperties(tcpIp, {
+                                                    {"DefaultGateway", config.DefaultGateway},
+                                                    {"InitiatorIPAddress", config.InitiatorIPAddress},
+                                                    {"InitiatorSubnetMask", config.InitiatorSubnetMask},
+                                                });
+    }
     if (status != RM_STATUS_OK)
         return status;
 

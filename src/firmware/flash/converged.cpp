@@ -2,12 +2,15 @@
 #include "firmware/flash/converged.h"
 
 #include "access/identity.h"
+#include "base/file.h"
 #include "cnatree/controller.h"
 #include "frame/log.h"
 #include "platform/quna.h"
 
 #include <rized/model.h>
 #include <rized/status.h>
+
+#include <fcntl.h>
 
 namespace rized {
 namespace {
@@ -41,6 +44,12 @@ RM_STATUS DownloadCNAImage(uint32_t adapterTag, const CnaImageRequest& request, 
     if (verification == Verification::On) {
         if (const RM_STATUS status = VerifyCNAImage(request); status != RM_STATUS_OK)
             return status;
+    }
+    // The management library opens the file by its name, and would follow a link or wait on a pipe that a member of a
+    // management group left in the repository. So the name must first lead to a regular file.
+    if (!openRegularFile(request.fileName, O_RDONLY)) {
+        trace(Log::Firmware, "[DownloadCNAImage] Cannot open %s\n", request.fileName.c_str());
+        return RM_STATUS_ERROR_OPENING_RESOURCE;
     }
     trace(Log::Firmware, "[DownloadCNAImage] Begin firmware download:\n");
     trace(Log::Firmware, "     WavebreakerTag %x Filename %s\n", adapterTag, request.fileName.c_str());

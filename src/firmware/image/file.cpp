@@ -1,7 +1,7 @@
 // Firmware files: what their names say, and their bytes.
 #include "firmware/image/file.h"
 
-#include "base/descriptor.h"
+#include "base/file.h"
 #include "firmware/results.h"
 
 #include <array>
@@ -55,13 +55,14 @@ ImageFile::ImageFile(const std::string& path) : status_{read(path)} {}
 
 RM_STATUS ImageFile::read(const std::string& path)
 {
-    // Without O_NONBLOCK, opening a pipe would wait for its writer with the port's semaphore held.
-    const Descriptor file = Descriptor::open(path, O_RDONLY | O_NONBLOCK);
+    // The repository is writable by the management groups: a link planted there must not lead root to another file,
+    // nor a pipe make it wait, with the port's semaphore held, for a writer.
+    const Descriptor file = openRegularFile(path, O_RDONLY);
     if (!file)
         return kFileOpenFailed;
 
     struct stat facts {};
-    if (::fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode))
+    if (::fstat(file.get(), &facts) != 0)
         return kFileReadFailed;
     const auto size = static_cast<size_t>(facts.st_size);
     if (size > kMaxSize)

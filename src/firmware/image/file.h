@@ -33,7 +33,8 @@ public:
 
     explicit ImageFile(const std::string& path);
 
-    /// RM_STATUS_OK, kFileOpenFailed, or kFileReadFailed, also for anything but a regular file of at most kMaxSize.
+    /// RM_STATUS_OK; kFileOpenFailed, also for a link or anything else but a regular file; or kFileReadFailed, also
+    /// for a file larger than kMaxSize.
     RM_STATUS status() const { return status_; }
 
     /// Empty after a failure.

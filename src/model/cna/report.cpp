@@ -134,6 +134,8 @@ void CnaAdapter::WriteDebug() const
         {"ModelNumber     : ", controller.ModelNumber},
         {"Description     : ", controller.Description},
         {"SerialNumber    : ", controller.SerialNumber},
+        // Always the twelve digits: a byte field read as text would turn an address that does not begin with two
+        // zero bytes into raw bytes.
         {"BaseMACAddr     : ", m_NICList.empty() ? "" : toHex(m_BaseMAC, LetterCase::Lower)},
         {"ActiveFWVersion : ", controller.ActiveFirmwareVersion},
         {"FWVersionOnFlash: ", controller.FirmwareVersionOnFlash},

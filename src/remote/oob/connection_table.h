@@ -36,6 +36,8 @@ public:
     }
 
     // Takes no more connections or items, and ends the connections that are there. Their records stay until clear().
+    // Their requests end with RM_STATUS_OOB_FAILED at once: left queued, each caller would wait out its time-out, up
+    // to minutes, for an answer that can no longer come.
     void close()
     {
         const std::lock_guard lock{mutex_};

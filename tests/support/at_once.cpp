@@ -1,0 +1,31 @@
+// Whether a call returns at once, where a member of a management group may have left a FIFO for it to wait on.
+#include "support/at_once.h"
+
+#include "base/descriptor.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+
+namespace rized::test {
+
+using namespace std::chrono_literals;
+
+std::optional<uint32_t> resultAtOnce(const std::function<uint32_t()>& call, const std::vector<std::string>& fifos)
+{
+    // Far longer than any of the calls takes on the slowest configuration, when it does not wait.
+    constexpr auto kAtOnce = 10s;
+    std::future<uint32_t> result = std::async(std::launch::async, call);
+    if (result.wait_for(kAtOnce) == std::future_status::ready)
+        return result.get();
+
+    // A writer that opens while the call waits to read lets it open, and one that has gone lets it read the end.
+    while (result.wait_for(100ms) != std::future_status::ready) {
+        for (const std::string& fifo : fifos)
+            Descriptor::open(fifo, O_WRONLY | O_NONBLOCK);
+    }
+    result.get();
+    return std::nullopt;
+}
+
+} // namespace rized::test

@@ -1,0 +1,16 @@
+// Whether a call returns at once, where a member of a management group may have left a FIFO for it to wait on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rized::test {
+
+// The call's result, provided that it comes within a few seconds. A call that waits longer, on one of the `fifos`, is
+// freed by a writer that comes and goes there, so that the test can end; it then gives nothing.
+std::optional<uint32_t> resultAtOnce(const std::function<uint32_t()>& call, const std::vector<std::string>& fifos);
+
+} // namespace rized::test
