@@ -17,8 +17,9 @@ RIZED_BEGIN_DECLS
  * Opens the lock file "/usr/sbin/qvmanager/misc/NAME.sem", creating it and its directory when they are missing.
  * The caller gives the descriptor back with RM_closeSemaphore.
  *
- * @return RM_LOCK_DONE; RM_LOCK_FAILED when the file cannot be opened; RM_STATUS_ERROR_DUMP_CREATE (33) when the
- *         directory cannot be created.
+ * @return RM_LOCK_DONE; RM_LOCK_FAILED, without waiting, when the file cannot be opened or is no regular file (a
+ *         link under its name is never followed); RM_STATUS_ERROR_DUMP_CREATE (33) when the directory cannot be
+ *         created.
  */
 RIZED_API uint32_t RM_createSemaphore(uint32_t unused, const char* name, int* descriptor);
 

@@ -106,15 +106,6 @@ std::optional<std::string> readTextFile(const std::string& path)
     return file ? file.readToEnd() : std::nullopt;
 }
 
-std::optional<Bytes> readBinaryFile(const std::string& path)
-{
-    const auto content = readTextFile(path);
-    if (!content)
-        return std::nullopt;
-    const ByteView bytes = bytesOf(*content);
-    return Bytes(bytes.begin(), bytes.end());
-}
-
 bool writeFile(const std::string& path, ByteView content, mode_t mode)
 {
     Descriptor file = Descriptor::open(path, O_WRONLY | O_CREAT | O_TRUNC, mode);
@@ -169,15 +160,6 @@ std::optional<std::string> readRegularFile(const std::string& path)
     return file ? file.readToEnd() : std::nullopt;
 }
 
-std::optional<Bytes> readRegularBinaryFile(const std::string& path)
-{
-    const auto content = readRegularFile(path);
-    if (!content)
-        return std::nullopt;
-    const ByteView bytes = bytesOf(*content);
-    return Bytes(bytes.begin(), bytes.end());
-}
-
 bool replaceFileAtName(const std::string& path, ByteView content, mode_t mode)
 {
     struct stat rights {};
@@ -200,6 +182,16 @@ std::optional<std::vector<std::string>> listDirectory(const std::string& path)
     }
     std::ranges::sort(names);
     return names;
+}
+
+Stream streamOver(Descriptor file, std::string_view mode)
+{
+    if (!file)
+        return nullptr;
+    Stream stream{::fdopen(file.get(), std::string{mode}.c_str())};
+    if (stream)
+        file.release();
+    return stream;
 }
 
 } // namespace rized

@@ -16,7 +16,6 @@ namespace rized {
 bool fileExists(const std::string& path);
 
 std::optional<std::string> readTextFile(const std::string& path);
-std::optional<Bytes> readBinaryFile(const std::string& path);
 
 // Creates or truncates the file in place. `mode` applies to a new file.
 [[nodiscard]] bool writeFile(const std::string& path, ByteView content, mode_t mode);
@@ -39,7 +38,6 @@ Descriptor createNewFile(const std::string& path, mode_t mode, int flags = O_WRO
 // For appending, as a log is: the regular file of that name, or a new one.
 Descriptor openForAppend(const std::string& path, mode_t mode);
 std::optional<std::string> readRegularFile(const std::string& path);
-std::optional<Bytes> readRegularBinaryFile(const std::string& path);
 // Writes a temporary file beside `path`, created exclusively, and renames it over the name: whatever stood there, a
 // link among them, is replaced and never written through. A regular file that stood there lends its owner, mode and
 // access list; `mode` applies otherwise.
@@ -47,5 +45,9 @@ std::optional<Bytes> readRegularBinaryFile(const std::string& path);
 
 // The names in a directory, without "." and "..", sorted.
 std::optional<std::vector<std::string>> listDirectory(const std::string& path);
+
+// A C stream over the descriptor, which it then owns, so that the writers of streams can use the helpers above. `mode`
+// is as fdopen(3) takes it and must agree with the descriptor's flags. On failure the descriptor is closed.
+Stream streamOver(Descriptor file, std::string_view mode);
 
 } // namespace rized

@@ -31,9 +31,10 @@ RM_STATUS startTransfer(std::string_view name, uint32_t& fileSize)
     if (contains(name, "/")) // the name comes from a peer
         return RM_STATUS_ERROR_FILE_NOT_FOUND;
 
-    Descriptor file = Descriptor::open(std::string{kDumpDirectory}.append("/").append(name), O_RDONLY);
+    // Only a regular file is handed out: a link could lead anywhere, and a FIFO would hold the transfer's lock.
+    Descriptor file = openRegularFile(std::string{kDumpDirectory}.append("/").append(name), O_RDONLY);
     struct stat facts {};
-    if (!file || ::fstat(file.get(), &facts) != 0 || S_ISDIR(facts.st_mode))
+    if (!file || ::fstat(file.get(), &facts) != 0)
         return RM_STATUS_ERROR_FILE_NOT_FOUND;
     fileSize = htonl(static_cast<uint32_t>(facts.st_size));
     pFile = std::move(file);

@@ -4,6 +4,7 @@
 #include "access/jxi_config/files.h"
 #include "access/jxi_config/objects.h"
 #include "base/descriptor.h"
+#include "base/file.h"
 #include "base/text.h"
 #include "diag/dump/buffers.h"
 #include "diag/dump/firmware_dump.h"
@@ -14,6 +15,8 @@
 #include <rized/dumps.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 
 namespace rized {
 namespace {
@@ -23,6 +26,20 @@ struct Request {
     std::string object;
     std::string file;
 };
+
+// The caller may name a file in a directory that the management groups may write, as the dump directory: a link or a
+// special file that stands under the name is refused, never followed or waited on.
+Stream openOutput(const std::string& path)
+{
+    constexpr mode_t kNewFileMode = 0666; // less the umask, as for any file that a program creates
+    for (int turn = 0; turn < 3; ++turn) {
+        if (Descriptor file = openRegularFile(path, O_WRONLY | O_TRUNC); file || errno != ENOENT)
+            return streamOver(std::move(file), "w");
+        if (Descriptor file = createNewFile(path, kNewFileMode); file || errno != EEXIST)
+            return streamOver(std::move(file), "w");
+    }
+    return nullptr;
+}
 
 // Says why an operation on the object failed, if it did.
 RM_STATUS reported(RM_STATUS status, const char* doing, const Request& request)
@@ -114,7 +131,7 @@ RM_STATUS BRISKOTST_ReadObject(const Request& request)
     Bytes content;
     if (!tryResize(content, size))
         return RM_STATUS_ERROR_NO_MEMORY;
-    Stream output = openStream(request.file, "w");
+    Stream output = openOutput(request.file);
     if (!output) {
         rm_printf("Error opening file %s:\n", request.file.c_str());
         return RM_STATUS_ERROR;

@@ -8,15 +8,15 @@
 
 #include <algorithm>
 #include <array>
-#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace rized {
 
 bool debugLogsWanted()
 {
     constexpr size_t kLongestLine = 126;
-    const std::string options = readTextFile(std::string{kInstallDir} + "rm.conf").value_or("");
+    const std::string options = readRegularFile(std::string{kInstallDir} + "rm.conf").value_or("");
     return std::ranges::any_of(splitLines(options), [](std::string_view line) {
         return contains(line.substr(0, kLongestLine), "LOG_MODE=0x00008000");
     });
@@ -35,7 +35,9 @@ void DebugLogFile::open(const std::string& path, LogReaders readers)
     constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
     constexpr mode_t kAnyone = kOwnerOnly | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
     const mode_t mode = readers == LogReaders::Owner ? kOwnerOnly : kAnyone;
-    file_ = Descriptor::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, mode);
+    file_ = openForAppend(path, mode);
+    if (file_ && ::ftruncate(file_.get(), 0) != 0)
+        file_ = {};
     if (file_ && readers == LogReaders::Owner)
         ::fchmod(file_.get(), kOwnerOnly);
 }

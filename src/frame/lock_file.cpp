@@ -3,6 +3,7 @@
 
 #include "base/clock.h"
 #include "base/descriptor.h"
+#include "base/file.h"
 #include "frame/guarded.h"
 #include "frame/host_config.h"
 #include "frame/log.h"
@@ -20,6 +21,21 @@ namespace {
 constexpr int kLockAttempts = 5;
 constexpr mode_t kDirectoryMode = 0; // only root enters it
 constexpr mode_t kFileMode = 0700;
+
+// The regular file of that name, or a new one. The management groups may write the lock files, so a link, FIFO or
+// device under the name is refused and never followed. Another process may create or remove the file between the
+// two opens; a few turns settle that.
+Descriptor openLockFile(const std::string& path)
+{
+    constexpr int kTurns = 3;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        if (Descriptor file = openRegularFile(path, O_RDWR); file || errno != ENOENT)
+            return file;
+        if (Descriptor file = createNewFile(path, kFileMode, O_RDWR); file || errno != EEXIST)
+            return file;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -48,7 +64,7 @@ uint32_t RM_createSemaphore(uint32_t /*unused*/, const char* name, int* descript
         if (::mkdir(directory.c_str(), kDirectoryMode) != 0 && errno != EEXIST)
             return RM_STATUS_ERROR_DUMP_CREATE;
 
-        Descriptor file = Descriptor::open(directory + name + ".sem", O_RDWR | O_CREAT, kFileMode);
+        Descriptor file = openLockFile(directory + name + ".sem");
         if (!file) {
             traceStamped(Log::Locks, "RM_createSemaphore: ERROR creating semaphore: ");
             return RM_LOCK_FAILED;

@@ -3,12 +3,14 @@
 
 #include "base/clock.h"
 #include "base/descriptor.h"
+#include "base/file.h"
 #include "frame/hex_dump.h"
 #include "frame/host_config.h"
 #include "frame/version.h"
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,16 +29,18 @@ public:
     // The later folders are gone by now, and a straggler finds no log rather than a closed one.
     ~LogStream() { LogFp = nullptr; }
 
-    // Null when the file cannot be opened.
+    // Null when the file cannot be opened. The management groups may write the install directory's files, so the
+    // log is only ever a regular file, never what a link under its name points to.
     std::FILE* redirectTo(const std::string& path)
     {
-        Stream opened = openStream(path, "a");
+        Descriptor opened = openForAppend(path, DEFFILEMODE);
         if (!opened)
             return nullptr;
-        if (!stream_)
-            stream_ = std::move(opened);
-        else if (::dup3(::fileno(opened.get()), ::fileno(stream_.get()), O_CLOEXEC) < 0)
-            return nullptr;
+        if (stream_)
+            return ::dup3(opened.get(), ::fileno(stream_.get()), O_CLOEXEC) < 0 ? nullptr : stream_.get();
+        stream_.reset(::fdopen(opened.get(), "a"));
+        if (stream_)
+            opened.release();
         return stream_.get();
     }
 

@@ -68,7 +68,8 @@ void processLine(OptionWords& options, std::string_view line, const std::string&
 
 void readInto(OptionWords& options, const std::string& path)
 {
-    const auto content = readTextFile(path);
+    // Only a regular file is read: a FIFO planted under the name must not hold up start-up.
+    const auto content = readRegularFile(path);
     if (!content) {
         rm_printf("\nFile Open Error:   file=%s", path.c_str());
         return;

@@ -30,7 +30,9 @@ std::optional<std::string> runScript(std::vector<std::string> command, const std
 {
     command.front().insert(0, kInstallDir);
     std::string output = runProgram(command, Output::Capture).value_or(ProgramResult{}).output;
-    if (!replaceFile(kInstallDir + outputFile, bytesOf(std::string_view{output}), kOutputMode))
+    // The management groups may write both directories, so whatever stands under the name is replaced, never written
+    // through.
+    if (!replaceFileAtName(kInstallDir + outputFile, bytesOf(std::string_view{output}), kOutputMode))
         return std::nullopt;
     return output;
 }

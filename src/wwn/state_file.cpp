@@ -62,7 +62,9 @@ void dropPendingChange(CTvnWWN& record)
 std::vector<CTvnWWN> ReadExecute(size_t count, LogFile& log)
 {
     std::vector<CTvnWWN> records(count);
-    const Descriptor file = Descriptor::open(kStateFile, O_RDONLY);
+    // The management groups may write the repository: only a regular file is read, so a FIFO cannot hold the caller,
+    // nor the lock of a writer.
+    const Descriptor file = openRegularFile(kStateFile, O_RDONLY);
     for (CTvnWWN& record : records) {
         IOBuffer buffer{};
         if (file.read(buffer) != buffer.size()) {
@@ -86,7 +88,8 @@ void WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& l
         const bool keepStored = board != changed && stored[board].board != kUnsetBoard;
         content.push_back(pack(keepStored ? stored[board] : records[board]));
     }
-    if (!replaceFile(kStateFile, bytesOf(std::span{content}), kStateFileMode))
+    // Whatever stands under the name is replaced, and a link is never written through.
+    if (!replaceFileAtName(kStateFile, bytesOf(std::span{content}), kStateFileMode))
         log.entry("[WriteExecute] Failed to do buff->write(outFile)");
 
     ::flock(directory.get(), LOCK_UN); // a child forked meanwhile shares the descriptor

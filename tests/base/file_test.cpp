@@ -37,7 +37,7 @@ TEST(ReadFile, TellsAnEmptyFileFromAnUnreadableOne)
     putFile("empty", "");
     putFile("long", std::string(40000, 'x'));
     EXPECT_EQ(readTextFile("empty"), "");
-    EXPECT_EQ(readBinaryFile("long").value().size(), 40000U);
+    EXPECT_EQ(readTextFile("long").value().size(), 40000U);
     EXPECT_FALSE(readTextFile("missing"));
     EXPECT_FALSE(readTextFile("."));
 }
@@ -81,7 +81,7 @@ TEST(RegularFile, IsReadAppendedAndCreated)
     ASSERT_TRUE(openForAppend("log", 0600).writeAll(bytesOf("two\n"sv)));
     ASSERT_TRUE(openForAppend("new", 0640).writeAll(bytesOf("three\n"sv)));
     EXPECT_EQ(readRegularFile("log"), "one\ntwo\n");
-    EXPECT_EQ(readRegularBinaryFile("new"), Bytes(bytesOf("three\n"sv).begin(), bytesOf("three\n"sv).end()));
+    EXPECT_EQ(readRegularFile("new"), "three\n");
     EXPECT_EQ(shell("stat -c %a new"), "640\n");
 
     // A file that a reader holds open is cut only once it is known to be a regular file.
@@ -106,6 +106,25 @@ TEST(ReplaceFileAtName, PutsAFileWhereALinkWasAndLeavesItsTarget)
     ASSERT_TRUE(replaceFileAtName("name", bytesOf("newer"sv), 0666));
     EXPECT_EQ(shell("getfacl -n name"), rights);
     EXPECT_EQ(fileText("name"), "newer");
+}
+
+TEST(StreamOver, WritesTheFileAndClosesItsDescriptor)
+{
+    Descriptor file = createNewFile("new", 0600);
+    const int number = file.get();
+    Stream stream = streamOver(std::move(file), "w");
+    ASSERT_TRUE(stream);
+    EXPECT_GE(std::fputs("written", stream.get()), 0);
+    EXPECT_TRUE(closeStream(std::move(stream)));
+    EXPECT_EQ(fileText("new"), "written");
+    EXPECT_EQ(::fcntl(number, F_GETFD), -1) << "still open";
+
+    // A mode that the descriptor cannot serve gives no stream, and the descriptor is not left open.
+    Descriptor readOnly = openRegularFile("new", O_RDONLY);
+    const int other = readOnly.get();
+    EXPECT_FALSE(streamOver(std::move(readOnly), "w"));
+    EXPECT_EQ(::fcntl(other, F_GETFD), -1) << "still open";
+    EXPECT_FALSE(streamOver(Descriptor{}, "r"));
 }
 
 } // namespace

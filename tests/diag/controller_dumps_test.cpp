@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 namespace rized::test {
@@ -61,6 +62,20 @@ TEST(CoreDump, TellsHowTheRetrievalEnded)
         EXPECT_EQ(LRM_GenerateCoreDump(portName(0), "full"), status) << code;
     }
     EXPECT_THAT(treeChanges().back(), EndsWith(".core.part,full)"));
+}
+
+TEST(CoreDump, ThatIsUnfinishedIsTakenByACleanUp)
+{
+    startOn(adapters({"nerith"}));
+    sim::Hold hold{{"QUNA_do_action", {{"name", "RetrieveQuadrilinkCoreDump"}}}};
+    auto dumping = std::async(std::launch::async, [] { return LRM_GenerateCoreDump(portName(0), nullptr); });
+    ASSERT_TRUE(hold.reached());
+    EXPECT_THAT(dumpNames(), SizeIs(1)) << "where the core dump is being written";
+    EXPECT_EQ(Dump_CleanupDumpDir(), 0U);
+    EXPECT_THAT(dumpNames(), IsEmpty());
+    hold.release();
+    EXPECT_NE(dumping.get(), 0U);
+    EXPECT_THAT(dumpNames(), IsEmpty());
 }
 
 TEST(CoreDump, OfADeadControllerSignalsTheDaemon)

@@ -2,8 +2,12 @@
 #include "dump_files.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <regex>
+#include <thread>
 #include <unistd.h>
 
 namespace rized::test {

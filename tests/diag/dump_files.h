@@ -6,6 +6,8 @@
 
 #include <rized/rized.h>
 
+#include <functional>
+
 namespace rized::test {
 
 inline const std::string kDumps = "/usr/sbin/qvmanager/Dump/";

@@ -1,6 +1,6 @@
 // The console for the flash objects of Brisko adapters.
-#include "support/files.h"
-#include "support/host.h"
+#include "dump_files.h"
+#include "support/at_once.h"
 
 #include <rized/rized.h>
 
@@ -34,6 +34,18 @@ TEST(ObjectConsole, WritesListsReadsAndDeletes)
               "Output FileName: out\nObjectName: /own/note\nObjectSize: 8 bytes\n8 bytes read\n8 bytes written\n0");
     EXPECT_EQ(fileText("out"), "12345678");
     EXPECT_THAT(run(5, "/own/note", "no/out"), EndsWith("ObjectSize: 8 bytes\nError opening file no/out:\n1"));
+    // The output may lie in a directory that a management group may write, such as the dump directory.
+    putFile("target", "secret");
+    shell("ln -s target link; mkfifo fifo");
+    for (const std::string planted : {"link", "fifo"}) {
+        std::string output;
+        promptly([&] {
+            output = run(5, "/own/note", planted.c_str());
+            return RM_STATUS_OK;
+        });
+        EXPECT_THAT(output, EndsWith("Error opening file " + planted + ":\n1"));
+    }
+    EXPECT_EQ(fileText("target"), "secret");
     EXPECT_EQ(run(7, "/own/note"), "Deleting ObjectName: /own/note\n0");
     EXPECT_EQ(run(2, "/own/note"), "Error: Cannot find object: /own/note\n3");
 

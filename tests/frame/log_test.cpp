@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <thread>
+#include <unistd.h>
 
 namespace rized::test {
 namespace {
@@ -53,6 +54,16 @@ TEST(Options, AReloadResetsOnlyTheSizes)
     EXPECT_EQ(Options.OUTSIZER, 128U);
     EXPECT_EQ(Options.FILLBYTE, 0);
     EXPECT_EQ(Options.LOG_MODE, 3U);
+}
+
+// The caller would see the first word of each line of the file that the link points to.
+TEST(Options, AreNotReadThroughALink)
+{
+    putFile("/root/secret", "secret words\n");
+    putFile("/usr/sbin/qvmanager/rm.conf", "");
+    ::unlink("/usr/sbin/qvmanager/rm.conf");
+    ASSERT_EQ(::symlink("/root/secret", "/usr/sbin/qvmanager/rm.conf"), 0);
+    EXPECT_EQ(outputOf(loadOptions), "\nFile Open Error:   file=/usr/sbin/qvmanager/rm.conf");
 }
 
 TEST(Options, AThreadReadingThemDuringAReloadSeesOnlyTheFilesValues)
@@ -103,6 +114,14 @@ TEST(Log, AThreadThatHoldsTheStreamSurvivesAReopening)
     rm_fprintf(held, " late");
     EXPECT_EQ(readTextFile("first.log"), "\n\nQVM VERSION:  10.0.727.65");
     EXPECT_EQ(readTextFile("second.log"), "\n\nQVM VERSION:  10.0.727.65 late");
+}
+
+TEST(Log, IsOnlyEverAppendedTo)
+{
+    putFile("/usr/sbin/qvmanager/rm.log", "earlier\n");
+    OpenLogFile();
+    OpenLogFile();
+    EXPECT_EQ(logText(), "earlier\n\n\nQVM VERSION:  10.0.727.65\n\nQVM VERSION:  10.0.727.65");
 }
 
 TEST(Log, ALogThatCannotBeOpenedIsSkipped)

@@ -7,6 +7,7 @@
 #include "cnatree/firmware_logs.h"
 #include "diag/controller_gate.h"
 #include "diag/dump/naming.h"
+#include "diag/dump/new_files.h"
 #include "diag/dump/port_dump.h"
 #include "diag/dump/retention.h"
 #include "frame/daemons.h"
@@ -28,9 +29,18 @@ std::string idForFunctionOf(QunaTag controller)
     return serialNumberId(Dump_GetWQSerialNumber(controller));
 }
 
+// The file's own name, which the library gets in a private directory.
+std::string fileNameOf(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+// The data are cleared only once they are in their file.
 RM_STATUS moveFatData(QunaTag controller, const std::string& base)
 {
-    const RM_STATUS status = MAL_GetFatData(controller, base + kFatFile);
+    const std::string path = base + kFatFile;
+    const RM_STATUS status = writeThroughPrivateName(
+        path, fileNameOf(path), [&](const std::string& name) { return MAL_GetFatData(controller, name); });
     return status == RM_STATUS_OK ? MAL_ClearFatData(controller) : status;
 }
 
@@ -38,7 +48,10 @@ RM_STATUS GenerateEfdDump(QunaTag controller, uint32_t snapshotMode, const std::
 {
     if (snapshotMode >= kSnapshotModes.size())
         return RM_STATUS_ERROR_ARG;
-    return MAL_RetrieveArmLog(controller, base + kEfdFile, kSnapshotModes[snapshotMode]);
+    const std::string path = base + kEfdFile;
+    return writeThroughPrivateName(path, fileNameOf(path), [&](const std::string& name) {
+        return MAL_RetrieveArmLog(controller, name, kSnapshotModes[snapshotMode]);
+    });
 }
 
 bool givesEfdDumps(QunaTag controller)
@@ -80,12 +93,13 @@ std::optional<std::string> prepareCoreDump(const std::string& id)
 RM_STATUS writeCoreFile(QunaTag controller, std::string_view options, const std::string& base)
 {
     const std::string path = base + kCoreFile;
-    const std::string partPath = path + kPartFile;
-    traceLine(Log::Always, "Core dump started: Temporary dump file name is %s", partPath.c_str());
-    const RM_STATUS status = GenerateCoreDump(controller, options, partPath);
-    const bool renamed = std::rename(partPath.c_str(), path.c_str()) == 0;
+    const RM_STATUS status =
+        writeThroughPrivateName(path, fileNameOf(path) + kPartFile, [&](const std::string& partPath) {
+            traceLine(Log::Always, "Core dump started: Temporary dump file name is %s", partPath.c_str());
+            return GenerateCoreDump(controller, options, partPath);
+        });
     traceLine(Log::Always, "Core dump completed: Final dump file name is %s", path.c_str());
-    return status == RM_STATUS_OK && !renamed ? RM_STATUS_ERROR_DUMP_CREATE : status;
+    return status;
 }
 
 // The daemon would find the controller dead as well, and start a second dump of it.
@@ -164,7 +178,7 @@ RM_STATUS Dump_GenerateEfdDump(HBA_NAME port, uint32_t snapshotMode)
         if (const RM_STATUS status = GenerateEfdDump(controller, snapshotMode, *base); status != RM_STATUS_OK)
             return status;
 
-        Stream report = openStream(*base + kTextFile, "w");
+        Stream report = createDumpStream(*base + kTextFile);
         return report ? Dump_UserInitiatedEpt(port, std::move(report)) : RM_STATUS_ERROR_DUMP_CREATE;
     });
 }

@@ -2,6 +2,7 @@
 #include "diag/dump/dump_set.h"
 
 #include "diag/dump/naming.h"
+#include "diag/dump/new_files.h"
 #include "diag/dump/writers.h"
 #include "frame/log.h"
 #include "platform/chips.h"
@@ -18,7 +19,7 @@ constexpr std::string_view kEndLine = "Dump File End\n";
 bool openFiles(DumpSet& files, const std::string& base, uint32_t family, DumpFiles wanted)
 {
     const auto open = [&](Stream& stream, const char* extension) {
-        stream = openStream(base + extension, "w");
+        stream = createDumpStream(base + extension);
         return stream != nullptr;
     };
     if (!open(files.text, kTextFile))

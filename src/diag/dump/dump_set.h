@@ -24,7 +24,7 @@ struct DumpSet {
 
 enum class DumpFiles { All, TextOnly };
 
-/// RM_STATUS_ERROR_DUMP_CREATE on failure. Files of the same name are overwritten.
+/// RM_STATUS_ERROR_DUMP_CREATE on failure. Files of the same name are replaced.
 RM_STATUS Dump_CreateDumpFiles(DumpSet& files, std::string_view id, uint32_t family, DumpFiles wanted);
 
 /// Writes the end marks, by which a reader tells a whole dump from an interrupted one.

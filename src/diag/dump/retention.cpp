@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "cnaconfig/dump_directory.h"
 #include "diag/dump/naming.h"
+#include "diag/dump/new_files.h"
 #include "frame/board_map.h"
 #include "frame/capability.h"
 #include "frame/guarded.h"
@@ -15,6 +16,7 @@
 #include <rized/model.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -57,11 +59,13 @@ std::vector<DumpFile> findFiles(std::string_view pattern, std::string_view exten
         if (!belongsTo(name, pattern, extension))
             continue;
 
+        // Only a regular file is a dump file. A link that someone put here is neither followed, nor counted with what
+        // it points at, nor removed.
         std::string path = std::string{kDumpDirectory} + '/' + name;
         struct stat facts {};
-        const int result = ::stat(path.c_str(), &facts);
+        const int result = ::lstat(path.c_str(), &facts);
         trace(Log::Dump, ", candidate: stat=%d, mode=%o", result, facts.st_mode);
-        if (result != 0)
+        if (result != 0 || !S_ISREG(facts.st_mode))
             continue;
         const auto modified =
             std::chrono::seconds{facts.st_mtim.tv_sec} + std::chrono::nanoseconds{facts.st_mtim.tv_nsec};
@@ -73,7 +77,7 @@ std::vector<DumpFile> findFiles(std::string_view pattern, std::string_view exten
 bool removeFile(const DumpFile& file)
 {
     traceLine(Log::Dump, "Removing dump file: %s", file.path.c_str());
-    return std::remove(file.path.c_str()) == 0;
+    return ::unlink(file.path.c_str()) == 0;
 }
 
 size_t retentionCount()
@@ -120,6 +124,7 @@ void Dump_CleanupDumpDirUnix()
         else
             trace(Log::Dump, "\n Dump_CleanupDumpDirUnix: Skipping read-only file: %s", file.path.c_str());
     }
+    removeAbandonedPrivateDirectories();
 }
 
 } // namespace

@@ -1,0 +1,156 @@
+// The library's own files in the directories that the management groups may write, with a link or a FIFO planted
+// under the name of each: root must neither write through the link nor wait on the FIFO.
+#include "support/clock.h"
+#include "support/files.h"
+#include "support/host.h"
+#include "support/lists.h"
+#include "support/peer.h"
+
+#include <rized/rized.h>
+
+#include <array>
+#include <csignal>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+namespace rized::test {
+namespace {
+
+constexpr const char* kTarget = "/root/target";
+constexpr const char* kNowhere = "/root/nowhere";
+
+struct OwnFile {
+    const char* name;
+    const char* path;
+    // Makes the library open the file, in a process that loads it afresh.
+    RM_STATUS (*open)();
+    RM_STATUS whenPlanted; // both for a link and for a FIFO
+};
+
+void PrintTo(const OwnFile& file, std::ostream* stream)
+{
+    *stream << file.name;
+}
+
+RM_STATUS start()
+{
+    return LRM_InitLib();
+}
+
+RM_STATUS addHost()
+{
+    return CRM_AddOrReplaceHostInHostFile(ipAddress("192.0.2.1"), "first");
+}
+
+RM_STATUS changeNames()
+{
+    startLibrary();
+    RM_STATUS status = RM_STATUS_OK;
+    RM_WWN_STATUS detail = 0;
+    EXPECT_TRUE(eventually([&] {
+        status = LRM_ChangeWWN(portName(0), nameFrom("2100112233445566"), nameFrom("2200112233445566"),
+                               RM_WWN_CHANGE_NON_VOLATILE, &detail);
+        return status != RM_STATUS_ERROR_WWN_MGMT_IN_PROGRESS;
+    }));
+    return status;
+}
+
+RM_STATUS listUdevNames()
+{
+    return establish_udev_hash_table();
+}
+
+RM_STATUS askUdevName()
+{
+    std::array<char, RM_UDEV_NAME_SIZE> answer{};
+    return get_udev_name("sdb", answer.data());
+}
+
+// A log or an options file that is no regular file is done without; a file that is rewritten whole replaces whatever
+// stood under its name.
+const OwnFile kOwnFiles[] = {
+    {"Log", "/usr/sbin/qvmanager/rm.log", start, 0},
+    {"Options", "/usr/sbin/qvmanager/rm.conf", start, 0},
+    {"FeatureLog", "/usr/sbin/qvmanager/featuremgmt.log", start, 0},
+    {"BoardLog", "/usr/sbin/qvmanager/cnaboardmgmt.log", start, 0},
+    {"NameLog", "/usr/sbin/qvmanager/wwnmgmt.log", start, 0},
+    {"HostListLock", "/usr/sbin/qvmanager/misc/hbahost_lock.sem", addHost, 1},
+    {"NameState", "/usr/sbin/qvmanager/RMRepository/wwnmgmt.dat", changeNames, 0},
+    {"UdevNames", "/usr/sbin/qvmanager/udev.txt", listUdevNames, 0},
+    {"UdevAnswer", "/usr/sbin/qvmanager/RMRepository/udev_sdb.dev", askUdevName, 0},
+};
+
+PEER(OpensAPlantedFile)
+{
+    for (const OwnFile& file : kOwnFiles) {
+        if (arguments.at(0) == file.name)
+            outputOf([&] { EXPECT_EQ(file.open(), file.whenPlanted); });
+    }
+}
+
+// Some of the files are opened while the library loads, so the time limit is the test's. A call that waits on a FIFO
+// never returns at all, and a peer that is still there after a minute is killed.
+bool openedInTime(const OwnFile& file)
+{
+    Child peer = startPeer("OpensAPlantedFile", {file.name});
+    const bool ended = eventually([&] {
+        siginfo_t end{};
+        return ::waitid(P_PID, static_cast<id_t>(peer.id()), &end, WEXITED | WNOHANG | WNOWAIT) == 0 && end.si_pid != 0;
+    });
+    if (!ended)
+        ::kill(peer.id(), SIGKILL);
+    return peer.succeeded() && ended;
+}
+
+// All debug logs on, and a port of each kind.
+void installHost()
+{
+    sim::installHost(adapters({"orvela", "nerith"}));
+    putFile("/usr/sbin/qvmanager/rm.conf", "LOG_MODE=0x00008000\n");
+    std::filesystem::create_directories("/usr/sbin/qvmanager/misc");
+    std::filesystem::create_directories("/usr/sbin/qvmanager/RMRepository");
+    putFile(kTarget, "secret\n");
+    ::chmod(kTarget, 0640);
+}
+
+class PlantedLink : public testing::TestWithParam<std::tuple<OwnFile, const char*>> {};
+
+TEST_P(PlantedLink, IsNotWrittenThrough)
+{
+    const auto& [file, target] = GetParam();
+    installHost();
+    std::filesystem::remove(file.path);
+    std::filesystem::create_symlink(target, file.path);
+
+    EXPECT_TRUE(openedInTime(file));
+    EXPECT_EQ(fileText(kTarget), "secret\n");
+    EXPECT_EQ(std::filesystem::status(kTarget).permissions(), std::filesystem::perms{0640});
+    EXPECT_FALSE(std::filesystem::exists(kNowhere));
+}
+
+std::string linkName(const testing::TestParamInfo<PlantedLink::ParamType>& planted)
+{
+    const auto& [file, target] = planted.param;
+    return std::string{file.name} + (target == kTarget ? "ToAFile" : "ToNowhere");
+}
+
+INSTANTIATE_TEST_SUITE_P(Under, PlantedLink,
+                         testing::Combine(testing::ValuesIn(kOwnFiles), testing::Values(kTarget, kNowhere)), linkName);
+
+class PlantedFifo : public testing::TestWithParam<OwnFile> {};
+
+TEST_P(PlantedFifo, HoldsNothingUp)
+{
+    const OwnFile& file = GetParam();
+    installHost();
+    std::filesystem::remove(file.path);
+    ASSERT_EQ(::mkfifo(file.path, 0666), 0);
+
+    EXPECT_TRUE(openedInTime(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Under, PlantedFifo, testing::ValuesIn(kOwnFiles), testing::PrintToStringParamName());
+
+} // namespace
+} // namespace rized::test
