@@ -64,7 +64,7 @@ double digestRatio()
 void reportComputation()
 {
     report("RM_VerifyFirmwareA, 8 MB / reading and summing", inFreshProcess(verifyRatio), 4);
-    report("generateAntiReplayHash / OpenSSL's SHA-1", inFreshProcess(digestRatio), 4);
+    report("generateAntiReplayHash / OpenSSL's SHA-1", inFreshProcess(digestRatio), 1.2);
 }
 
 } // namespace rized::bench

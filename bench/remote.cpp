@@ -21,6 +21,8 @@ constexpr size_t kFragmentHeaderSize = 136;
 constexpr size_t kAcknowledgementSize = 108;
 constexpr size_t kCodeOffset = 8;
 constexpr size_t kIdleConnections = 30;
+constexpr uint16_t kIdlePeerPort = 23401;
+constexpr size_t kCachedConnections = 16;
 constexpr RM_IP_INFO kThisHost{{127, 0, 0, 1}, RM_OOB_DEFAULT_PORT};
 
 // Connected to the port on this host, or listening on it.
@@ -117,6 +119,36 @@ double idlePercent()
     return 100.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / kSeconds;
 }
 
+// The cache keeps 16 connections at most, so the others stay with their caller.
+double idleClientPercent()
+{
+    constexpr int kSeconds = 3;
+    const int on = 1;
+    const sockaddr_in anyAddress{AF_INET, htons(kIdlePeerPort), {htonl(INADDR_ANY)}};
+    const Descriptor listener{::socket(AF_INET, SOCK_STREAM, 0)};
+    ::setsockopt(listener.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    require(::bind(listener.get(), reinterpret_cast<const sockaddr*>(&anyAddress), sizeof anyAddress) == 0 &&
+                    ::listen(listener.get(), 1) == 0
+                ? RM_STATUS_OK
+                : RM_STATUS_ERROR);
+
+    require(OOB_TvnOBTcpSockInit());
+    std::vector<Descriptor> peers;
+    std::vector<uint32_t> connections(kIdleConnections);
+    for (size_t i = 0; i < kIdleConnections; ++i) {
+        const RM_IP_INFO address{{127, 0, 0, static_cast<uint8_t>(i + 1)}, kIdlePeerPort};
+        require(OOB_TvnOBTcpSockOpenRemoteHost(&connections[i], address, 0, 0));
+        peers.emplace_back(::accept(listener.get(), nullptr, nullptr));
+    }
+    for (size_t i = 0; i < kCachedConnections; ++i)
+        require(OOB_TvnOBTcpSockCloseRemoteHost(connections[i]));
+    ::sleep(1);
+
+    const clock_t start = std::clock();
+    ::sleep(kSeconds);
+    return 100.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / kSeconds;
+}
+
 } // namespace
 
 void reportRemote()
@@ -124,6 +156,7 @@ void reportRemote()
     report("command of 256 bytes / bare round trip", inFreshProcess(commandRatio), 10);
     report("RRM_SendSoftwareResource, 4 MB / bare fragments", inFreshProcess(fileRatio), 10);
     report("idle server with 30 connections, % of a core", inFreshProcess(idlePercent), 2);
+    report("idle client with 30 connections, 16 in the cache, % of a core", inFreshProcess(idleClientPercent), 0.1);
 }
 
 } // namespace rized::bench

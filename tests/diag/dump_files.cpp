@@ -140,17 +140,4 @@ std::vector<DumpRecord> withId(const std::vector<DumpRecord>& records, unsigned 
     return found;
 }
 
-RM_STATUS promptly(const std::function<RM_STATUS()>& call)
-{
-    auto task = std::make_shared<std::packaged_task<RM_STATUS()>>(call);
-    std::future<RM_STATUS> status = task->get_future();
-    std::thread{[task] { (*task)(); }}.detach();
-    if (status.wait_for(std::chrono::seconds{30}) != std::future_status::ready) {
-        ADD_FAILURE() << "the call still waits";
-        std::fflush(nullptr);
-        std::_Exit(EXIT_FAILURE);
-    }
-    return status.get();
-}
-
 } // namespace rized::test

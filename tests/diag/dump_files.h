@@ -40,9 +40,4 @@ std::vector<DumpRecord> parseRecords(const std::string& file);
 // In their order.
 std::vector<DumpRecord> withId(const std::vector<DumpRecord>& records, unsigned id);
 
-// Runs the call on a thread of its own and gives its status. A call that still waits after half a minute, as to write
-// to a FIFO that nobody reads, fails the test and ends the program, which would otherwise wait with it. (A call that
-// waits to read one can be freed instead: see support/at_once.h.)
-RM_STATUS promptly(const std::function<RM_STATUS()>& call);
-
 } // namespace rized::test

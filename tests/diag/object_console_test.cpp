@@ -1,5 +1,6 @@
 // The console for the flash objects of Brisko adapters.
 #include "dump_files.h"
+#include "support/at_once.h"
 
 #include <rized/rized.h>
 

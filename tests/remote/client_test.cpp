@@ -6,6 +6,7 @@
 #include <rized/out_of_band.h>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <future>
 #include <gmock/gmock.h>
 #include <poll.h>
@@ -64,6 +65,16 @@ struct ConnectedClient : Client {
     }
 
     uint32_t nextTag() const { return peer.readPacket().value().tag; }
+
+    // The tag of one more request, which is answered.
+    uint32_t answerNext() const
+    {
+        auto command = startCommand(connection);
+        const uint32_t tag = nextTag();
+        peer.sendPacket(tag, {});
+        EXPECT_EQ(command.get().status, 0U);
+        return tag;
+    }
 
     uint32_t connection = 0;
     Link peer{Descriptor{}};
@@ -152,6 +163,16 @@ TEST_F(ConnectedClient, MatchesTwentyResponsesByTagInAnyOrder)
     peer.send(responses);
     for (uint8_t i = 0; i < 20; ++i)
         EXPECT_EQ(commands[i].get().response, Bytes(4, i));
+    EXPECT_EQ(answerNext(), 20U) << "the request that found no free item took no tag";
+}
+
+TEST_F(ConnectedClient, GivesATagOnlyToARequestThatItQueues)
+{
+    EXPECT_EQ(startCommand(connection, {1}, 4, 0).get().status, 1009U);
+    EXPECT_EQ(startCommand(connection + 0x10000).get().status, 1020U);
+    EXPECT_EQ(answerNext(), 0U);
+    EXPECT_EQ(startCommand(connection, {1}, 4, 0).get().status, 1009U);
+    EXPECT_EQ(answerNext(), 1U);
 }
 
 TEST_F(ConnectedClient, ReportsTheFullLengthOfAResponseThatDoesNotFit)
@@ -279,6 +300,90 @@ TEST_F(Client, EvictsTheConnectionGivenBackLongestAgo)
     EXPECT_EQ(OOB_TvnOBTcpSockOpenCacheControl(0xFFFFFFFF), 1U);
     EXPECT_FALSE(isOpen(connections[0]));
     EXPECT_TRUE(isOpen(connections[1]));
+}
+
+std::set<std::string> threadsOfThisProcess()
+{
+    std::set<std::string> threads;
+    for (const auto& entry : std::filesystem::directory_iterator{"/proc/self/task"})
+        threads.insert(entry.path().filename());
+    return threads;
+}
+
+// How often the thread has gone to sleep.
+long sleepsOf(const std::string& thread)
+{
+    const std::string status = fileText("/proc/self/task/" + thread + "/status");
+    constexpr std::string_view kField = "\nvoluntary_ctxt_switches:";
+    const size_t at = status.find(kField);
+    return at == std::string::npos ? -1 : std::stol(status.substr(at + kField.size()));
+}
+
+// A client that has done its work on a few connections and holds them open with nothing outstanding.
+struct IdleClient : testing::Test {
+    static constexpr size_t kConnections = 3;
+
+    void SetUp() override
+    {
+        std::thread{[] {}}.join(); // ThreadSanitizer starts a thread of its own with a program's first
+        const std::set<std::string> before = threadsOfThisProcess();
+        ASSERT_EQ(OOB_TvnOBTcpSockInit(), 0U);
+        std::ranges::set_difference(threadsOfThisProcess(), before, std::back_inserter(threads));
+        ASSERT_EQ(threads.size(), 2U) << "a sender and a selector";
+
+        for (size_t i = 0; i < kConnections; ++i) {
+            connections.push_back(open());
+            peers.push_back(listener.accept());
+        }
+        auto command = startCommand(connections[0]);
+        peers[0].sendPacket(peers[0].readPacket().value().tag, {});
+        ASSERT_EQ(command.get().status, 0U);
+    }
+
+    // The most that any of the client's threads woke in a second and a half of real time. Their longest sleep began
+    // with the exchange in SetUp(), so what the test does next falls in the middle of one.
+    long wakesWhileIdle() const
+    {
+        std::vector<long> before;
+        for (const std::string& thread : threads)
+            before.push_back(sleepsOf(thread));
+        std::this_thread::sleep_for(1500ms);
+        long most = 0;
+        for (size_t i = 0; i < threads.size(); ++i)
+            most = std::max(most, sleepsOf(threads[i]) - before[i]);
+        return most;
+    }
+
+    Listener listener;
+    std::vector<std::string> threads;
+    std::vector<uint32_t> connections;
+    std::vector<Link> peers;
+};
+
+TEST_F(IdleClient, SleepsUntilWokenAndStillStopsAtOnce)
+{
+    EXPECT_LE(wakesWhileIdle(), 3);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(OOB_TvnOBTcpSockUninit(), 0U);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+}
+
+// A request wakes both threads, so that neither its deadline nor its response waits for the end of their sleep.
+TEST_F(IdleClient, StillTimesOutAndAnswersAtOnce)
+{
+    EXPECT_LE(wakesWhileIdle(), 3);
+    auto late = startCommand(connections[1]);
+    ASSERT_TRUE(peers[1].readPacket());
+    advanceClock(601s);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(late.get().status, 1009U);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+
+    start = std::chrono::steady_clock::now();
+    auto command = startCommand(connections[2]);
+    peers[2].sendPacket(peers[2].readPacket().value().tag, {});
+    EXPECT_EQ(command.get().status, 0U);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
 }
 
 } // namespace

@@ -12,12 +12,46 @@
 namespace rized::test {
 namespace {
 
+std::string sha1(ByteView message, size_t pieceSize, Sha1Engine engine = Sha1Engine::Instructions)
+{
+    Sha1 hash{engine};
+    for (size_t at = 0; at < message.size(); at += pieceSize)
+        hash.update(message.subspan(at, std::min(pieceSize, message.size() - at)));
+    return sim::toHex(hash.finish());
+}
+
 std::string sha1(std::string_view message, size_t pieceSize)
 {
-    Sha1 hash;
-    for (size_t at = 0; at < message.size(); at += pieceSize)
-        hash.update(bytesOf(message.substr(at, pieceSize)));
-    return sim::toHex(hash.finish());
+    return sha1(bytesOf(message), pieceSize);
+}
+
+// Every length around the edges of a block and of the padding, up to that of the anti-replay digest's message, in
+// pieces that start and end anywhere in a block and in one piece of many blocks.
+void expectOpenSslsDigests(Sha1Engine engine)
+{
+    Bytes message(124'000);
+    for (size_t at = 0; at < message.size(); ++at)
+        message[at] = static_cast<uint8_t>(at * 131 + at / 251);
+    for (const size_t length :
+         {0, 1, 55, 56, 63, 64, 65, 119, 120, 127, 128, 129, 191, 192, 4095, 4096, 123'999, 124'000}) {
+        const ByteView part = ByteView{message}.first(length);
+        putFile("message", part);
+        const std::string expected = shell("openssl sha1 -r message").substr(0, 40);
+        for (const size_t piece : {size_t{1}, size_t{37}, size_t{124}, std::max(length, size_t{1})})
+            EXPECT_EQ(sha1(part, piece, engine), expected) << length << " bytes in pieces of " << piece;
+    }
+}
+
+TEST(Sha1, GivesOpenSslsDigestsPortably)
+{
+    expectOpenSslsDigests(Sha1Engine::Portable);
+}
+
+TEST(Sha1, GivesOpenSslsDigestsOnTheProcessorsInstructions)
+{
+    if (!Sha1::hasEngine(Sha1Engine::Instructions))
+        GTEST_SKIP() << "this processor has no SHA-1 instructions";
+    expectOpenSslsDigests(Sha1Engine::Instructions);
 }
 
 TEST(Des, GivesThePublishedAnswers)

@@ -4,8 +4,13 @@
 #include "base/descriptor.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <future>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 
 namespace rized::test {
 
@@ -26,6 +31,20 @@ std::optional<uint32_t> resultAtOnce(const std::function<uint32_t()>& call, cons
     }
     result.get();
     return std::nullopt;
+}
+
+uint32_t promptly(const std::function<uint32_t()>& call)
+{
+    constexpr auto kPatience = 30s;
+    auto task = std::make_shared<std::packaged_task<uint32_t()>>(call);
+    std::future<uint32_t> result = task->get_future();
+    std::thread{[task] { (*task)(); }}.detach();
+    if (result.wait_for(kPatience) != std::future_status::ready) {
+        ADD_FAILURE() << "the call still waits";
+        std::fflush(nullptr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    return result.get();
 }
 
 } // namespace rized::test

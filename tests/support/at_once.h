@@ -13,4 +13,8 @@ namespace rized::test {
 // freed by a writer that comes and goes there, so that the test can end; it then gives nothing.
 std::optional<uint32_t> resultAtOnce(const std::function<uint32_t()>& call, const std::vector<std::string>& fifos);
 
+// The call's result, run on a thread of its own. A call that still waits after half a minute, as to write to a FIFO
+// that nobody reads, fails the test and ends the program, which would otherwise wait with it.
+uint32_t promptly(const std::function<uint32_t()>& call);
+
 } // namespace rized::test

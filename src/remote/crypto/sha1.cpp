@@ -1,10 +1,23 @@
 // SHA-1 of FIPS 180.
 #include "remote/crypto/sha1.h"
 
+#include "remote/crypto/sha1_instructions.h"
+
 #include <cstring>
 
 namespace rized {
+
+// Other processors have no SHA-1 instructions.
+#if !defined(__x86_64__) && !defined(__aarch64__)
+sha1::Compress sha1::instructionCompress()
+{
+    return nullptr;
+}
+#endif
+
 namespace {
+
+constexpr Sha1::State kInitialState{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
 
 // The round's logical function plus its constant.
 constexpr uint32_t mix(size_t round, uint32_t b, uint32_t c, uint32_t d)
@@ -18,14 +31,12 @@ constexpr uint32_t mix(size_t round, uint32_t b, uint32_t c, uint32_t d)
     return (b ^ c ^ d) + 0xCA62C1D6;
 }
 
-} // namespace
-
-void Sha1::compress(std::span<const uint8_t, kBlockSize> block)
+void compressBlock(Sha1::State& state, ByteView block)
 {
     // Only the last 16 words of the message schedule are ever needed.
     std::array<uint32_t, 16> schedule{};
-    std::memcpy(schedule.data(), block.data(), kBlockSize);
-    auto [a, b, c, d, e] = state_;
+    std::memcpy(schedule.data(), block.data(), Sha1::kBlockSize);
+    auto [a, b, c, d, e] = state;
 
 #pragma GCC unroll 80
     for (size_t round = 0; round < 80; ++round) {
@@ -43,18 +54,54 @@ void Sha1::compress(std::span<const uint8_t, kBlockSize> block)
         b = a;
         a = next;
     }
-    state_ = {state_[0] + a, state_[1] + b, state_[2] + c, state_[3] + d, state_[4] + e};
+    state = {state[0] + a, state[1] + b, state[2] + c, state[3] + d, state[4] + e};
 }
 
+void compressPortably(Sha1::State& state, ByteView blocks)
+{
+    for (size_t at = 0; at < blocks.size(); at += Sha1::kBlockSize)
+        compressBlock(state, blocks.subspan(at, Sha1::kBlockSize));
+}
+
+sha1::Compress instructionsIfAny()
+{
+    // Asked once: the processor does not change under a running program.
+    static const sha1::Compress compress = sha1::instructionCompress();
+    return compress;
+}
+
+} // namespace
+
+Sha1::Sha1() : Sha1{Sha1Engine::Instructions} {}
+
+Sha1::Sha1(Sha1Engine engine)
+    : compress_{engine == Sha1Engine::Instructions && instructionsIfAny() != nullptr ? instructionsIfAny()
+                                                                                     : compressPortably},
+      state_{kInitialState}
+{
+}
+
+bool Sha1::hasEngine(Sha1Engine engine)
+{
+    return engine == Sha1Engine::Portable || instructionsIfAny() != nullptr;
+}
+
+// Whole blocks are compressed where they lie, so that only the ends of each piece are copied.
 void Sha1::update(ByteView data)
 {
-    while (!data.empty()) {
-        const size_t taken = copyBytes(ByteSpan{pending_}.subspan(length_ % kBlockSize), data);
+    const size_t held = length_ % kBlockSize;
+    length_ += data.size();
+    if (held != 0) {
+        const size_t taken = copyBytes(ByteSpan{pending_}.subspan(held), data);
         data = data.subspan(taken);
-        length_ += taken;
-        if (length_ % kBlockSize == 0)
-            compress(pending_);
+        if (held + taken < kBlockSize)
+            return;
+        compress_(state_, pending_);
     }
+    const size_t whole = data.size() - data.size() % kBlockSize;
+    if (whole != 0)
+        compress_(state_, data.first(whole));
+    copyBytes(pending_, data.subspan(whole));
 }
 
 Sha1Digest Sha1::finish()
@@ -70,7 +117,9 @@ Sha1Digest Sha1::finish()
     ByteWriter writer{digest, ByteOrder::Big};
     for (const uint32_t word : state_)
         writer.u32(word);
-    *this = {};
+    state_ = kInitialState;
+    pending_ = {};
+    length_ = 0;
     return digest;
 }
 

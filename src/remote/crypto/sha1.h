@@ -9,19 +9,35 @@ namespace rized {
 
 using Sha1Digest = std::array<uint8_t, 20>;
 
+// What compresses the blocks. Each gives the same digest; the processor's own instructions are several times faster.
+enum class Sha1Engine {
+    Portable,
+    Instructions, // SHA-NI on x86, the SHA1 instructions of Armv8
+};
+
 class Sha1 {
 public:
+    using State = std::array<uint32_t, 5>;
+    static constexpr size_t kBlockSize = 64;
+
+    // With the fastest engine that this processor has.
+    Sha1();
+    // An engine that the processor lacks gives the portable one.
+    explicit Sha1(Sha1Engine engine);
+
+    static bool hasEngine(Sha1Engine engine);
+
     void update(ByteView data);
 
     // Gives the digest and starts a new message.
     Sha1Digest finish();
 
 private:
-    static constexpr size_t kBlockSize = 64;
+    // Takes whole blocks.
+    using Compress = void (*)(State& state, ByteView blocks);
 
-    void compress(std::span<const uint8_t, kBlockSize> block);
-
-    std::array<uint32_t, 5> state_{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
+    Compress compress_;
+    State state_{};
     std::array<uint8_t, kBlockSize> pending_{};
     uint64_t length_ = 0;
 };

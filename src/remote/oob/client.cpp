@@ -1,7 +1,9 @@
 // The client side of the TCP transport. A send thread starts the writes; a select thread completes them, reads the
-// responses and watches the deadlines.
+// responses and watches the deadlines. While no request is outstanding both sleep until they are woken, so that a
+// process that has started the transport and holds idle connections costs nothing.
 #include "remote/oob/client.h"
 
+#include "base/scope_exit.h"
 #include "remote/oob/connection_table.h"
 
 namespace rized::oob {
@@ -134,10 +136,22 @@ public:
         });
     }
 
+    // A refused request takes no tag.
     RM_STATUS send(uint32_t handle, Item& request)
     {
-        request.tag = nextTag_++;
-        return table_.transfer(handle, request, sender_);
+        bool queued = false;
+        const ScopeExit settled{[&] {
+            if (queued)
+                --outstanding_;
+        }};
+        return table_.transfer(handle, request, sender_, [&](Item& item) {
+            item.tag = nextTag_++;
+            queued = true;
+            // The select thread may be in a wait that began while nothing was outstanding, and would outlast the
+            // deadline. This runs under the slot lock, which stop() takes before it closes the watcher.
+            if (outstanding_++ == 0)
+                selector_.wake();
+        });
     }
 
 private:
@@ -151,9 +165,13 @@ private:
         watcher_.close();
     }
 
+    // Passes come at the shorter interval only while requests are outstanding, because only then do deadlines run.
+    std::chrono::milliseconds passInterval() const { return outstanding_ > 0 ? kPassInterval : kIdleInterval; }
+
+    // Every request that it can start wakes it: when it is queued, and when the write before it ends.
     void sendPass()
     {
-        sender_.rest();
+        sender_.rest(passInterval());
         table_.forEach([&](Table::Entry& connection) {
             if (connection->startWrite() && connection->canStartWrite())
                 sender_.wake();
@@ -162,7 +180,7 @@ private:
 
     void selectPass()
     {
-        const ReadySlots ready = watcher_.wait(kPassInterval);
+        const ReadySlots ready = watcher_.wait(passInterval());
         table_.forEach([&](Table::Entry& connection) {
             connection->expireOverdue();
             if (ready[slotOf(connection->handle())]) {
@@ -179,8 +197,9 @@ private:
     SocketWatcher watcher_;
     Table table_;
     std::atomic<uint32_t> nextTag_{0};
+    std::atomic<size_t> outstanding_{0}; // queued, and not yet returned to their callers
     Worker sender_;
-    Worker selector_;
+    Worker selector_{watcher_};
 };
 
 Client client;

@@ -116,9 +116,21 @@ public:
     // Queues the item for `sender` and waits for its end. When this returns, no thread touches the item any more.
     RM_STATUS transfer(uint32_t handle, Item& item, Worker& sender)
     {
+        return transfer(handle, item, sender, [](Item&) {});
+    }
+
+    // `onQueued` runs under the slot lock once the connection has taken the item, before any thread can write it.
+    template <typename OnQueued>
+    RM_STATUS transfer(uint32_t handle, Item& item, Worker& sender, const OnQueued& onQueued)
+    {
         if (!open_)
             return RM_STATUS_OOB_NOT_STARTED;
-        const RM_STATUS queued = withHandle(handle, [&](Entry& connection) { return connection->enqueue(item); });
+        const RM_STATUS queued = withHandle(handle, [&](Entry& connection) {
+            const RM_STATUS status = connection->enqueue(item);
+            if (status == RM_STATUS_OOB_QUEUED)
+                onQueued(item);
+            return status;
+        });
         if (queued != RM_STATUS_OOB_QUEUED)
             return queued;
         sender.wake();
