@@ -7,7 +7,8 @@
  * than 65,535 bytes, and 4096 bytes hold any block of ordinary hardware.
  *
  * Unless its comment says otherwise, a query takes the buffer's room in `*size`, and on success writes the count and
- * leaves the block's length in `*size`. On failure both words stay as they were. A query of a Fibre Channel port or an
+ * leaves the block's length in `*size`. On failure both words stay as they were. A null buffer or size gives
+ * RM_STATUS_ERROR_ARG before the port is looked up. A query of a Fibre Channel port or an
  * FCoE function waits up to three seconds for the port's semaphore, each time it needs it. */
 #ifndef RIZED_ATTRIBUTES_H
 #define RIZED_ATTRIBUTES_H
@@ -96,8 +97,8 @@ RIZED_API RM_STATUS LRM_SetAdapterAttribute(HBA_NAME port, AttrId id, const void
  * builders write the number of records to `*count` and the block's length to `*total`; storing the count in the block
  * is left to the caller.
  *
- * Each returns RM_STATUS_OK, RM_STATUS_ERROR_WWN_NOT_FOUND, RM_STATUS_ERROR_BUSY,
- * RM_STATUS_ERROR_INSUFFICIENT_BUFFER_SIZE or a status of the HBA API.
+ * Each returns RM_STATUS_OK, RM_STATUS_ERROR_ARG for a null pointer, RM_STATUS_ERROR_WWN_NOT_FOUND,
+ * RM_STATUS_ERROR_BUSY, RM_STATUS_ERROR_INSUFFICIENT_BUFFER_SIZE or a status of the HBA API.
  */
 
 /** Builds the FDMI-numbered adapter block. */

@@ -3,7 +3,8 @@
  * Lists have the HBA API's layout. Where a list is read, NumberOfEntries is the room on entry and the number of entries
  * on return; with RM_STATUS_ERROR_MORE_DATA it is the number needed.
  *
- * Unless its comment says otherwise, an entry point here returns RM_STATUS_ERROR_NULL_BUFFER for a null list,
+ * Unless its comment says otherwise, an entry point here returns RM_STATUS_ERROR_NULL_BUFFER for a null list and
+ * RM_STATUS_ERROR_ARG for a null word, both before the port is looked up,
  * RM_STATUS_ERROR_COMMAND_UNSUPPORTED for a port that maps no targets, RM_STATUS_ERROR_ILLEGAL_WWN for an unknown port
  * and RM_STATUS_ERROR_TARGET_MODE for a port in target mode, and passes on what the HBA API or the driver answers.
  * Those that ask the running driver may wait for the port's semaphore. */
@@ -118,7 +119,7 @@ RIZED_API RM_STATUS Tvn_GetBindingSupport(HBA_HANDLE adapter, HBA_NAME port, uin
 
 /**
  * Copies the whole entries among `length` bytes between host order and big-endian order. The two arrays may be one.
- * Returns 1.
+ * Returns 1, or RM_STATUS_ERROR_ARG for a null array.
  */
 RIZED_API uint32_t SwapBindingData(HBA_FCPBINDINGENTRY2* destination, const HBA_FCPBINDINGENTRY2* source,
                                    uint32_t length);

@@ -21,7 +21,8 @@ RIZED_API RM_STATUS LRM_SetBootBiosState(HBA_NAME port, uint32_t enable);
  * Switches the network boot of a NIC function and chooses its method. Waits for the converged-adapter daemon.
  *
  * @param parameters one of the methods that RM_ATTR_NETWORK_BOOT_METHODS lists.
- * @return RM_STATUS_OK; RM_STATUS_ERROR_COMMAND_UNSUPPORTED for any other kind of port;
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for null parameters, whatever the port;
+ *         RM_STATUS_ERROR_COMMAND_UNSUPPORTED for any other kind of port;
  *         RM_STATUS_ERROR_NIC_NOT_ALLOWED for a function that may not boot; RM_STATUS_ERROR_MAL.
  */
 RIZED_API RM_STATUS LRM_SetNetbootParams(HBA_NAME function, uint32_t enable, const char* parameters);

@@ -40,8 +40,9 @@ RIZED_API RM_STATUS RM_SetQunaPropValFromPath(const char* path, const char* valu
  *
  * Names are matched to the action's parameters without regard to case, and unknown ones are ignored. A value ends at
  * a second "=", or after 255 characters. A malformed argument, more arguments than the action has parameters, or a
- * missing required one gives RM_STATUS_ERROR_ARG. `*treeStatus` receives the management library's own status of the
- * action. If the node has no parameter list, that library's status is the result.
+ * missing required one gives RM_STATUS_ERROR_ARG, and so does a null `path`, or a null `arguments` with a count above
+ * 0. `*treeStatus` receives the management library's own status of the action. If the node has no parameter list,
+ * that library's status is the result.
  */
 RIZED_API RM_STATUS RM_DoQunaActionFromPath(const char* path, uint32_t argumentCount, char* const* arguments,
                                             uint32_t* treeStatus);

@@ -39,10 +39,10 @@ RIZED_API void RM_NewThread(uint32_t thread);
 /** Does nothing. */
 RIZED_API void RM_ThreadExit(uint32_t thread);
 
-/** Writes 0 to both numbers and returns RM_STATUS_ERROR. Use RM_GetNqdLibVer. */
+/** Writes 0 to both numbers and returns RM_STATUS_ERROR; RM_STATUS_ERROR_ARG for a null one. Use RM_GetNqdLibVer. */
 RIZED_API RM_STATUS LRM_getNqdLibraryVersion(HBA_NAME unused, uint32_t* major, uint32_t* minor);
 
-/** Writes 0 and returns RM_STATUS_ERROR_NOT_SUPPORTED. */
+/** Writes 0 and returns RM_STATUS_ERROR_NOT_SUPPORTED; RM_STATUS_ERROR_ARG for a null pointer. */
 RIZED_API RM_STATUS LRM_IsHostSarvexEnabled(HBA_NAME unused, uint32_t* enabled);
 
 RIZED_END_DECLS

@@ -29,11 +29,14 @@ RIZED_BEGIN_DECLS
  */
 RIZED_API RM_STATUS LRM_GetComstarPortStatistics(HBA_NAME port, RM_COMSTAR_PORT_STATISTICS* statistics);
 
-/** Copies a record that the adapter access library filled, all but its reserved bytes. */
+/** Copies a record that the adapter access library filled, all but its reserved bytes. Does nothing with a null one. */
 RIZED_API void CRM_XfrNqdComstarPortStatistics(RM_COMSTAR_PORT_STATISTICS* destination,
                                                const RM_COMSTAR_PORT_STATISTICS* source);
 
-/** Copies a record between host order and the big-endian order of the remote transport. The two may be one. */
+/**
+ * Copies a record between host order and the big-endian order of the remote transport. The two may be one; a null one
+ * does nothing.
+ */
 RIZED_API void CRM_XfrRMComstarPortStatistics(RM_COMSTAR_PORT_STATISTICS* destination,
                                               const RM_COMSTAR_PORT_STATISTICS* source);
 

@@ -1,10 +1,10 @@
 /*
  * Data Center Bridging on the physical port of a converged adapter, which any of the port's functions names.
  *
- * Every LRM_ call here can answer RM_STATUS_ERROR_DCB_NOT_AVAILABLE, RM_STATUS_ERROR_NULL_BUFFER,
- * RM_STATUS_ERROR_ILLEGAL_WWN (no local port has the name), RM_STATUS_ERROR_NOT_SUPPORTED (not a converged port) and
- * RM_STATUS_ERROR_MAL (the adapter refused). Each waits for the adapter. A setter makes several writes and rolls none
- * back, so read the settings again after a failure.
+ * Every LRM_ call here can answer RM_STATUS_ERROR_DCB_NOT_AVAILABLE, RM_STATUS_ERROR_NULL_BUFFER (a null record or
+ * array; a port without DCB is refused first), RM_STATUS_ERROR_ILLEGAL_WWN (no local port has the name),
+ * RM_STATUS_ERROR_NOT_SUPPORTED (not a converged port) and RM_STATUS_ERROR_MAL (the adapter refused). Each waits for
+ * the adapter. A setter makes several writes and rolls none back, so read the settings again after a failure.
  *
  * A switch reads as 1 (on), 0 (off) or 2 (the adapter does not say). It is set with 1, 0 or RM_CEE_UNCHANGED; any other
  * value gives RM_STATUS_ERROR_PARAMETER_VALUE. In a priority bitmap, bit n stands for priority n.

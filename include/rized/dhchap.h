@@ -6,7 +6,8 @@
  * RM_STATUS_ERROR_BUSY, or the driver's verdict: an RM_STATUS_AUTH_* value, RM_STATUS_ERROR_NOT_PRIVILEGED, or
  * RM_STATUS_ERROR for any other code of the driver. Its codes 0x8004 to 0x8011 become
  * RM_STATUS_AUTH_DRIVER_FIRST to RM_STATUS_AUTH_DRIVER_LAST in order, so that 0x8005 reads as 72, the number of
- * RM_STATUS_ERROR_WWN_NOT_FOUND. The records are handed to the driver as they are, and must not be null.
+ * RM_STATUS_ERROR_WWN_NOT_FOUND. The records are handed to the driver as they are; a null one gives RM_STATUS_ERROR_ARG
+ * before the port is looked up, but for a password, which the driver judges.
  */
 #ifndef RIZED_DHCHAP_H
 #define RIZED_DHCHAP_H

@@ -4,7 +4,8 @@
  *
  * Queueing can answer RM_STATUS_ERROR_TARGET_MODE, RM_STATUS_ERROR_COMMAND_UNSUPPORTED (the port does not have this
  * test, or takes no pattern or no endless run), RM_STATUS_ERROR_NOT_TAVRIN_PORT, and RM_STATUS_ERROR_DIAG_NOT_AVAILABLE
- * (the port takes no tests, or 32 of its tests are unfinished).
+ * (the port takes no tests, or 32 of its tests are unfinished). A null `handle` gives RM_STATUS_ERROR_ARG before any of
+ * them.
  *
  * A test of `cycles` rounds ends at the first bad one unless `stopOnError` is 0. With `infinite` and more than 100,000
  * cycles it runs until it is cancelled. The first eight characters of `pattern`, which may be null, fill its data.
@@ -146,13 +147,14 @@ RIZED_API RM_STATUS LRM_DiagEchoTestV2(HBA_NAME port, HBA_NAME target, uint32_t 
 /** Queues the self-test of a 10GBASE-T port's PHY. */
 RIZED_API RM_STATUS LRM_DiagMDIOSelfTest(HBA_NAME port, uint32_t* handle);
 
-/** Queues the cable test of a 10GBASE-T port. Its findings come with the results; `unused` is not written. */
+/** Queues the cable test of a 10GBASE-T port. Its findings come with the results; `unused` may be null. */
 RIZED_API RM_STATUS LRM_DiagRunTDR(HBA_NAME port, uint32_t* handle, _RM_TDR_RESULTS* unused);
 
 /**
  * Copies a test's record without waiting: RM_STATUS_DIAG_IN_PROGRESS while it is queued or running, then RM_STATUS_OK,
  * also while a cancel is taking effect. RM_STATUS_ERROR_DIAG_NO_SUCH_TEST for a handle that the port did not give. The
- * record lasts until about 32 more tests of the port are queued; the handle then names a newer test.
+ * record lasts until about 32 more tests of the port are queued; the handle then names a newer test. A null record
+ * gives RM_STATUS_ERROR_ARG.
  */
 RIZED_API RM_STATUS LRM_DiagGetResults(HBA_NAME port, uint32_t handle, rm_diag_results* results);
 

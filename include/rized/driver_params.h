@@ -87,7 +87,7 @@ RIZED_BEGIN_DECLS
  * The four entry points below learn the driver type from the port's adapter block, so each may wait for the port's
  * semaphore. Each returns RM_STATUS_ERROR_ILLEGAL_WWN for an unknown port, and all but LRM_GetDriverType return
  * RM_STATUS_ERROR_COMMAND_UNSUPPORTED for a port without driver parameters and RM_STATUS_ERROR_DP_IOCTL_GET when the
- * driver does not deliver them.
+ * driver does not deliver them. A null pointer gives RM_STATUS_ERROR_ARG before the port is looked up.
  */
 
 /** Tells which RM_DRIVER_* type serves the port. Also returns the statuses of LRM_GetHBAAttributes. */
@@ -119,14 +119,17 @@ RIZED_API RM_STATUS LRM_GetDriverParamsGlobal(HBA_NAME port, DriverParamEntry* e
  */
 RIZED_API RM_STATUS LRM_SetDriverParam(HBA_NAME port, const char* assignment, uint32_t flags);
 
-/** Copies `count` entries with the bytes of every number reversed. The two arrays may be one. */
+/** Copies `count` entries with every number byte-reversed. The two arrays may be one; a null one does nothing. */
 RIZED_API void SwapDriverParams(DriverParamEntry* destination, const DriverParamEntry* source, uint32_t count);
 
-/** Widens `count` short records. */
+/** Widens `count` short records; does nothing when either array is null. */
 RIZED_API void ConvertDriverParamsToGeneralFormat(DriverParamEntry* destination, const ShortDriverParamEntry* source,
                                                   uint32_t count);
 
-/* The Solaris and VMware layouts, to which no entry point leads. */
+/*
+ * The Solaris and VMware layouts, to which no entry point leads. A null pointer gives RM_STATUS_ERROR_ARG, and
+ * SolarisWriteConfFile then still frees the blocks that it was given.
+ */
 
 /** The list that was built last, by any thread. The Solaris lists deliver their result here. */
 RIZED_API extern DriverParamEntry gDriverParamsBuf1[RM_MAX_DRIVER_PARAMS];
@@ -182,7 +185,7 @@ RIZED_API RM_STATUS SolarisReadConfFile(int32_t* lineCount, int32_t* rowWidth, c
 RIZED_API RM_STATUS SolarisWriteConfFile(int32_t lineCount, uint32_t extraRows, int32_t rowWidth, char* block,
                                          uint8_t* states, uint8_t subType, const char* name);
 
-/** Returns 1 when the driver's file switches target mode on for any adapter or cannot be read, else 0. */
+/** Returns 1 when the driver's file switches target mode on for any adapter, cannot be read or is not named; else 0. */
 RIZED_API uint32_t isTargetModeParamEnabled(const char* driverName);
 
 /** Returns RM_STATUS_ERROR_NOT_SUPPORTED: on VMware, LRM_SetDriverParam writes the Linux files. */

@@ -30,7 +30,7 @@ RIZED_API RM_STATUS LRM_GenerateDump(HBA_NAME source, HBA_NAME port);
 /**
  * For the daemon that receives the driver's dump event. A JXI-2 or JXI-3 adapter is dumped and LEFT OFF LINE. Of a
  * Brisko adapter the dump that its firmware wrote is fetched, and deleted there once it is saved; without one, no file
- * is made. `output` and `size` are not used.
+ * is made. `output` and `size` are not used, and `output` may be null.
  *
  * @return as LRM_GenerateDump(); RM_STATUS_ERROR for an unknown board.
  */
@@ -131,7 +131,8 @@ RIZED_API RM_STATUS RM_QunaReport(uint32_t depthLimit, FILE* stream);
 /**
  * How many files of one kind each adapter keeps. Dumps take a count above 500 as 10, the default.
  *
- * @return RM_STATUS_OK; RM_STATUS_ERROR_OPENING_RESOURCE when /etc/tavrinRMPref cannot be used.
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for a null count; RM_STATUS_ERROR_OPENING_RESOURCE when /etc/tavrinRMPref
+ *         cannot be used.
  */
 RIZED_API RM_STATUS LRM_GetDumpRetentionCount(HBA_NAME port, uint32_t* count);
 
@@ -180,7 +181,9 @@ RIZED_API RM_STATUS LRM_DeleteDumpFiles(HBA_NAME port);
  *
  * @param length in: the room of `data`, in host order; out: the bytes read, BIG-ENDIAN.
  * @param fileSize out, BIG-ENDIAN.
- * @return RM_STATUS_OK; RM_STATUS_ERROR_FILE_NOT_FOUND; RM_STATUS_ERROR for a failed read or when no transfer is open.
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG, leaving the transfer as it was, for a null pointer (`data` may be null
+ *         when `*length` is 0);
+ *         RM_STATUS_ERROR_FILE_NOT_FOUND; RM_STATUS_ERROR for a failed read or when no transfer is open.
  */
 RIZED_API RM_STATUS CRM_GetDumpFile(const char* name, uint32_t position, void* data, uint32_t* length,
                                     uint32_t* fileSize);

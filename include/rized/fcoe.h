@@ -76,6 +76,7 @@ RIZED_BEGIN_DECLS
 /*
  * None of these waits for the port. They share these statuses:
  *
+ *   RM_STATUS_ERROR_ARG                  the record is null; nothing is sent
  *   RM_STATUS_ERROR_ILLEGAL_WWN          no local port has this name
  *   RM_STATUS_ERROR_COMMAND_UNSUPPORTED  not an FCoE function
  *

@@ -83,6 +83,7 @@ RIZED_BEGIN_DECLS
  * Reads the ASIC's state and the port's settings.
  *
  * @retval RM_STATUS_ERROR                      the port stayed busy or a command failed; the record may be half filled
+ * @retval RM_STATUS_ERROR_ARG                  the record is null
  * @retval RM_STATUS_ERROR_NOT_TAVRIN_PORT      no local port has this name
  * @retval RM_STATUS_ERROR_COMMAND_UNSUPPORTED  not a Gorvik port
  */
@@ -99,7 +100,10 @@ RIZED_API RM_STATUS LRM_GetPelkoParams(HBA_NAME port, PelkoParams* params);
  */
 RIZED_API RM_STATUS LRM_SetPelkoParam(HBA_NAME port, uint32_t parameter, uint32_t value);
 
-/** Converts a record to its big-endian transfer form, or back. The two records may be the same. */
+/**
+ * Converts a record to its big-endian transfer form, or back. The two records may be the same; with either null it does
+ * nothing.
+ */
 RIZED_API void CRM_XfrPelkoParams(PelkoParams* destination, const PelkoParams* source);
 
 /**
@@ -121,6 +125,7 @@ RIZED_API RM_STATUS RM_VerifyPelkoFirmwareFileW(const char* path);
  * @param fileName  its directory is ignored
  * @param reserved  not used
  * @retval RM_STATUS_ERROR                      the download failed; the ASIC may be left on its golden firmware
+ * @retval RM_STATUS_ERROR_ARG                  `fileName` is null
  * @retval RM_STATUS_ERROR_PATH_LENGTH          the file's path in the repository is longer than 259 characters
  * @retval RM_STATUS_ERROR_NOT_TAVRIN_PORT      no local port has this name
  * @retval RM_STATUS_ERROR_COMMAND_UNSUPPORTED  not a Gorvik port

@@ -132,7 +132,8 @@ RIZED_API RM_STATUS LRM_GetHBAFeature(HBA_NAME name, HbaFeatureTag tag, uint32_t
  * Answers the first `length` tags at once: byte n of `list` receives the low byte of the answer to tag n.
  * On a converged function this also asks RM_FEATURE_REFRESH_ATTRS.
  *
- * @return as LRM_GetHBAFeature(); RM_STATUS_ERROR_ARG for a length above RM_FEATURE_TAG_COUNT.
+ * @return as LRM_GetHBAFeature(), RM_STATUS_ERROR_NULL_BUFFER for a null list; RM_STATUS_ERROR_ARG for a length above
+ *         RM_FEATURE_TAG_COUNT.
  */
 RIZED_API RM_STATUS LRM_GetHBAFeatureList(HBA_NAME name, uint32_t length, uint8_t* list);
 

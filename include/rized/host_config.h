@@ -2,7 +2,8 @@
  * The host's remote-management settings, for the programs that serve or configure remote management.
  *
  * All but the TCP port live in /etc/tavrinRMConfig. A getter that finds no value records the default there. They return
- * RM_STATUS_OK or, with a message on standard output, RM_STATUS_ERROR_OPENING_RESOURCE. None needs LRM_InitLib, and
+ * RM_STATUS_OK or, with a message on standard output, RM_STATUS_ERROR_OPENING_RESOURCE; a null pointer gives
+ * RM_STATUS_ERROR_ARG before any file is opened. None needs LRM_InitLib, and
  * none takes a lock: two writers must not run at once.
  */
 #ifndef RIZED_HOST_CONFIG_H

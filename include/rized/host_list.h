@@ -1,9 +1,10 @@
 /*
  * The list of remote hosts, hbahosts.lst in the install directory: an address and a host name on each line.
  *
- * Both calls wait for the list's lock, which all processes share. They answer RM_STATUS_OK, or RM_STATUS_ERROR for a
- * null name and for any failure of the lock or the file; the list is then as it was. When the list is rewritten, the
- * lines that hold no entry are dropped, except for comments of seven characters or more.
+ * Both calls wait for the list's lock, which all processes share. They answer RM_STATUS_OK, RM_STATUS_ERROR_ARG for a
+ * null name before the lock, or RM_STATUS_ERROR for any failure of the lock or the file; the list is then as it was.
+ * When the list is rewritten, the lines that hold no entry are dropped, except for comments of seven characters or
+ * more.
  */
 #ifndef RIZED_HOST_LIST_H
 #define RIZED_HOST_LIST_H

@@ -42,14 +42,15 @@ RIZED_API RM_STATUS IPAddrTbl_RemoveIpAddress(RM_IP_INFO address);
 /**
  * Gives the record that was registered under the id in bytes 4 to 7 of `handle`.
  *
- * @return RM_STATUS_OK, or RM_STATUS_ERROR_HOST_UNREACHABLE when no host has that id.
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG when `address` is null; RM_STATUS_ERROR_HOST_UNREACHABLE when no host has
+ *         that id.
  */
 RIZED_API RM_STATUS IPAddrTbl_GetIpAddress(HBA_NAME handle, RM_IP_INFO* address);
 
-/** Writes the address as text, at most RM_IP_TEXT_SIZE bytes (16 for IPv4), and returns `text`. */
+/** Writes the address as text, at most RM_IP_TEXT_SIZE bytes (16 for IPv4), and returns `text`; null when either is. */
 RIZED_API char* RM_IPtoStrA(const RM_IP_INFO* address, char* text);
 
-/** There is no wide form: writes an empty text and returns `text`. */
+/** There is no wide form: writes an empty text and returns `text`, whatever `address` is. */
 RIZED_API wchar_t* RM_IPtoStrW(const RM_IP_INFO* address, wchar_t* text);
 
 RIZED_END_DECLS

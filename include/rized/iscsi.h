@@ -2,9 +2,10 @@
  * The iSCSI initiators of the converged adapters: discovery, targets, sessions and LUNs.
  *
  * `port` names an initiator, and `target` is an iSCSI name whose case does not count unless the function says so. Every
- * call waits for the adapter and can answer RM_STATUS_ERROR_NULL_BUFFER, RM_STATUS_ERROR_ILLEGAL_MAC (the name is no
- * iSCSI function's), RM_STATUS_ERROR_NO_SUCH_ENTITY (no such portal, target, session or LUN), RM_STATUS_ERROR_MORE_DATA
- * (a list is too short), and RM_STATUS_ERROR_MAL or RM_STATUS_ERROR when the adapter's daemon fails.
+ * call waits for the adapter and can answer RM_STATUS_ERROR_ARG (a null pointer that the function does not allow, with
+ * nothing sent), RM_STATUS_ERROR_ILLEGAL_MAC (the name is no iSCSI function's), RM_STATUS_ERROR_NO_SUCH_ENTITY (no
+ * such portal, target, session or LUN), RM_STATUS_ERROR_MORE_DATA (a list is too short), and RM_STATUS_ERROR_MAL or
+ * RM_STATUS_ERROR when the adapter's daemon fails.
  */
 #ifndef RIZED_ISCSI_H
 #define RIZED_ISCSI_H
@@ -93,7 +94,8 @@ RIZED_API RM_STATUS LRM_iSCSI_SetTargetLoginAuthProperties(HBA_NAME port, const 
 /** Lists a target's portals; a short list gets those that fit. The case of the name counts. */
 RIZED_API RM_STATUS LRM_iSCSI_GetTargetPortals(HBA_NAME port, const char* target, RM_TARGET_PORTAL_LIST* list);
 
-/** A target's portals have no settings: RM_STATUS_ERROR_NOT_SUPPORTED. */
+/** A target's portals have no settings: RM_STATUS_ERROR_NOT_SUPPORTED. Neither pointer is read, so either may be null.
+ */
 RIZED_API RM_STATUS LRM_iSCSI_SetTargetPortalProperties(HBA_NAME port, const void* unused1, const void* unused2);
 
 /* ---- Sessions and LUNs ---- */

@@ -1,4 +1,8 @@
-/* Starting and stopping the library, its versions, and its directories. */
+/*
+ * Starting and stopping the library, its versions, and its directories.
+ *
+ * A null pointer gives RM_STATUS_ERROR_ARG and is left untouched; RM_Revision then writes none of its numbers.
+ */
 #ifndef RIZED_LIBRARY_H
 #define RIZED_LIBRARY_H
 

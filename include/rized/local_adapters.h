@@ -3,6 +3,8 @@
  *
  * A port has a name and a board number. Fibre Channel ports and FCoE functions are boards 0 to 255, and also have an
  * index in the HBA API; NIC functions and iSCSI logical HBAs are numbered from 256.
+ *
+ * A null pointer gives RM_STATUS_ERROR_ARG before any port is read, unless a comment below says otherwise.
  */
 #ifndef RIZED_LOCAL_ADAPTERS_H
 #define RIZED_LOCAL_ADAPTERS_H
@@ -131,7 +133,7 @@ RIZED_API RM_STATUS LRM_svxGetAdapterWwn(HBA_NAME unused, uint32_t board, HBA_NA
 /** Gives the board number of a port; 0 and RM_STATUS_ERROR_INVALID_HANDLE for an unknown name. */
 RIZED_API RM_STATUS LRM_svxGetAdapterDriverDeviceInstance(HBA_NAME port, uint32_t* board);
 
-/** Writes 1 for a port of this host, else 0; RM_STATUS_ERROR_NULL_BUFFER for a null pointer. */
+/** Writes 1 for a port of this host, else 0; RM_STATUS_ERROR_ARG for a null pointer. */
 RIZED_API RM_STATUS RM_IsLocalHBA(HBA_NAME port, uint32_t* isLocal);
 
 /** RM_STATUS_OK for a port of this host, whose mode never changes; else RM_STATUS_ERROR_LOCAL_ONLY. */
@@ -140,7 +142,7 @@ RIZED_API RM_STATUS RM_UpdateTargetMode(HBA_NAME port);
 /**
  * Reads the summary of the port whose HBA API index is in the handle. Waits up to three seconds for its semaphore.
  *
- * @return RM_STATUS_OK, also for an overheated adapter; RM_STATUS_ERROR_NO_LOCAL_HBA; RM_STATUS_ERROR_NULL_BUFFER;
+ * @return RM_STATUS_OK, also for an overheated adapter; RM_STATUS_ERROR_NO_LOCAL_HBA; RM_STATUS_ERROR_ARG for a null;
  *         RM_STATUS_ERROR, with only the port name, host name and manufacturer filled, when the family is not known;
  *         or a status of LRM_GetDiscoveryAttributes.
  */
@@ -160,7 +162,7 @@ RIZED_API RM_STATUS RM_GetLocalHBAInfoV4(RM_LOCAL_HBA_HANDLE* handle, RM_LOCAL_H
  * HBA API index.
  *
  * @return RM_STATUS_OK; RM_STATUS_ERROR_NO_LOCAL_HBA when the handle's `present` is 0; RM_STATUS_ERROR_NOT_TAVRIN_PORT;
- *         RM_STATUS_ERROR_INVALID_HANDLE for an unknown index; RM_STATUS_ERROR_NULL_BUFFER; a status of the HBA API.
+ *         RM_STATUS_ERROR_INVALID_HANDLE for an unknown index; RM_STATUS_ERROR_ARG for a null; a status of the HBA API.
  */
 RIZED_API RM_STATUS RM_GetLocalAdapterInfo(RM_LOCAL_HBA_HANDLE* handle, RM_LOCAL_HBA_INFO* info);
 
@@ -170,8 +172,8 @@ RIZED_API RM_STATUS RM_GetLocalAdapterInfo(RM_LOCAL_HBA_HANDLE* handle, RM_LOCAL
  *
  * @return RM_STATUS_OK; RM_STATUS_ERROR_MORE_DATA; RM_STATUS_ERROR_PARTIAL_DATA when a port could not be read and was
  *         left out; RM_STATUS_ERROR_NOT_TAVRIN_PORT for a board that the HBA API does not list; RM_STATUS_ERROR_BUSY;
- *         RM_STATUS_ERROR_NULL_BUFFER; or a status of the HBA API, with a complete list when only the fabric's name
- *         server failed.
+ *         RM_STATUS_ERROR_NULL_BUFFER for a null list; or a status of the HBA API, with a complete list when only the
+ *         fabric's name server failed.
  */
 RIZED_API RM_STATUS RM_GetAllDiscoveredPortsInfo(int32_t board, RM_DISCOVERED_PORTS* list);
 
@@ -187,7 +189,8 @@ RIZED_API RM_STATUS RM_ValidateWwn(const HBA_NAME* wwn);
 /**
  * Copies the keyword and the value of one entry of a list that LRM_GetVPD gave. Start with the list itself.
  *
- * @return the next entry; null at the end of the list, and when the rooms are below 4 and 256 bytes.
+ * @return the next entry; null at the end of the list, when the rooms are below 4 and 256 bytes, and for a null
+ *         pointer.
  */
 RIZED_API const uint8_t* RM_GetNextVpdEntry(const uint8_t* entry, char* keyword, uint32_t keywordSize, char* value,
                                             uint32_t valueSize);

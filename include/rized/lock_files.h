@@ -1,7 +1,8 @@
 /*
  * Lock files, with which the processes of a host take turns at updating one of its files.
  *
- * Unlike the rest of the interface, these functions answer 1 for success. They need no LRM_InitLib.
+ * Unlike the rest of the interface, these functions answer 1 for success. They need no LRM_InitLib. A null name or
+ * descriptor pointer gives RM_STATUS_ERROR_ARG, which is a failure too.
  */
 #ifndef RIZED_LOCK_FILES_H
 #define RIZED_LOCK_FILES_H

@@ -1,7 +1,9 @@
 /* The logical units behind a Fibre Channel port: their mapping, their attributes, and three SCSI commands.
  *
  * A LUN is named by its target's port name and the 64-bit FcpLun of the target mapping. SCSI data is delivered as the
- * target sent it. Every call here waits for the target or the driver. */
+ * target sent it. Every call here waits for the target or the driver. A null buffer, size or list that a call reads or
+ * writes gives RM_STATUS_ERROR_NULL_BUFFER from the SCSI commands and the target mapping, and RM_STATUS_ERROR_ARG from
+ * LRM_GetLunAttributes. */
 #ifndef RIZED_LUNS_H
 #define RIZED_LUNS_H
 
@@ -110,7 +112,7 @@ RIZED_API RM_STATUS LRM_RescanLuns(HBA_NAME port, HBA_NAME target);
 
 /**
  * Converts a remote host's LUN list in place between host order and big-endian order. The list is two 32-bit words and
- * `count` entries of 12 bytes, each with a 16-bit word at its byte 8.
+ * `count` entries of 12 bytes, each with a 16-bit word at its byte 8. A null list is left alone.
  */
 RIZED_API void Swap_GLL_RM_LunList(void* list, uint32_t count);
 

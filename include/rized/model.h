@@ -46,7 +46,8 @@ RIZED_API RM_STATUS TvnInitCNAMgmt(uint8_t recreate);
 /**
  * Counts the NIC functions and iSCSI logical HBAs; 0 while the daemon does not answer. Asks the daemon.
  *
- * @return RM_STATUS_OK; RM_STATUS_ERROR when the adapters could not be listed. The count is 0 after a failure.
+ * @return RM_STATUS_OK; RM_STATUS_ERROR when the adapters could not be listed, and the count is 0 then;
+ *         RM_STATUS_ERROR_ARG for a null count.
  */
 RIZED_API RM_STATUS TvnGetCNABoardCount(uint32_t* count);
 
@@ -63,12 +64,15 @@ RIZED_API bool TvnIsRunningInVM(void);
 
 /* ---- Names, board numbers and tree nodes of converged functions ---- */
 
-/** Gives the board number of a function or iSCSI logical HBA; RM_STATUS_ERROR_NOT_SUPPORTED for an unknown name. */
+/**
+ * Gives the board number of a function or iSCSI logical HBA; RM_STATUS_ERROR_NOT_SUPPORTED for an unknown name,
+ * RM_STATUS_ERROR_ARG for a null output.
+ */
 RIZED_API RM_STATUS TvnGetCNABoardNum(HBA_NAME name, uint32_t* board);
 
 /**
  * Gives the name of the function or iSCSI logical HBA with a board number; RM_STATUS_ERROR_NOT_SUPPORTED for an unknown
- * number.
+ * number, RM_STATUS_ERROR_ARG for a null output.
  */
 RIZED_API RM_STATUS TvnGetCNAHbaName(uint32_t board, HBA_NAME* name);
 
@@ -77,15 +81,16 @@ RIZED_API RM_STATUS TvnGetCNAHbaName(uint32_t board, HBA_NAME* name);
  *
  * @param logicalTag for iSCSI only: receives the node of the logical HBA that the name or `index` selects.
  * @param index only for the name of the iSCSI function itself. In: which logical HBA. Out: how many there are.
- * @return RM_STATUS_OK; RM_STATUS_ERROR for an unknown name or a missing output; RM_STATUS_ERROR_ILLEGAL_INDEX for an
- *         index out of range (the first two nodes are still given); RM_STATUS_ERROR_NOT_SUPPORTED for an FCoE function.
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for a null `adapterTag` or `functionTag`; RM_STATUS_ERROR for an unknown
+ *         name or a null `logicalTag` or `index` that the name needs; RM_STATUS_ERROR_ILLEGAL_INDEX for an index out of
+ *         range (the first two nodes are still given); RM_STATUS_ERROR_NOT_SUPPORTED for an FCoE function.
  */
 RIZED_API RM_STATUS TvnGetCNATags(HBA_NAME name, uint32_t* adapterTag, uint32_t* functionTag, uint32_t* logicalTag,
                                   uint32_t* index);
 
 /**
  * Gives the management-tree nodes of a function's adapter and physical port; RM_STATUS_ERROR_NOT_SUPPORTED when either
- * is not known.
+ * is not known, RM_STATUS_ERROR_ARG for a null output.
  */
 RIZED_API RM_STATUS TvnGetCNAPortDiscoConfigTags(HBA_NAME name, uint32_t* adapterTag, uint32_t* portTag);
 
@@ -102,7 +107,8 @@ RIZED_API RM_STATUS TvnGetCNAPortDiscoConfigTagsByBoardNum(uint32_t board, uint3
 RIZED_API RM_STATUS TvnCNAGetFunctionsOnPort(HBA_NAME name, HBA_NAME* list, uint32_t* count);
 
 /**
- * Gives the name of the first FCoE function of the named function's adapter; RM_STATUS_ERROR when there is none.
+ * Gives the name of the first FCoE function of the named function's adapter; RM_STATUS_ERROR when there is none,
+ * RM_STATUS_ERROR_ARG for a null output.
  */
 RIZED_API RM_STATUS TvnGetFcoeWwpn(HBA_NAME name, HBA_NAME* wwpn);
 
@@ -174,7 +180,7 @@ RIZED_API RM_STATUS TvnCNABeaconing(HBA_NAME name, uint8_t operation, RM_BEACON_
  * @param infinite when not 0, `cycles` is ignored and the test runs until it is cancelled or stops on an error.
  * @param pattern a text in a buffer of at least 8 bytes; one of fewer than 3 characters is filled up to 8 in place.
  * @return RM_STATUS_OK when the last run passed; RM_STATUS_ERROR_NOT_SUPPORTED for an unknown name; else
- *         RM_STATUS_ERROR.
+ *         RM_STATUS_ERROR, also for a null pattern or results, with nothing run.
  */
 RIZED_API RM_STATUS TvnCNALoopback(HBA_NAME name, RM_DIAG_TEST test, uint32_t cycles, uint32_t stopOnErrors,
                                    uint32_t infinite, char* pattern, rm_diag_results* results);
@@ -206,7 +212,8 @@ RIZED_API RM_STATUS TvnCNASetPfcThrottle(HBA_NAME name, uint32_t value);
 RIZED_API RM_STATUS TvnCNASetVNTagState(HBA_NAME name, uint32_t state);
 
 /**
- * LRM_SetVNTagConfigInfo() without its checks of the file; RM_STATUS_ERROR_COMMAND_UNSUPPORTED before TvnInitCNAMgmt().
+ * LRM_SetVNTagConfigInfo() without its checks of the file; RM_STATUS_ERROR_ARG for a null record,
+ * RM_STATUS_ERROR_COMMAND_UNSUPPORTED before TvnInitCNAMgmt().
  */
 RIZED_API RM_STATUS TvnCNASetVNTagConfigInfo(HBA_NAME name, const rmvntagconfigInfo* config);
 
@@ -279,14 +286,14 @@ RIZED_API RM_STATUS TvnGetVpdSerialNumber(HBA_NAME name, void* buffer, uint32_t 
  * Gives the PCI identity that was read at start-up.
  *
  * @param headerFlag receives 1 for a board of a multi-function device, else 0.
- * @return RM_STATUS_OK; RM_STATUS_ERROR for an unknown board number.
+ * @return RM_STATUS_OK; RM_STATUS_ERROR for an unknown board number; RM_STATUS_ERROR_ARG when any output is null.
  */
 RIZED_API RM_STATUS TvnGetPciIds(uint32_t board, uint16_t* deviceId, uint16_t* vendorId, uint16_t* subDeviceId,
                                  uint16_t* subVendorId, uint8_t* revision, uint8_t* headerFlag);
 
 /**
  * Gives the name of PCI function 0 of the adapter that has the named port or function; RM_STATUS_ERROR when there is
- * none.
+ * none, RM_STATUS_ERROR_ARG for a null output.
  */
 RIZED_API RM_STATUS TvnGetFunction0(HBA_NAME name, HBA_NAME* function0);
 

@@ -91,8 +91,9 @@ RIZED_API RM_STATUS LRM_SetAdvertisedLineRate(HBA_NAME port, uint64_t rate);
  * not among them is accepted and never gets an event. `context` is not used.
  *
  * @param handle receives the handle for LRM_UnRegisterForAdapterPortEvents.
- * @return RM_STATUS_OK; RM_STATUS_ERROR_EVENT_INVALID_CALLBACK; RM_STATUS_ERROR_EVENT_DUPLICATE_REGISTRATION when the
- *         port has a callback already; RM_STATUS_ERROR_EVENT_SUBSCRIBE; RM_STATUS_ERROR_NO_MEMORY.
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_EVENT_INVALID_CALLBACK for a null callback, then RM_STATUS_ERROR_ARG for a
+ *         null handle; RM_STATUS_ERROR_EVENT_DUPLICATE_REGISTRATION when the port has a callback already;
+ *         RM_STATUS_ERROR_EVENT_SUBSCRIBE; RM_STATUS_ERROR_NO_MEMORY.
  */
 RIZED_API RM_STATUS LRM_RegisterForAdapterPortEvents(RM_PORT_EVENT_CALLBACK callback, HBA_NAME port, void* context,
                                                      uint64_t* handle);

@@ -47,7 +47,8 @@ RIZED_API RM_STATUS OOB_TvnOBTcpSockUninit(void);
  *
  * @param localPort  the port to connect from, or 0 for any
  * @param forceNew   non-zero closes a free cached connection to that address instead of using it, as after a loss
- * @return RM_STATUS_OK; RM_STATUS_OOB_NOT_STARTED; RM_STATUS_OOB_TABLE_FULL with 32 connections open;
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for a null `connection`; RM_STATUS_OOB_NOT_STARTED;
+ *         RM_STATUS_OOB_TABLE_FULL with 32 connections open;
  *         RM_STATUS_OOB_REFUSED when nothing listens there; RM_STATUS_OOB_CONNECT_TIMED_OUT;
  *         RM_STATUS_OOB_CONNECT_FAILED; RM_STATUS_OOB_BIND_FAILED; RM_STATUS_OOB_SOCKET_FAILED;
  * RM_STATUS_OOB_NO_MEMORY.
@@ -72,10 +73,11 @@ RIZED_API uint32_t OOB_TvnOBTcpSockOpenCacheControl(uint32_t control);
  * Sends bytes as they are and waits for the response, at most a second longer than `timeoutSeconds`.
  * Up to 20 threads may do so on one connection.
  *
- * @param context         not used
+ * @param context         not used, and may be null
  * @param responseLength  in: the room of `response`. Out: the length that the peer sent, which can be more than was
  *                        stored; 0 after a failure.
- * @return RM_STATUS_OK; RM_STATUS_OOB_TIMED_OUT, also for a time-out of 0; RM_STATUS_OOB_CONNECTION_LOST or
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for a null `responseLength`, or a null request or response that is not
+ *         empty; RM_STATUS_OOB_TIMED_OUT, also for a time-out of 0; RM_STATUS_OOB_CONNECTION_LOST or
  *         RM_STATUS_OOB_REFUSED when the peer has gone; RM_STATUS_OOB_CONNECTION_RESET;
  * RM_STATUS_OOB_CONNECTION_CLOSING when another thread closed it; RM_STATUS_OOB_FAILED when the peer does not take the
  * bytes or the client was stopped; RM_STATUS_OOB_NO_FREE_ITEM; RM_STATUS_OOB_NO_MEMORY; RM_STATUS_OOB_BAD_HANDLE;
@@ -101,7 +103,7 @@ typedef int32_t (*RM_OOB_RECEIVE_CALLBACK)(void* request, uint32_t length, uint3
  * @param result  receives RM_STATUS_OK; RM_STATUS_OOB_ALREADY_STARTED, though the callback is replaced;
  *                RM_STATUS_OOB_BIND_FAILED; RM_STATUS_OOB_SOCKET_FAILED; RM_STATUS_OOB_THREAD_FAILED; or
  *                RM_STATUS_ERROR_ARG for a null callback. A failure is also printed on standard output.
- * @return always RM_STATUS_OK.
+ * @return RM_STATUS_OK, or RM_STATUS_ERROR_ARG without starting anything when `result` is null.
  */
 RIZED_API RM_STATUS OOB_RegisterForCTEventsFunc(uint32_t port, uint16_t unused, RM_OOB_RECEIVE_CALLBACK callback,
                                                 void* context, RM_STATUS* result);
@@ -114,14 +116,18 @@ RIZED_API RM_STATUS OOB_UnregisterForCTEventsFunc(uint32_t unused);
  * Answers the request that came with `tag` and `connection`, from the callback or from any other thread.
  * Waits until the bytes are written, at most 61 seconds.
  *
- * @return RM_STATUS_OK; RM_STATUS_OOB_CONNECTION_LOST, RM_STATUS_OOB_REFUSED, RM_STATUS_OOB_CONNECTION_RESET or
- *         RM_STATUS_OOB_BAD_HANDLE when the peer has gone; RM_STATUS_OOB_NO_FREE_ITEM; RM_STATUS_OOB_TIMED_OUT;
- *         RM_STATUS_OOB_NOT_STARTED; RM_STATUS_OOB_FAILED. Never RM_OOB_DELIVER_AGAIN, so a callback may return it.
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for a null response that is not empty; RM_STATUS_OOB_CONNECTION_LOST,
+ *         RM_STATUS_OOB_REFUSED, RM_STATUS_OOB_CONNECTION_RESET or RM_STATUS_OOB_BAD_HANDLE when the peer has gone;
+ * RM_STATUS_OOB_NO_FREE_ITEM; RM_STATUS_OOB_TIMED_OUT; RM_STATUS_OOB_NOT_STARTED; RM_STATUS_OOB_FAILED. Never
+ * RM_OOB_DELIVER_AGAIN, so a callback may return it.
  */
 RIZED_API RM_STATUS OOB_SendMgmtResponseCommandFunc(uint32_t unused, const void* response, uint32_t length,
                                                     uint32_t tag, uint32_t connection);
 
-/** Gives the address and port of the peer of a server connection. Returns RM_STATUS_OK or RM_STATUS_OOB_BAD_HANDLE. */
+/**
+ * Gives the address and port of the peer of a server connection. Returns RM_STATUS_OK, RM_STATUS_ERROR_ARG for a null
+ * `address`, or RM_STATUS_OOB_BAD_HANDLE.
+ */
 RIZED_API RM_STATUS OOB_GetConnIpAddress(uint32_t connection, RM_IP_INFO* address);
 
 /* ---- Addresses. A look-up waits as long as the system's resolver does. ---- */
@@ -129,23 +135,26 @@ RIZED_API RM_STATUS OOB_GetConnIpAddress(uint32_t connection, RM_IP_INFO* addres
 /** Returns 1 when family, address and port are the same, else 0. */
 RIZED_API uint32_t OOB_TvnIpInfoEqual(RM_IP_INFO left, RM_IP_INFO right);
 
-/** Gives the first IPv4 address of a host. Returns RM_STATUS_OK or RM_STATUS_OOB_NAME_NOT_RESOLVED. */
+/**
+ * Gives the first IPv4 address of a host. Returns RM_STATUS_OK, RM_STATUS_ERROR_ARG for a null pointer, or
+ * RM_STATUS_OOB_NAME_NOT_RESOLVED.
+ */
 RIZED_API RM_STATUS OOB_TvnOBHostStr2Net(const char* hostName, uint8_t address[4]);
 
 /**
  * Gives the first address of a host, of either family, and sets or clears RM_IP_FLAG_IPV6. The port and the other flags
- * stay. Returns RM_STATUS_OK or RM_STATUS_OOB_NAME_NOT_RESOLVED.
+ * stay. Returns RM_STATUS_OK, RM_STATUS_ERROR_ARG for a null pointer, or RM_STATUS_OOB_NAME_NOT_RESOLVED.
  */
 RIZED_API RM_STATUS TvnOBHostStr2Net6(const char* hostName, RM_IP_INFO* address);
 
-/** Writes the addresses of this host's node name, at most `room` entries, and returns how many it wrote. */
+/** Writes the addresses of this host's node name, at most `room` entries, and returns how many it wrote (0 to null). */
 RIZED_API uint32_t TvnGetLocalHostAddrs(uint32_t room, RM_IP_INFO* addresses);
 
 /* ---- System V message queues ---- */
 
 /**
  * Creates a queue, open to all users, under the next free key from 47000 to 62000. It tries until it succeeds.
- * Returns the queue's id, which it also stores in `queue`.
+ * Returns the queue's id, which it also stores in `queue`, or -1 with errno EINVAL when either pointer is null.
  */
 RIZED_API int32_t CreateMsgQueue(int32_t* key, int32_t* queue);
 

@@ -23,6 +23,7 @@ RIZED_BEGIN_DECLS
  *
  * @param size  in: the bytes at `data`; out: sizeof(SffData), or 0 when the transceiver cannot be read
  * @retval RM_STATUS_ERROR                      no transceiver answers
+ * @retval RM_STATUS_ERROR_ARG                  a pointer is null
  * @retval RM_STATUS_ERROR_INVALID_HANDLE       no local port has this name
  * @retval RM_STATUS_ERROR_INSUFFICIENT_BUFF    `size` is below sizeof(SffData)
  * @retval RM_STATUS_ERROR_COMMAND_UNSUPPORTED  the port gives no transceiver data
@@ -59,6 +60,7 @@ RIZED_API RM_STATUS LRM_GetVPDV2(HBA_NAME port, uint32_t kind, uint8_t* buffer, 
  *
  * @param enable  non-zero to enable
  * @param result  receives RM_PORT_UNCHANGED, RM_PORT_SWITCHED or RM_PORT_DISABLED
+ * @retval RM_STATUS_ERROR_ARG                    `result` is null
  * @retval RM_STATUS_ERROR_NOT_SUPPORTED          the port or its driver cannot do this
  * @retval RM_STATUS_ERROR_LIBNQD                 the driver failed
  * @retval RM_STATUS_ERROR_BUSY                   the port stayed busy

@@ -64,7 +64,8 @@ RIZED_BEGIN_DECLS
  * Allocates a zeroed request and response buffer, and writes the preamble of an RM_CT_CLASS_* into the request.
  * Release both with CT_Cleanup.
  *
- * @return RM_STATUS_OK, or RM_STATUS_ERROR_BUFFER_ALLOCATION, which hands back neither.
+ * @return RM_STATUS_OK, or RM_STATUS_ERROR_BUFFER_ALLOCATION, which hands back neither; RM_STATUS_ERROR_ARG when
+ *         `request` or `response` is null.
  */
 RIZED_API RM_STATUS CT_Prep(void** request, void** response, uint32_t requestSize, uint32_t responseSize,
                             uint8_t commandClass);
@@ -89,7 +90,8 @@ RIZED_API RM_STATUS CT_Cleanup(void* request, void* response);
  *           RM_STATUS_ERROR_INSUFFICIENT_RESOURCES or RM_STATUS_ERROR_BUFFER_OVERFLOW;
  *         - RM_STATUS_ERROR_REQUEST_KEY_UNAVAILABLE, the vendor code with which the server refused a key, or a status
  * of SM_FormatSecurityClient;
- *         - RM_STATUS_ERROR_ARG for an impossible length.
+ *         - RM_STATUS_ERROR_ARG for an impossible length, or, before anything is sent, for a null `responseLength` or a
+ *           null buffer that is not empty.
  */
 RIZED_API RM_STATUS IssueMgmtCmd(HBA_NAME host, HBA_NAME targetPort, void* request, uint32_t requestLength,
                                  void* response, uint32_t* responseLength, uint32_t timeoutSeconds);
@@ -100,7 +102,8 @@ RIZED_API RM_STATUS SetOOBTimeout(uint32_t seconds);
 /** Returns the seconds that most commands wait over TCP: 30. */
 RIZED_API uint32_t GetOOBTimeout(void);
 
-/* ---- Ready-made commands. Each waits for its response, and can return any status of IssueMgmtCmd. ---- */
+/* ---- Ready-made commands. Each waits for its response, and can return any status of IssueMgmtCmd. A null pointer
+ * gives RM_STATUS_ERROR_ARG before anything is sent, except where a comment says that it may be null. ---- */
 
 /**
  * Sends test data and expects it back with every bit inverted.
@@ -169,8 +172,8 @@ RIZED_API RM_STATUS RRM_RegisterWithManagementHost(RM_IP_INFO managementHost, co
  */
 RIZED_API RM_STATUS RRM_GetHostIpAddrs(RM_IP_INFO host, uint32_t* count, RM_IP_INFO* table);
 
-/* ---- The name server. Its frames have only the 16-byte preamble, in host-order words. Each call waits for the fabric.
- * ---- */
+/* ---- The name server. Its frames have only the 16-byte preamble, in host-order words. Each call waits for the fabric,
+ * and gives RM_STATUS_ERROR_ARG for a null name or a null buffer that is not empty before it asks anything. ---- */
 
 /**
  * Sends a request through one local port after another, of those that are online on a fabric, until it is accepted.

@@ -2,7 +2,8 @@
  *
  * They trust their input. Several take their counts from the data and have no size argument, so before converting
  * anything that was received, check that its counts and lengths stay within what arrived and what the destination
- * holds.
+ * holds. Given a null pointer, they convert nothing: SwapRcvdGftmData then returns 0 (unless the length is 0), and
+ * PackEtsPg and UnpackEtsPg null.
  */
 #ifndef RIZED_REMOTE_RECORDS_H
 #define RIZED_REMOTE_RECORDS_H

@@ -51,7 +51,8 @@ RIZED_API RM_STATUS SM_Init(void);
  * @param userName  1 to 31 characters
  * @param password  1 to 63 characters
  * @param group     receives an RM_GROUP_* value: the first such group in the user's group list
- * @return RM_STATUS_OK; RM_STATUS_ERROR_BAD_CREDENTIALS for an empty or overlong text;
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for a null pointer, before PAM is asked;
+ *         RM_STATUS_ERROR_BAD_CREDENTIALS for an empty or overlong text;
  *         RM_STATUS_ERROR_AUTHENTICATION_FAILED for a wrong password or a locked or expired account;
  *         RM_STATUS_ERROR_USER_UNKNOWN; RM_STATUS_ERROR_INSUFFICIENT_CREDENTIALS when this process may not ask;
  *         RM_STATUS_ERROR_NOT_GROUP_MEMBER; or PAM's own code when PAM does not start.
@@ -73,7 +74,8 @@ RIZED_API RM_STATUS RM_GetSecureMgmtConfig(uint32_t* enabled);
  * for the secure preamble and is filled in place. A failure changes nothing.
  *
  * @param key  the one-use key that the target's daemon issued
- * @return RM_STATUS_OK; RM_STATUS_ERROR_CT_CONVERSION for a revision-2 frame under 104 bytes or with the preamble bit;
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for a null pointer, or a null frame that is not empty;
+ *         RM_STATUS_ERROR_CT_CONVERSION for a revision-2 frame under 104 bytes or with the preamble bit;
  *         RM_STATUS_ERROR_CT_FORMAT for another frame under 240 bytes; RM_STATUS_ERROR_BAD_CREDENTIALS without
  *         `AntiReplayStaticKey`; RM_STATUS_ERROR_ENCRYPTION without `Credentials3DESKey`; RM_STATUS_ERROR without
  * memory.
@@ -84,7 +86,8 @@ RIZED_API RM_STATUS SM_FormatSecurityClient(void** frame, uint32_t* length, cons
  * Issues a new one-use key in place of the last, or with RM_REQUEST_KEY_READ gives the outstanding one (zeros for
  * none). A daemon answers command 0x441 with an accept that has the key at bytes 248 to 251 on the wire.
  *
- * @return RM_STATUS_OK; RM_STATUS_ERROR_SECURE_MGMT_DISABLED; RM_STATUS_ERROR when the system has no random bytes.
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for a null `key`; RM_STATUS_ERROR_SECURE_MGMT_DISABLED; RM_STATUS_ERROR
+ *         when the system has no random bytes.
  */
 RIZED_API RM_STATUS SM_GetSecureRequestKey(uint32_t mode, uint8_t key[RM_REQUEST_KEY_SIZE]);
 
@@ -95,7 +98,9 @@ RIZED_API RM_STATUS SM_GetSecureRequestKey(uint32_t mode, uint8_t key[RM_REQUEST
  * Everything passes while security is off, and so does a command that changes no state. Most secured commands come back
  * without their preamble and `*length` 136 less. Discard a refused frame: it may hold the decrypted login.
  *
- * @return RM_STATUS_OK; RM_STATUS_ERROR_CT_FORMAT for a short or malformed frame;
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for a null `length`, or a null frame that is not empty, also while
+ *         security is off;
+ *         RM_STATUS_ERROR_CT_FORMAT for a short or malformed frame;
  *         RM_STATUS_ERROR_INSUFFICIENT_CREDENTIALS for an unsecured command or a user who is no administrator;
  *         RM_STATUS_ERROR_DIGEST_MISMATCH when the command was not made for the outstanding key, as in a replay;
  *         RM_STATUS_ERROR_BAD_CREDENTIALS; RM_STATUS_ERROR_ENCRYPTION; or a status of SM_AuthenticateUser.
@@ -120,15 +125,16 @@ RIZED_API RM_STATUS RemoveGroupPrivileges(void);
  *
  * @param keyIndex  RM_CIPHER_KEY_*
  * @param mode      RM_CIPHER_ENCRYPT or RM_CIPHER_DECRYPT
- * @return RM_STATUS_OK, or RM_STATUS_ERROR_ENCRYPTION, with nothing written, for a length that is no multiple of 8, an
- *         unknown index, or a key setting that is missing or malformed.
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for a null buffer when `length` is not 0; RM_STATUS_ERROR_ENCRYPTION, with
+ *         nothing written, for a length that is no multiple of 8, an unknown index, or a key setting that is missing or
+ *         malformed.
  */
 RIZED_API RM_STATUS RM_3DES_Crypt(uint32_t keyIndex, uint32_t mode, uint32_t length, const void* input, void* output);
 
 /**
  * Encrypts or decrypts, in place, the first 16 bytes of each CHAP secret whose valid flag is set.
  *
- * @return RM_STATUS_OK, or RM_STATUS_ERROR_ENCRYPTION without `chapRc4Key`.
+ * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for a null record; RM_STATUS_ERROR_ENCRYPTION without `chapRc4Key`.
  */
 RIZED_API RM_STATUS encryptChapData(uint32_t mode, RM_AUTH_INFO* info);
 

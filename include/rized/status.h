@@ -312,7 +312,8 @@ RIZED_BEGIN_DECLS
  * a text of `size` characters or more is cut and not terminated. The buffer must hold at least one byte even when
  * `size` is 0. Needs no LRM_InitLib.
  *
- * @return RM_STATUS_OK, or RM_STATUS_ERROR_ARG and an empty text for a status that has none.
+ * @return RM_STATUS_OK, or RM_STATUS_ERROR_ARG and an empty text for a status that has none, or for a null buffer
+ *         with nothing written.
  */
 RIZED_API RM_STATUS RM_StatusString(int32_t status, char* buffer, uint32_t size);
 

@@ -1,4 +1,7 @@
-/* The names that udev gives to devices, as two scripts of the install directory report them. */
+/*
+ * The names that udev gives to devices, as two scripts of the install directory report them. A null pointer gives
+ * RM_STATUS_ERROR_ARG before any script runs.
+ */
 #ifndef RIZED_UDEV_NAMES_H
 #define RIZED_UDEV_NAMES_H
 

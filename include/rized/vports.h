@@ -1,9 +1,9 @@
 /* NPIV virtual ports: further names that log in to the fabric over a physical port's link.
  *
  * `port` is the physical port and `vport` a virtual port's WWPN. The LRM_VP calls can answer
- * RM_STATUS_ERROR_TARGET_MODE, RM_STATUS_ERROR_NULL_BUFFER, RM_STATUS_ERROR_INVALID_HANDLE (unknown port),
- * RM_STATUS_ERROR_COMMAND_UNSUPPORTED or RM_STATUS_ERROR_HBA_NO_VPORTS (the port has no NPIV), and RM_STATUS_ERROR.
- * They wait for the driver. */
+ * RM_STATUS_ERROR_TARGET_MODE, RM_STATUS_ERROR_NULL_BUFFER (a null pointer, except the name of LRM_VPCreate),
+ * RM_STATUS_ERROR_INVALID_HANDLE (unknown port), RM_STATUS_ERROR_COMMAND_UNSUPPORTED or RM_STATUS_ERROR_HBA_NO_VPORTS
+ * (the port has no NPIV), and RM_STATUS_ERROR. They wait for the driver. */
 #ifndef RIZED_VPORTS_H
 #define RIZED_VPORTS_H
 
@@ -73,7 +73,8 @@ RIZED_BEGIN_DECLS
 
 /**
  * Creates a virtual port with the record's WWPN and WWNN and the symbolic name `name`, and fills the record. It waits
- * until the port has a state, at most the driver's "nodev-tmo" and one seconds.
+ * until the port has a state, at most the driver's "nodev-tmo" and one seconds. A null `name` gives RM_STATUS_ERROR_ARG
+ * before any check.
  *
  * RM_STATUS_VPORT_NOT_READY: the port was created and the record filled, but it has not logged in. Refusals:
  * RM_STATUS_ERROR_VPORT_STRUCT_VERSION, _VPORT_EXISTS, _VPORT_INVALID_WWPN, _VPORT_RESOURCES, _VPORT_LINK_DOWN,

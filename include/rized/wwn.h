@@ -5,10 +5,10 @@
  * goes. A change takes effect at the next reboot; until then the port is named by the WWPN that it runs with.
  *
  * Every call here can answer RM_STATUS_ERROR_TARGET_MODE, RM_STATUS_ERROR_COMMAND_UNSUPPORTED (the port allows no name
- * changes), RM_STATUS_ERROR_NOT_TAVRIN_PORT (no local port has the name), RM_STATUS_ERROR_NULL_BUFFER and
- * RM_STATUS_ERROR_WWN_MGMT_NOT_AVAIL. One that reaches the adapter can also answer RM_STATUS_ERROR_ADAPTER_STOPPED,
- * RM_STATUS_ERROR_MAILBOX_FAILED, _MAILBOX_TIMEOUT, _MAILBOX_BUSY and RM_STATUS_ERROR. The first call for a port waits
- * while its names are read from the adapter.
+ * changes), RM_STATUS_ERROR_NOT_TAVRIN_PORT (no local port has the name), RM_STATUS_ERROR_NULL_BUFFER (a null pointer,
+ * once the port's record is found) and RM_STATUS_ERROR_WWN_MGMT_NOT_AVAIL. One that reaches the adapter can also answer
+ * RM_STATUS_ERROR_ADAPTER_STOPPED, RM_STATUS_ERROR_MAILBOX_FAILED, _MAILBOX_TIMEOUT, _MAILBOX_BUSY and RM_STATUS_ERROR.
+ * The first call for a port waits while its names are read from the adapter, also when a pointer is null.
  */
 #ifndef RIZED_WWN_H
 #define RIZED_WWN_H

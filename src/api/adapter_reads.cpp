@@ -1,4 +1,5 @@
 // Entry points for the diagnostic reads and the locator light.
+#include "api/frames.h"
 #include "base/bytes.h"
 #include "diag/reads.h"
 #include "frame/capability.h"
@@ -73,27 +74,27 @@ RM_STATUS readRegistersV2(HBA_NAME port, RM_PCI_REGISTERS_V2& registers)
 
 RM_STATUS LRM_DiagReadPCIRegisters(HBA_NAME port, RM_PCI_REGISTERS* registers)
 {
-    return guarded([&] { return readRegisters(port, *registers); });
+    return direct({registers}, [&] { return readRegisters(port, *registers); });
 }
 
 RM_STATUS LRM_DiagReadPCIRegistersV2(HBA_NAME port, RM_PCI_REGISTERS_V2* registers)
 {
-    return guarded([&] { return readRegistersV2(port, *registers); });
+    return direct({registers}, [&] { return readRegistersV2(port, *registers); });
 }
 
 RM_STATUS LRM_DiagGetLoadListParams(HBA_NAME port, RM_FLASHLOADLIST_PARAMS* list)
 {
-    return guarded([&] { return _IntDiagGetLoadListParams(port, *list); });
+    return direct({list}, [&] { return _IntDiagGetLoadListParams(port, *list); });
 }
 
 RM_STATUS LRM_DiagGetWakeupParams(HBA_NAME port, RM_WAKEUP_PARAMS* parameters)
 {
-    return guarded([&] { return _IntDiagGetWakeupParams(port, *parameters); });
+    return direct({parameters}, [&] { return _IntDiagGetWakeupParams(port, *parameters); });
 }
 
 RM_STATUS LRM_DiagGetLoopMap(HBA_NAME port, _RM_LOOPMAP* map)
 {
-    return guarded([&] { return _IntDiagGetLoopMap(port, *map); });
+    return direct({map}, [&] { return _IntDiagGetLoopMap(port, *map); });
 }
 
 RM_STATUS LRM_DiagBeacon(HBA_NAME port, RM_BEACON_STATE state)
@@ -103,5 +104,5 @@ RM_STATUS LRM_DiagBeacon(HBA_NAME port, RM_BEACON_STATE state)
 
 RM_STATUS LRM_DiagBeaconState(HBA_NAME port, RM_BEACON_STATE* state)
 {
-    return guarded([&] { return _IntDiagBeaconState(port, *state); });
+    return direct({state}, [&] { return _IntDiagBeaconState(port, *state); });
 }

@@ -46,27 +46,36 @@ RM_STATUS withoutReason(RM_STATUS status)
 
 RM_STATUS LRM_GetHBAAttributes(HBA_NAME port, uint32_t* buffer, uint32_t* size)
 {
-    return answerWithBlock(buffer, size, [&](auto& block) { return buildHbaAttributes(port, block); });
+    return direct({buffer, size}, [&] {
+        return answerWithBlock(buffer, size, [&](auto& block) { return buildHbaAttributes(port, block); });
+    });
 }
 
 RM_STATUS LRM_GetDiscoveryAttributes(HBA_NAME port, uint32_t* buffer, uint32_t* size)
 {
-    return answerWithBlock(buffer, size, [&](auto& block) { return buildDiscoveryAttributes(port, block); });
+    return direct({buffer, size}, [&] {
+        return answerWithBlock(buffer, size, [&](auto& block) { return buildDiscoveryAttributes(port, block); });
+    });
 }
 
 RM_STATUS LRM_GetPortAttributes(HBA_NAME port, uint32_t* buffer, uint32_t* size)
 {
-    return withoutReason(answerWithBlock(buffer, size, [&](auto& block) { return buildPortAttributes(port, block); }));
+    return direct({buffer, size}, [&] {
+        return withoutReason(
+            answerWithBlock(buffer, size, [&](auto& block) { return buildPortAttributes(port, block); }));
+    });
 }
 
 RM_STATUS LRM_GetPortStatistics(HBA_NAME port, uint32_t* buffer, uint32_t* size)
 {
-    const RM_STATUS status =
-        answerWithBlock(buffer, size, [&](auto& block) { return buildPortStatistics(port, block, /*extended=*/true); });
+    return direct({buffer, size}, [&] {
+        const RM_STATUS status = answerWithBlock(
+            buffer, size, [&](auto& block) { return buildPortStatistics(port, block, /*extended=*/true); });
 
-    // Callers get eight bits of the status, which must not turn a failure into success.
-    const auto low = static_cast<uint8_t>(status);
-    return low != 0 ? low : withoutReason(status);
+        // Callers get eight bits of the status, which must not turn a failure into success.
+        const auto low = static_cast<uint8_t>(status);
+        return low != 0 ? low : withoutReason(status);
+    });
 }
 
 RM_STATUS LRM_ResetPortStatistics(HBA_NAME /*port*/)
@@ -81,18 +90,22 @@ RM_STATUS LRM_QueryHBA(HBA_NAME /*port*/)
 
 RM_STATUS LRM_GetServerAttributes(HBA_NAME /*port*/, uint32_t* buffer, uint32_t* size)
 {
-    return withoutReason(answerWithBlock(buffer, size, buildServerAttributes));
+    return direct({buffer, size}, [&] { return withoutReason(answerWithBlock(buffer, size, buildServerAttributes)); });
 }
 
 RM_STATUS LRM_GetLunAttributes(HBA_NAME port, HBA_NAME target, uint64_t lun, uint32_t* buffer, uint32_t* size)
 {
-    return withoutReason(answerWithBlock(buffer, size, [&](auto& block) {
-        return buildLunAttributes({port, target, lun}, block);
-    }));
+    return direct({buffer, size}, [&] {
+        return withoutReason(answerWithBlock(buffer, size, [&](auto& block) {
+            return buildLunAttributes({port, target, lun}, block);
+        }));
+    });
 }
 
 RM_STATUS LRM_GetPortState(HBA_NAME port, uint32_t* buffer, uint32_t size)
 {
+    if (buffer == nullptr)
+        return RM_STATUS_ERROR_ARG;
     AttrBlockWriter block = blockIn(buffer, size);
     const RM_STATUS status = guarded([&] { return TvnCNAGetPortState(port, block); });
     if (size < sizeof *buffer)

@@ -78,18 +78,22 @@ RM_STATUS LRM_RemoveAllPersistentBindings(HBA_NAME port)
 
 RM_STATUS LRM_GetBindingCapability(HBA_NAME port, uint32_t* capabilities)
 {
-    return onPort(port, kMapsTargets, [&](const OpenAdapter& adapter) {
-        return Tvn_GetBindingCapability(adapter.handle(), port, *capabilities);
+    return direct({capabilities}, [&] {
+        return onPort(port, kMapsTargets, [&](const OpenAdapter& adapter) {
+            return Tvn_GetBindingCapability(adapter.handle(), port, *capabilities);
+        });
     });
 }
 
 RM_STATUS LRM_GetBindingSupport(HBA_NAME port, uint32_t source, uint32_t* support)
 {
-    return onPort(port, kMapsTargets, [&](const OpenAdapter&) {
-        if (source == RM_BINDING_SOURCE_STORED)
-            return GetLinuxBindingSupport();
-        return source == RM_BINDING_SOURCE_DRIVER ? GetCurrentBindingSupport(port, *support)
-                                                  : statusOfUnknownSource(port);
+    return direct({support}, [&] {
+        return onPort(port, kMapsTargets, [&](const OpenAdapter&) {
+            if (source == RM_BINDING_SOURCE_STORED)
+                return GetLinuxBindingSupport();
+            return source == RM_BINDING_SOURCE_DRIVER ? GetCurrentBindingSupport(port, *support)
+                                                      : statusOfUnknownSource(port);
+        });
     });
 }
 
@@ -113,8 +117,10 @@ RM_STATUS LRM_GetAllNodeInfo(HBA_NAME port, HBA_FCPBINDING2* nodes)
 
 RM_STATUS LRM_GetRangeValue(HBA_NAME port, uint32_t* range)
 {
-    return onPort(port, {}, [&](const OpenAdapter&) {
-        return GetRangeValue(port, std::span<uint32_t, RM_RANGE_WORDS>{range, RM_RANGE_WORDS});
+    return direct({range}, [&] {
+        return onPort(port, {}, [&](const OpenAdapter&) {
+            return GetRangeValue(port, std::span<uint32_t, RM_RANGE_WORDS>{range, RM_RANGE_WORDS});
+        });
     });
 }
 
@@ -125,6 +131,8 @@ RM_STATUS LRM_AutoPBConfigure(HBA_NAME /*port*/, uint32_t /*setting*/)
 
 RM_STATUS LRM_AutoPBState(HBA_NAME /*port*/, uint32_t* state)
 {
+    if (state == nullptr)
+        return RM_STATUS_ERROR_ARG;
     *state = RM_AUTO_PB_NOT_SUPPORTED;
     return RM_STATUS_OK;
 }

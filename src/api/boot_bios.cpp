@@ -16,5 +16,5 @@ RM_STATUS LRM_SetBootBiosState(HBA_NAME port, uint32_t enable)
 
 RM_STATUS LRM_SetNetbootParams(HBA_NAME function, uint32_t enable, const char* parameters)
 {
-    return guarded([&] { return SetNetbootParams(function, enable, parameters); });
+    return direct({parameters}, [&] { return SetNetbootParams(function, enable, parameters); });
 }

@@ -20,6 +20,9 @@ RM_STATUS RM_SetQunaPropValFromPath(const char* path, const char* value, uint32_
 RM_STATUS RM_DoQunaActionFromPath(const char* path, uint32_t argumentCount, char* const* arguments,
                                   uint32_t* treeStatus)
 {
+    // Without arguments the list may be null.
+    if (argumentCount > 0 && arguments == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return direct({treeStatus}, [&] { return MAL_DoActionFromPath(path, argumentCount, arguments, *treeStatus); });
 }
 

@@ -49,6 +49,8 @@ void RM_ThreadExit(uint32_t /*thread*/) {}
 
 RM_STATUS LRM_getNqdLibraryVersion(HBA_NAME /*unused*/, uint32_t* major, uint32_t* minor)
 {
+    if (major == nullptr || minor == nullptr)
+        return RM_STATUS_ERROR_ARG;
     *major = 0;
     *minor = 0;
     return RM_STATUS_ERROR;
@@ -56,6 +58,8 @@ RM_STATUS LRM_getNqdLibraryVersion(HBA_NAME /*unused*/, uint32_t* major, uint32_
 
 RM_STATUS LRM_IsHostSarvexEnabled(HBA_NAME /*unused*/, uint32_t* enabled)
 {
+    if (enabled == nullptr)
+        return RM_STATUS_ERROR_ARG;
     *enabled = 0;
     return RM_STATUS_ERROR_NOT_SUPPORTED;
 }

@@ -35,20 +35,21 @@ RM_STATUS copyOutList(HBA_NAME port, decltype(&GetDriverParams) readList, Driver
 
 RM_STATUS LRM_GetDriverType(HBA_NAME port, uint32_t* type)
 {
-    return onPort(port, {}, [&](const OpenAdapter&) { return GetDriverType(port, *type); });
+    return direct({type},
+                  [&] { return onPort(port, {}, [&](const OpenAdapter&) { return GetDriverType(port, *type); }); });
 }
 
 RM_STATUS LRM_GetDriverParams(HBA_NAME port, DriverParamEntry* entries, uint32_t* count)
 {
-    return copyOutList(port, GetDriverParams, entries, *count);
+    return direct({entries, count}, [&] { return copyOutList(port, GetDriverParams, entries, *count); });
 }
 
 RM_STATUS LRM_GetDriverParamsGlobal(HBA_NAME port, DriverParamEntry* entries, uint32_t* count)
 {
-    return copyOutList(port, GetDriverParamsGlobal, entries, *count);
+    return direct({entries, count}, [&] { return copyOutList(port, GetDriverParamsGlobal, entries, *count); });
 }
 
 RM_STATUS LRM_SetDriverParam(HBA_NAME port, const char* assignment, uint32_t flags)
 {
-    return guarded([&] { return SetDriverParam(port, assignment, flags); });
+    return direct({assignment}, [&] { return SetDriverParam(port, assignment, flags); });
 }

@@ -72,7 +72,7 @@ RM_STATUS RM_QunaReport(uint32_t depthLimit, FILE* stream)
 
 RM_STATUS LRM_GetDumpRetentionCount(HBA_NAME /*port*/, uint32_t* count)
 {
-    return guarded([&] { return CRM_GetDumpRetentionCount(*count); });
+    return direct({count}, [&] { return CRM_GetDumpRetentionCount(*count); });
 }
 
 RM_STATUS LRM_SetDumpRetentionCount(HBA_NAME /*port*/, uint32_t count)

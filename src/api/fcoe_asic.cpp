@@ -16,7 +16,8 @@ constexpr size_t kLongestRepositoryPath = 259;
 
 RM_STATUS LRM_GetPelkoParams(HBA_NAME port, PelkoParams* params)
 {
-    return onAnyBoard(port, [&](int board) { return CRM_GetPelkoParams(board, *params); });
+    return direct({params},
+                  [&] { return onAnyBoard(port, [&](int board) { return CRM_GetPelkoParams(board, *params); }); });
 }
 
 RM_STATUS LRM_SetPelkoParam(HBA_NAME port, uint32_t parameter, uint32_t value)

@@ -17,19 +17,9 @@
 
 #include <rized/status.h>
 
-#include <algorithm>
-#include <initializer_list>
 #include <optional>
 
 namespace rized {
-
-/// The caller's pointers that must not be null.
-using Required = std::initializer_list<const void*>;
-
-inline bool anyNull(Required pointers)
-{
-    return std::ranges::find(pointers, nullptr) != pointers.end();
-}
 
 /// Refuses a null pointer with RM_STATUS_ERROR_ARG, then calls `backend()`.
 template <typename Backend>

@@ -8,68 +8,67 @@ using namespace rized;
 
 RM_STATUS LRM_Ini_GetNetworkProperties(HBA_NAME port, RM_NIC_CONFIG* config)
 {
-    return loggedRefusingNull(__func__, {config}, [&] { return CRM_Ini_GetNetworkProperties(port, *config); });
+    return logged(__func__, {config}, [&] { return CRM_Ini_GetNetworkProperties(port, *config); });
 }
 
 RM_STATUS LRM_Ini_SetNetworkProperties(HBA_NAME port, const RM_NIC_CONFIG* config)
 {
-    return loggedRefusingNull(__func__, {config}, [&] { return CRM_Ini_SetNetworkProperties(port, *config); });
+    return logged(__func__, {config}, [&] { return CRM_Ini_SetNetworkProperties(port, *config); });
 }
 
 RM_STATUS LRM_Ping(HBA_NAME port, const RM_IP_INFO* address, uint8_t* answered)
 {
-    return loggedRefusingNull(__func__, {address, answered}, [&] { return CRM_Ping(port, *address, *answered); });
+    return logged(__func__, {address, answered}, [&] { return CRM_Ping(port, *address, *answered); });
 }
 
 RM_STATUS LRM_Ini_GetARPTable(HBA_NAME port, RM_ARP_TABLE* list)
 {
-    return loggedRefusingNull(__func__, {list}, [&] { return CRM_Ini_GetARPTable(port, *list); });
+    return logged(__func__, {list}, [&] { return CRM_Ini_GetARPTable(port, *list); });
 }
 
 RM_STATUS LRM_Ini_AddARPTableEntry(HBA_NAME port, const RM_ARP_TABLE_ENTRY* entry)
 {
-    return loggedRefusingNull(__func__, {entry}, [&] { return CRM_Ini_AddARPTableEntry(port, *entry); });
+    return logged(__func__, {entry}, [&] { return CRM_Ini_AddARPTableEntry(port, *entry); });
 }
 
 RM_STATUS LRM_Ini_DeleteARPTableEntry(HBA_NAME port, const RM_ARP_TABLE_ENTRY* entry)
 {
-    return loggedRefusingNull(__func__, {entry}, [&] { return CRM_Ini_DeleteARPTableEntry(port, *entry); });
+    return logged(__func__, {entry}, [&] { return CRM_Ini_DeleteARPTableEntry(port, *entry); });
 }
 
 RM_STATUS LRM_Ini_GetRouteTable(HBA_NAME port, RM_ROUTE_TABLE* list)
 {
-    traceLine(Log::Entry, "%s", __func__); // without a colon
-    return refusingNull({list}, [&] { return CRM_Ini_GetRouteTable(port, *list); });
+    return loggedAs(__func__, {list}, [&] { return CRM_Ini_GetRouteTable(port, *list); }); // without a colon
 }
 
 RM_STATUS LRM_Ini_AddRouteTableEntry(HBA_NAME port, const RM_ROUTE_TABLE_ENTRY* entry)
 {
-    return loggedRefusingNull(__func__, {entry}, [&] { return CRM_Ini_AddRouteTableEntry(port, *entry); });
+    return logged(__func__, {entry}, [&] { return CRM_Ini_AddRouteTableEntry(port, *entry); });
 }
 
 RM_STATUS LRM_Ini_DeleteRouteTableEntry(HBA_NAME port, const RM_ROUTE_TABLE_ENTRY* entry)
 {
-    return loggedRefusingNull(__func__, {entry}, [&] { return CRM_Ini_DeleteRouteTableEntry(port, *entry); });
+    return logged(__func__, {entry}, [&] { return CRM_Ini_DeleteRouteTableEntry(port, *entry); });
 }
 
 RM_STATUS LRM_iSCSI_GetiSNSServers(HBA_NAME port, RM_ISNS_SERVER_LIST* list)
 {
-    return loggedRefusingNull(__func__, {list}, [&] { return CRM_iSCSI_GetiSNSServers(port, *list); });
+    return logged(__func__, {list}, [&] { return CRM_iSCSI_GetiSNSServers(port, *list); });
 }
 
 RM_STATUS LRM_iSCSI_AddiSNSServer(HBA_NAME port, const RM_IP_INFO* server)
 {
-    return loggedRefusingNull(__func__, {server}, [&] { return CRM_iSCSI_AddiSNSServer(port, *server); });
+    return logged(__func__, {server}, [&] { return CRM_iSCSI_AddiSNSServer(port, *server); });
 }
 
 RM_STATUS LRM_iSCSI_RemoveiSNSServer(HBA_NAME port, const RM_IP_INFO* server)
 {
-    return loggedRefusingNull(__func__, {server}, [&] { return CRM_iSCSI_RemoveiSNSServer(port, *server); });
+    return logged(__func__, {server}, [&] { return CRM_iSCSI_RemoveiSNSServer(port, *server); });
 }
 
 RM_STATUS LRM_iSCSI_GetiSNSState(HBA_NAME port, uint8_t* enabled)
 {
-    return loggedRefusingNull(__func__, {enabled}, [&] { return CRM_iSCSI_GetiSNSState(port, *enabled); });
+    return logged(__func__, {enabled}, [&] { return CRM_iSCSI_GetiSNSState(port, *enabled); });
 }
 
 RM_STATUS LRM_iSCSI_SetiSNSState(HBA_NAME port, uint8_t enable)
@@ -84,10 +83,10 @@ RM_STATUS LRM_iSCSI_DiscoveriSNSServersViaDHCP(HBA_NAME port)
 
 RM_STATUS LRM_GetQoS(HBA_NAME port, RM_QOS_INFO* qos)
 {
-    return loggedRefusingNull(__func__, {qos}, [&] { return CRM_GetQoS(port, *qos); });
+    return logged(__func__, {qos}, [&] { return CRM_GetQoS(port, *qos); });
 }
 
 RM_STATUS LRM_SetQoS(HBA_NAME port, const RM_QOS_INFO* qos)
 {
-    return loggedRefusingNull(__func__, {qos}, [&] { return CRM_SetQoS(port, *qos); });
+    return logged(__func__, {qos}, [&] { return CRM_SetQoS(port, *qos); });
 }

@@ -1,4 +1,5 @@
 // What the library tells about itself: status texts, versions and directories.
+#include "api/frames.h"
 #include "base/text.h"
 #include "frame/guarded.h"
 #include "frame/host_config.h"
@@ -77,6 +78,8 @@ RM_STATUS copyVersion(uint32_t type, char* text, uint32_t* size)
 
 RM_STATUS RM_StatusString(int32_t status, char* buffer, uint32_t size)
 {
+    if (buffer == nullptr)
+        return RM_STATUS_ERROR_ARG;
     buffer[0] = '\0';
     const auto text = statusText(static_cast<RM_STATUS>(status));
     if (!text)
@@ -88,7 +91,7 @@ RM_STATUS RM_StatusString(int32_t status, char* buffer, uint32_t size)
 
 RM_STATUS RM_GetVersion(uint32_t type, char* text, uint32_t* size)
 {
-    if (text == nullptr)
+    if (anyNull({text, size}))
         return RM_STATUS_ERROR_ARG;
     const RM_STATUS status = guarded([&] { return copyVersion(type, text, size); });
     if (status != RM_STATUS_OK)
@@ -98,6 +101,8 @@ RM_STATUS RM_GetVersion(uint32_t type, char* text, uint32_t* size)
 
 RM_STATUS LRM_GetAllVersions(char* versions)
 {
+    if (versions == nullptr)
+        return RM_STATUS_ERROR_ARG;
     for (size_t index = 0; index < RM_VERSION_SLOTS; ++index) {
         const std::span<char> slot{versions + index * RM_VERSION_SLOT_SIZE, RM_VERSION_SLOT_SIZE};
         uint32_t size = RM_VERSION_SLOT_SIZE;
@@ -109,6 +114,8 @@ RM_STATUS LRM_GetAllVersions(char* versions)
 
 void RM_Revision(uint32_t* major, uint32_t* minor, uint8_t* build, uint32_t* revision)
 {
+    if (anyNull({major, minor, build, revision}))
+        return;
     *major = kLibraryVersion.major;
     *minor = kLibraryVersion.minor;
     *build = static_cast<uint8_t>(kLibraryVersion.build);
@@ -117,6 +124,8 @@ void RM_Revision(uint32_t* major, uint32_t* minor, uint8_t* build, uint32_t* rev
 
 RM_STATUS RM_GetNqdLibVer(char* text)
 {
+    if (text == nullptr)
+        return RM_STATUS_ERROR_ARG;
     text[0] = '\0';
     NQD_GetLibVer(text);
     return RM_STATUS_OK;
@@ -124,19 +133,21 @@ RM_STATUS RM_GetNqdLibVer(char* text)
 
 RM_STATUS RM_QunaVersion(char* text, uint32_t size)
 {
-    return guarded([&] {
+    return direct({text}, [&] {
         return copyWhole({text, size}, Feature_GetQunaVersion()) ? RM_STATUS_OK : RM_STATUS_ERROR_BUFFER_OVERFLOW;
     });
 }
 
 RM_STATUS RM_GetAppInstallDirA(char* directory, uint32_t size)
 {
+    if (directory == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return copyWhole({directory, size}, kInstallDir) ? RM_STATUS_OK : RM_STATUS_ERROR_INSUFFICIENT_BUFFER_SIZE;
 }
 
 RM_STATUS RM_ImportHBAFileUNIX(const char* path)
 {
-    return guarded([&] { return importIntoRepository(path); });
+    return direct({path}, [&] { return importIntoRepository(path); });
 }
 
 RM_STATUS RM_ImportHBAFileA(const char* path)

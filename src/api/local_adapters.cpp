@@ -41,17 +41,19 @@ RM_STATUS RM_GetAllLocalHBAInstances(uint32_t* count, uint32_t* boards)
 
 RM_STATUS LRM_GetAllNodeAddr(HBA_NAME /*unused*/, RM_NODE_ADDRESSES* list)
 {
-    const RM_STATUS status = guarded([&] { return GetAllNodeAddr(*list); });
+    const RM_STATUS status = direct({list}, [&] { return GetAllNodeAddr(*list); });
     return status == RM_STATUS_ERROR_BUFFER_ALLOCATION ? RM_STATUS_ERROR_NO_MEMORY : status;
 }
 
 RM_STATUS LRM_svxGetAdapterWwn(HBA_NAME /*unused*/, uint32_t board, HBA_NAME* name)
 {
-    return guarded([&] { return TvnGetWwpn(static_cast<int>(board), *name); });
+    return direct({name}, [&] { return TvnGetWwpn(static_cast<int>(board), *name); });
 }
 
 RM_STATUS LRM_svxGetAdapterDriverDeviceInstance(HBA_NAME port, uint32_t* board)
 {
+    if (board == nullptr)
+        return RM_STATUS_ERROR_ARG;
     *board = 0;
     return onBoard(port, RM_STATUS_ERROR_INVALID_HANDLE, [&](int number) {
         *board = static_cast<uint32_t>(number);
@@ -62,7 +64,7 @@ RM_STATUS LRM_svxGetAdapterDriverDeviceInstance(HBA_NAME port, uint32_t* board)
 RM_STATUS RM_IsLocalHBA(HBA_NAME port, uint32_t* isLocal)
 {
     if (isLocal == nullptr)
-        return RM_STATUS_ERROR_NULL_BUFFER;
+        return RM_STATUS_ERROR_ARG;
     return onAnyBoard(port, [&](int board) {
         *isLocal = board != kNoBoard ? 1 : 0;
         return RM_STATUS_OK;
@@ -76,6 +78,8 @@ RM_STATUS RM_UpdateTargetMode(HBA_NAME port)
 
 RM_STATUS RM_GetAdapterType(uint32_t family, char* model)
 {
+    if (model == nullptr)
+        return RM_STATUS_ERROR_ARG;
     const auto name = GetAdapterType(family);
     copyText({model, sizeof RM_LOCAL_HBA_INFO::model}, name.value_or(""));
     return name ? RM_STATUS_OK : RM_STATUS_ERROR_ARG;

@@ -31,7 +31,7 @@ RM_STATUS LRM_SetAdvertisedLineRate(HBA_NAME port, uint64_t /*rate*/)
 RM_STATUS LRM_RegisterForAdapterPortEvents(RM_PORT_EVENT_CALLBACK callback, HBA_NAME port, void* /*context*/,
                                            uint64_t* handle)
 {
-    return guarded([&] { return RegisterForAdapterPortEvents(callback, port, *handle); });
+    return guarded([&] { return RegisterForAdapterPortEvents(callback, port, handle); });
 }
 
 RM_STATUS LRM_UnRegisterForAdapterPortEvents(uint64_t handle)

@@ -9,7 +9,7 @@ using namespace rized;
 
 RM_STATUS LRM_GetSffData(HBA_NAME port, SffData* data, uint32_t* size)
 {
-    return guarded([&] { return CRM_GetSffData(port, data, *size); });
+    return direct({data, size}, [&] { return CRM_GetSffData(port, data, *size); });
 }
 
 RM_STATUS LRM_GetVPD(HBA_NAME port, uint8_t* buffer, uint32_t* length)
@@ -26,5 +26,5 @@ RM_STATUS LRM_GetVPDV2(HBA_NAME port, uint32_t kind, uint8_t* buffer, uint32_t* 
 
 RM_STATUS LRM_SetPortEnabled(HBA_NAME port, uint8_t enable, uint8_t* result)
 {
-    return logged(__func__, [&] { return CRM_SetPortEnabled(port, enable != 0, *result); });
+    return logged(__func__, {result}, [&] { return CRM_SetPortEnabled(port, enable != 0, *result); });
 }

@@ -160,7 +160,7 @@ template <typename Record, typename Part>
 RM_STATUS readSummary(RM_LOCAL_HBA_HANDLE* handle, Record* record, Ports ports, Part partOf)
 {
     if (anyNull({handle, record}))
-        return RM_STATUS_ERROR_NULL_BUFFER;
+        return RM_STATUS_ERROR_ARG;
     RM_LOCAL_HBA_INFO_V4 info{.v3 = {.pciFunction = RM_PCI_NUMBER_UNKNOWN}, .pciBus = RM_PCI_NUMBER_UNKNOWN};
     const RM_STATUS status = guarded([&] { return rm_intGetLocalHBAInfo(*handle, ports, info); });
     *record = partOf(info);
@@ -230,6 +230,6 @@ RM_STATUS RM_GetLocalHBAInfoV4(RM_LOCAL_HBA_HANDLE* handle, RM_LOCAL_HBA_INFO_V4
 RM_STATUS RM_GetLocalAdapterInfo(RM_LOCAL_HBA_HANDLE* handle, RM_LOCAL_HBA_INFO* info)
 {
     if (anyNull({handle, info}))
-        return RM_STATUS_ERROR_NULL_BUFFER;
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] { return summariseFromHbaApi(*handle, *info); });
 }

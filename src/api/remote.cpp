@@ -11,6 +11,8 @@ using namespace rized;
 
 char* RM_IPtoStrA(const RM_IP_INFO* address, char* text)
 {
+    if (anyNull({address, text}))
+        return nullptr;
     *text = '\0';
     guardedVoid([&] { copyText({text, RM_IP_TEXT_SIZE}, CRM_IPtoStrA(*address)); });
     return text;
@@ -18,6 +20,8 @@ char* RM_IPtoStrA(const RM_IP_INFO* address, char* text)
 
 wchar_t* RM_IPtoStrW(const RM_IP_INFO* /*address*/, wchar_t* text)
 {
+    if (text == nullptr)
+        return nullptr;
     *text = L'\0';
     return text;
 }

@@ -1,13 +1,14 @@
 // Entry points for virtual ports.
 #include "wwn/vport/vports.h"
-#include "frame/guarded.h"
+#include "api/frames.h"
 #include "wwn/vport/virtual_machines.h"
 
 using namespace rized;
 
 RM_STATUS LRM_VPCreate(HBA_NAME port, RM_VPORT_ATTRIBUTES* attributes, const char* name)
 {
-    return guarded([&] { return VPCreate(port, attributes, name); });
+    // A missing record is refused by the operation itself, after the target-mode test.
+    return direct({name}, [&] { return VPCreate(port, attributes, name); });
 }
 
 RM_STATUS LRM_VPDelete(HBA_NAME port, HBA_NAME vport)

@@ -109,6 +109,8 @@ using namespace rized;
 
 RM_STATUS CRM_GetDumpFile(const char* name, uint32_t position, void* data, uint32_t* length, uint32_t* fileSize)
 {
+    if (anyNull({name, length, fileSize}) || missingBuffer(data, *length))
+        return RM_STATUS_ERROR_ARG;
     return guarded([&]() -> RM_STATUS {
         const std::scoped_lock lock{transferMutex};
         if (position == 0) {

@@ -98,10 +98,10 @@ using namespace rized;
 
 RM_STATUS CRM_AddOrReplaceHostInHostFile(RM_IP_INFO address, const char* name)
 {
-    return guarded([&] { return name != nullptr ? addHost({CRM_IPtoStrA(address), name}) : RM_STATUS_ERROR; });
+    return guarded([&] { return name != nullptr ? addHost({CRM_IPtoStrA(address), name}) : RM_STATUS_ERROR_ARG; });
 }
 
 RM_STATUS CRM_RemoveHostInHostFile(RM_IP_INFO address, const char* name)
 {
-    return guarded([&] { return name != nullptr ? removeHost({CRM_IPtoStrA(address), name}) : RM_STATUS_ERROR; });
+    return guarded([&] { return name != nullptr ? removeHost({CRM_IPtoStrA(address), name}) : RM_STATUS_ERROR_ARG; });
 }

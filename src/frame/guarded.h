@@ -1,13 +1,32 @@
-// The barrier that keeps exceptions from leaving an exported function or a thread.
+// The barrier that keeps exceptions from leaving an exported function or a thread, and the test of the caller's
+// pointers that comes before it.
 #pragma once
 
 #include <rized/status.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <exception>
+#include <initializer_list>
 #include <new>
 #include <stdexcept>
 
 namespace rized {
+
+/// The caller's pointers that must not be null.
+using Required = std::initializer_list<const void*>;
+
+inline bool anyNull(Required pointers)
+{
+    return std::ranges::find(pointers, nullptr) != pointers.end();
+}
+
+/// Whether a buffer that the caller gives with its length is missing. An empty one may be null, as the data of an empty
+/// vector are.
+inline bool missingBuffer(const void* buffer, size_t length)
+{
+    return buffer == nullptr && length != 0;
+}
 
 // Returns the status of `body`, or one that stands for its exception. Thread cancellation passes through.
 template <typename Body>

@@ -152,35 +152,47 @@ using namespace rized;
 
 RM_STATUS getServerOperatingMode(uint32_t* enabled)
 {
+    if (enabled == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return readFlag(kServerRemoteOperation, *enabled,
                     "getServerOperatingMode:", [](std::string_view value) { return value == "enabled"; });
 }
 
 RM_STATUS getManagementHostMode(uint32_t* isManagementHost)
 {
+    if (isManagementHost == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return readFlag(kManagementHost, *isManagementHost,
                     "getManagementHostMode:", [](std::string_view value) { return value != "false"; });
 }
 
 RM_STATUS setManagementHostMode(const uint32_t* isManagementHost)
 {
+    if (isManagementHost == nullptr)
+        return RM_STATUS_ERROR_ARG;
     const Setting setting{.key = kManagementHost.key, .keyInMessages = " for 'management host' key"};
     return writeFlag(setting, *isManagementHost, "setManagementHostMode:");
 }
 
 RM_STATUS getExclusiveHostMgmnt(uint32_t* exclusive)
 {
+    if (exclusive == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return readFlag(kExclusiveManagement, *exclusive,
                     "getExclusiveHostMgmnt:", [](std::string_view value) { return value == "true"; });
 }
 
 RM_STATUS setExclusiveHostMgmnt(const uint32_t* exclusive)
 {
+    if (exclusive == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return writeFlag(kExclusiveManagement, *exclusive, "setExclusiveHostMgmnt:");
 }
 
 RM_STATUS getMgmntHostIpAddress(char* address)
 {
+    if (address == nullptr)
+        return RM_STATUS_ERROR_ARG;
     address[0] = '\0';
     return guarded([&] {
         std::string value;
@@ -192,6 +204,8 @@ RM_STATUS getMgmntHostIpAddress(char* address)
 
 RM_STATUS setMgmntHostIpAddress(const char* address)
 {
+    if (address == nullptr)
+        return RM_STATUS_ERROR_ARG;
     if (std::string_view{address}.size() > RM_HOST_ADDRESS_SIZE) {
         rm_printf("setMgmntHostIpAddress: ip address passed in = %s is too long.\n", address);
         return RM_STATUS_ERROR_OPENING_RESOURCE;
@@ -201,6 +215,8 @@ RM_STATUS setMgmntHostIpAddress(const char* address)
 
 RM_STATUS getTcpPortNumber(uint16_t* port)
 {
+    if (port == nullptr)
+        return RM_STATUS_ERROR_ARG;
     *port = RM_DEFAULT_TCP_PORT;
     return guarded([&] { return readTcpPort(*port); });
 }

@@ -59,6 +59,8 @@ using namespace rized;
 
 uint32_t RM_createSemaphore(uint32_t /*unused*/, const char* name, int* descriptor)
 {
+    if (anyNull({name, descriptor}))
+        return RM_STATUS_ERROR_ARG;
     return guardedOr(RM_LOCK_FAILED, [&] {
         const std::string directory = std::string{kInstallDir} + "misc/";
         if (::mkdir(directory.c_str(), kDirectoryMode) != 0 && errno != EEXIST)

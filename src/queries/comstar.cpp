@@ -2,6 +2,7 @@
 #include "queries/comstar.h"
 
 #include "base/bytes.h"
+#include "frame/guarded.h"
 
 #include <rized/status.h>
 
@@ -33,11 +34,15 @@ using namespace rized;
 
 void CRM_XfrNqdComstarPortStatistics(RM_COMSTAR_PORT_STATISTICS* destination, const RM_COMSTAR_PORT_STATISTICS* source)
 {
+    if (anyNull({destination, source}))
+        return;
     convertFields(*destination, *source, [](auto value) { return value; });
 }
 
 void CRM_XfrRMComstarPortStatistics(RM_COMSTAR_PORT_STATISTICS* destination, const RM_COMSTAR_PORT_STATISTICS* source)
 {
+    if (anyNull({destination, source}))
+        return;
     if (kHostIsBigEndian)
         *destination = *source;
     else

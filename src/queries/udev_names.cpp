@@ -91,6 +91,8 @@ RM_STATUS establish_udev_hash_table()
 
 RM_STATUS find_udev_name(char* name, char* value)
 {
+    if (anyNull({name, value}))
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] {
         const std::scoped_lock lock{gTableLock};
         if (std::exchange(g_first_time, false))
@@ -111,6 +113,8 @@ RM_STATUS find_udev_name(char* name, char* value)
 
 RM_STATUS get_udev_name(const char* deviceName, char* answer)
 {
+    if (anyNull({deviceName, answer}))
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] {
         const std::string device = deviceName;
         if (device.empty() || device.size() > kMaxDeviceName || contains(device, "/"))

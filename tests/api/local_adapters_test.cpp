@@ -86,7 +86,7 @@ TEST(LocalPorts, ShortListsAndUnknownNames)
     EXPECT_EQ(word, 0U);
     EXPECT_EQ(RM_IsLocalHBA(kUnknownPort, &count), 0U);
     EXPECT_EQ(count, 0U);
-    EXPECT_EQ(RM_IsLocalHBA(kUnknownPort, nullptr), 186U);
+    EXPECT_EQ(RM_IsLocalHBA(kUnknownPort, nullptr), 4U);
     EXPECT_EQ(RM_UpdateTargetMode(kUnknownPort), 122U);
     EXPECT_EQ(RM_UpdateTargetMode(portName(0)), 0U);
 
@@ -128,8 +128,8 @@ TEST(PortSummary, EveryVersionTellsTheSameOfAFibreChannelPort)
         EXPECT_EQ(read(&other, record.get()), 0U);
         EXPECT_THAT(bytesOf(*record), testing::ElementsAreArray(bytesOf(newest).first(sizeof(Record))));
         EXPECT_EQ(other.discoveredPorts, handle.discoveredPorts);
-        EXPECT_EQ(read(&other, nullptr), 186U);
-        EXPECT_EQ(read(nullptr, record.get()), 186U);
+        EXPECT_EQ(read(&other, nullptr), 4U);
+        EXPECT_EQ(read(nullptr, record.get()), 4U);
     };
     expectSameStart(RM_GetLocalHBAInfoV3, 1);
     expectSameStart(RM_GetLocalHBAInfoV2, 0);

@@ -100,6 +100,22 @@ TEST_F(Channels, ModeTextsMatchByPrefixAndBadRequestsRunNothing)
     EXPECT_EQ(configure(1, RM_MC_MODE_KVX), 114U);
 }
 
+// The service writes its own entry line before it looks at the record.
+TEST_F(Channels, NullRecordsAreRefusedAfterBothEntryLines)
+{
+    sim::installHost({{"adapters", adapters({"nerith"})}, {"daemons", {"quna2d"}}});
+    setLogMode(0x1);
+    startLibrary();
+    port = functionName(kNic);
+    sim::clearJournal();
+
+    EXPECT_EQ(LRM_GetChannelMgmtCNAInfo(port, nullptr), 4U);
+    EXPECT_EQ(LRM_SetChannelMgmtPortInfo(port, nullptr), 4U);
+    EXPECT_THAT(logText(), testing::HasSubstr("\nLRM_GetChannelMgmtCNAInfo:\nCRM_GetChannelMgmtCNAInfo:"));
+    EXPECT_THAT(logText(), testing::HasSubstr("\nLRM_SetChannelMgmtPortInfo:\nCRM_SetChannelMgmtPortInfo:"));
+    EXPECT_THAT(sim::journal(), IsEmpty());
+}
+
 TEST_F(Channels, OsvandaKeepsItsModesInTheProfiles)
 {
     start("osvanda");

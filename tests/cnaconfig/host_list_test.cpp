@@ -68,7 +68,7 @@ TEST(HostList, ABadNameOrAFullDiskLeavesTheListAlone)
     ASSERT_EQ(CRM_AddOrReplaceHostInHostFile(ipAddress("10.0.0.5"), "alpha"), 0U);
     EXPECT_EQ(CRM_AddOrReplaceHostInHostFile(ipAddress("10.0.0.6"), "x\n10.6.6.6 # evil"), 1U);
     EXPECT_EQ(CRM_AddOrReplaceHostInHostFile(ipAddress("10.0.0.6"), std::string(980, 'x').c_str()), 1U);
-    EXPECT_EQ(CRM_RemoveHostInHostFile(ipAddress("10.0.0.5"), nullptr), 1U);
+    EXPECT_EQ(CRM_RemoveHostInHostFile(ipAddress("10.0.0.5"), nullptr), 4U);
 
     limitDisk("/usr/sbin/qvmanager", 0);
     EXPECT_EQ(CRM_AddOrReplaceHostInHostFile(ipAddress("10.0.0.6"), "alpha"), 1U);

@@ -268,7 +268,7 @@ TEST_F(Iscsi, StatisticsAndWrongPorts)
 
     EXPECT_EQ(LRM_iSCSI_GetPortStatistics(functionName(kNic), &statistics), 106U);
     EXPECT_EQ(LRM_iSCSI_GetPortStatistics(portName(0), &statistics), 106U);
-    EXPECT_EQ(LRM_iSCSI_GetPortStatistics(port, nullptr), 186U);
+    EXPECT_EQ(LRM_iSCSI_GetPortStatistics(port, nullptr), 4U);
     stopTreeDaemon();
     EXPECT_EQ(LRM_iSCSI_GetPortStatistics(port, &statistics), 114U);
 }

@@ -7,6 +7,7 @@
 #include "cnaconfig/asic/maintenance.h"
 #include "frame/board_map.h"
 #include "frame/board_vpd.h"
+#include "frame/guarded.h"
 #include "frame/log.h"
 
 namespace rized {
@@ -111,6 +112,8 @@ RM_STATUS CRM_SetPelkoParam(uint32_t board, uint32_t parameter, uint32_t value)
 void CRM_XfrPelkoParams(PelkoParams* destination, const PelkoParams* source)
 {
     using namespace rized;
+    if (anyNull({destination, source}))
+        return;
 
     // The version is little-endian on every host; the other words are in host order.
     PelkoParams converted = *source;

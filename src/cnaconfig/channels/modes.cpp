@@ -76,16 +76,21 @@ RM_STATUS findManagedPort(HBA_NAME name, ManagedPort& found)
     return readModes(name, found, found.modes);
 }
 
-RM_STATUS CRM_GetChannelMgmtCNAInfo(HBA_NAME port, RM_CHANNEL_MGMT_CNA_INFO& info)
+RM_STATUS CRM_GetChannelMgmtCNAInfo(HBA_NAME port, RM_CHANNEL_MGMT_CNA_INFO* info)
 {
     traceLine(Log::Entry, "%s:", __func__);
+    if (info == nullptr)
+        return RM_STATUS_ERROR_ARG;
     ManagedPort found;
-    return readModes(port, found, info);
+    return readModes(port, found, *info);
 }
 
-RM_STATUS CRM_SetChannelMgmtCNAInfo(HBA_NAME port, const RM_CHANNEL_MGMT_CNA_INFO& info)
+RM_STATUS CRM_SetChannelMgmtCNAInfo(HBA_NAME port, const RM_CHANNEL_MGMT_CNA_INFO* record)
 {
     traceLine(Log::Entry, "%s:", __func__);
+    if (record == nullptr)
+        return RM_STATUS_ERROR_ARG;
+    const RM_CHANNEL_MGMT_CNA_INFO& info = *record;
     ManagedPort found;
     if (const RM_STATUS status = findManagedPort(port, found))
         return status;

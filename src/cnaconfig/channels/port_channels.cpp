@@ -212,9 +212,11 @@ private:
 
 } // namespace
 
-RM_STATUS CRM_GetChannelMgmtPortInfo(HBA_NAME port, RM_CHANNEL_MGMT_PORT_INFO& info)
+RM_STATUS CRM_GetChannelMgmtPortInfo(HBA_NAME port, RM_CHANNEL_MGMT_PORT_INFO* info)
 {
     traceLine(Log::Entry, "%s:", __func__);
+    if (info == nullptr)
+        return RM_STATUS_ERROR_ARG;
     ManagedPort found;
     if (const RM_STATUS status = findManagedPort(port, found))
         return status;
@@ -229,20 +231,22 @@ RM_STATUS CRM_GetChannelMgmtPortInfo(HBA_NAME port, RM_CHANNEL_MGMT_PORT_INFO& i
         return RM_STATUS_ERROR_COMMAND_UNSUPPORTED;
 
     const ChannelMode& mode = kChannelModes[found.modes.configuredMode];
-    info.changeMask = mode.allowedChanges;
-    info.channelCount = static_cast<uint32_t>(channels.size());
+    info->changeMask = mode.allowedChanges;
+    info->channelCount = static_cast<uint32_t>(channels.size());
     for (size_t index = 0; index < channels.size(); ++index)
-        describe(channels[index], mode, info.channels[index]);
+        describe(channels[index], mode, info->channels[index]);
     return RM_STATUS_OK;
 }
 
-RM_STATUS CRM_SetChannelMgmtPortInfo(HBA_NAME port, const RM_CHANNEL_MGMT_PORT_INFO& info)
+RM_STATUS CRM_SetChannelMgmtPortInfo(HBA_NAME port, const RM_CHANNEL_MGMT_PORT_INFO* info)
 {
     traceLine(Log::Entry, "%s:", __func__);
+    if (info == nullptr)
+        return RM_STATUS_ERROR_ARG;
     ManagedPort found;
     if (const RM_STATUS status = findManagedPort(port, found))
         return status;
-    return ChannelChange{info}.apply(found);
+    return ChannelChange{*info}.apply(found);
 }
 
 } // namespace rized

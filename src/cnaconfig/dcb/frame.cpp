@@ -91,6 +91,9 @@ RM_STATUS TVN_CNA_GetTags(HBA_NAME name, uint32_t* adapterTag, uint32_t* functio
 {
     using namespace rized;
     return guarded([&]() -> RM_STATUS {
+        // The other two are needed only for an iSCSI function, and the model judges them.
+        if (anyNull({adapterTag, functionTag}))
+            return RM_STATUS_ERROR_ARG;
         if (TvnGetBoardNumber(name) == kNoBoard)
             return RM_STATUS_ERROR_ILLEGAL_WWN;
         if (capabilityRefused(name, RM_FEATURE_ISTRELMOOR))

@@ -122,14 +122,16 @@ RM_STATUS addRegistration(RM_PORT_EVENT_CALLBACK callback, HBA_NAME port, uint64
 
 } // namespace
 
-RM_STATUS RegisterForAdapterPortEvents(RM_PORT_EVENT_CALLBACK callback, HBA_NAME port, uint64_t& handle)
+RM_STATUS RegisterForAdapterPortEvents(RM_PORT_EVENT_CALLBACK callback, HBA_NAME port, uint64_t* handle)
 {
     if (callback == nullptr)
         return refused(RM_STATUS_ERROR_EVENT_INVALID_CALLBACK, "Invalid callback");
+    if (handle == nullptr)
+        return RM_STATUS_ERROR_ARG;
     try {
-        return addRegistration(callback, port, handle);
+        return addRegistration(callback, port, *handle);
     } catch (const std::bad_alloc&) {
-        handle = 0;
+        *handle = 0;
         return RM_STATUS_ERROR_NO_MEMORY;
     }
 }

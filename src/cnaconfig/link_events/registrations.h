@@ -5,7 +5,8 @@
 
 namespace rized {
 
-RM_STATUS RegisterForAdapterPortEvents(RM_PORT_EVENT_CALLBACK callback, HBA_NAME port, uint64_t& handle);
+/// A missing callback is refused before a missing handle, with a status of its own.
+RM_STATUS RegisterForAdapterPortEvents(RM_PORT_EVENT_CALLBACK callback, HBA_NAME port, uint64_t* handle);
 RM_STATUS UnRegisterForAdapterPortEvents(uint64_t handle);
 
 } // namespace rized

@@ -143,6 +143,8 @@ RM_STATUS TvnGetVpdSerialNumber(HBA_NAME name, void* buffer, uint32_t length)
 RM_STATUS TvnGetPciIds(uint32_t board, uint16_t* deviceId, uint16_t* vendorId, uint16_t* subDeviceId,
                        uint16_t* subVendorId, uint8_t* revision, uint8_t* headerFlag)
 {
+    if (anyNull({deviceId, vendorId, subDeviceId, subVendorId, revision, headerFlag}))
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] {
         const std::optional<PciIds> ids = pciIdsOf(board);
         if (!ids)
@@ -159,6 +161,8 @@ RM_STATUS TvnGetPciIds(uint32_t board, uint16_t* deviceId, uint16_t* vendorId, u
 
 RM_STATUS TvnGetFunction0(HBA_NAME name, HBA_NAME* function0)
 {
+    if (function0 == nullptr)
+        return RM_STATUS_ERROR_ARG;
     const std::optional<HBA_NAME> found = function0Of(name);
     if (!found)
         return RM_STATUS_ERROR;

@@ -16,6 +16,8 @@ namespace {
 template <typename Key>
 RM_STATUS GetPortDiscoConfigTags(Key key, uint32_t* adapterTag, uint32_t* portTag)
 {
+    if (anyNull({adapterTag, portTag}))
+        return RM_STATUS_ERROR_ARG;
     return withManager([&](const CTvnCNAMgmt& manager) {
         const CnaPort* port = manager.GetCnaPort(key);
         if (port == nullptr)
@@ -35,6 +37,8 @@ RM_STATUS TvnInitCNAMgmt(uint8_t recreate)
 
 RM_STATUS TvnGetCNABoardCount(uint32_t* count)
 {
+    if (count == nullptr)
+        return RM_STATUS_ERROR_ARG;
     *count = 0;
     return withManager([&](const CTvnCNAMgmt& manager) {
         if (!manager.IsInit())
@@ -52,17 +56,24 @@ bool TvnIsQunaRunning()
 
 RM_STATUS TvnGetCNABoardNum(HBA_NAME name, uint32_t* board)
 {
+    if (board == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return withManager([&](const CTvnCNAMgmt& manager) { return manager.GetBoardNum(name, *board); });
 }
 
 RM_STATUS TvnGetCNAHbaName(uint32_t board, HBA_NAME* name)
 {
+    if (name == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return withManager([&](const CTvnCNAMgmt& manager) { return manager.GetAddress(board, *name); });
 }
 
 RM_STATUS TvnGetCNATags(HBA_NAME name, uint32_t* adapterTag, uint32_t* functionTag, uint32_t* logicalTag,
                         uint32_t* index)
 {
+    // The logical HBA's tag and the index are needed for iSCSI only: the manager judges them.
+    if (anyNull({adapterTag, functionTag}))
+        return RM_STATUS_ERROR_ARG;
     return withManager([&](const CTvnCNAMgmt& manager) {
         return manager.GetTags(name, *adapterTag, *functionTag, logicalTag, index);
     });
@@ -94,6 +105,8 @@ RM_STATUS TvnCNAGetFunctionsOnPort(HBA_NAME name, HBA_NAME* list, uint32_t* coun
 
 RM_STATUS TvnGetFcoeWwpn(HBA_NAME name, HBA_NAME* wwpn)
 {
+    if (wwpn == nullptr)
+        return RM_STATUS_ERROR_ARG;
     const CnaFunction* function = convergedFunction(name);
     if (function == nullptr || function->place.adapter->fcoeFunctions().empty())
         return RM_STATUS_ERROR;

@@ -111,13 +111,13 @@ RM_STATUS TvnCNASetVNTagState(HBA_NAME /*name*/, uint32_t /*state*/)
 
 RM_STATUS TvnCNASetVNTagConfigInfo(HBA_NAME name, const rmvntagconfigInfo* config)
 {
+    if (config == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return withManager(kUnsupported, [&](const CTvnCNAMgmt& manager) {
         const CnaPort* port = istrelmoorPort(manager, name);
         const CnaFunction* function = manager.GetCnaFunction(name);
         if (port == nullptr || function->GetCNAType() != RM_PROTOCOL_NIC)
             return kUnsupported;
-        if (config == nullptr)
-            return RM_STATUS_ERROR_ARG;
         return port->SetVNTagConfigInfo(*config, function->properties()->FunctionNumber);
     });
 }

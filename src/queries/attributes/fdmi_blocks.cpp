@@ -129,17 +129,23 @@ using namespace rized;
 
 RM_STATUS buildHbaAttributes2(const HBA_NAME* port, uint8_t* records, uint32_t* count, uint16_t* total, uint16_t size)
 {
+    if (anyNull({port, records, count, total}))
+        return RM_STATUS_ERROR_ARG;
     return buildInto({records, size}, *count, *total, [&](auto& block) { return buildAdapter(*port, block); });
 }
 
 RM_STATUS buildPortAttributes2(const HBA_NAME* port, uint8_t* records, uint32_t* count, uint16_t* total, uint16_t size)
 {
+    if (anyNull({port, records, count, total}))
+        return RM_STATUS_ERROR_ARG;
     return buildInto({records, size}, *count, *total, [&](auto& block) { return buildPort(*port, block); });
 }
 
 RM_STATUS buildPortStatistics2(const HBA_NAME* port, uint8_t* records, uint32_t* count, uint16_t* total, uint16_t size,
                                uint32_t extended)
 {
+    if (anyNull({port, records, count, total}))
+        return RM_STATUS_ERROR_ARG;
     return buildInto({records, size}, *count, *total,
                      [&](auto& block) { return buildFdmiStatistics(*port, block, extended == 1); });
 }

@@ -43,6 +43,8 @@ using namespace rized;
 
 uint32_t SwapBindingData(HBA_FCPBINDINGENTRY2* destination, const HBA_FCPBINDINGENTRY2* source, uint32_t length)
 {
+    if (anyNull({destination, source}))
+        return RM_STATUS_ERROR_ARG;
     const uint32_t count = length / sizeof *source;
     trace(Log::Error, "\nSwapBindingData: nLength = %08x, NumEntries=%08x", length, count);
     for (uint32_t i = 0; i < count; ++i) {

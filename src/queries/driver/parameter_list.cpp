@@ -1,6 +1,8 @@
 // Selecting, recoding and copying lists of driver parameters.
 #include "queries/driver/parameter_list.h"
 
+#include "frame/guarded.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -87,12 +89,16 @@ using namespace rized;
 void ConvertDriverParamsToGeneralFormat(DriverParamEntry* destination, const ShortDriverParamEntry* source,
                                         uint32_t count)
 {
+    if (anyNull({destination, source}))
+        return;
     for (uint32_t i = 0; i < count; ++i)
         copyParameter(destination[i], source[i]);
 }
 
 void SwapDriverParams(DriverParamEntry* destination, const DriverParamEntry* source, uint32_t count)
 {
+    if (anyNull({destination, source}))
+        return;
     for (uint32_t i = 0; i < count; ++i) {
         DriverParamEntry entry = source[i];
         for (uint32_t* number : {&entry.low, &entry.high, &entry.def, &entry.cur})

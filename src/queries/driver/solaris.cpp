@@ -223,16 +223,22 @@ using namespace rized;
 
 RM_STATUS GetDriverParamsSolaris(HBA_NAME port, uint32_t* count)
 {
+    if (count == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] { return deliverList(port, ListKind::SolarisPort, *count); });
 }
 
 RM_STATUS GetDriverParamsGlobalSolaris(HBA_NAME port, uint32_t* count)
 {
+    if (count == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] { return deliverList(port, ListKind::SolarisGlobal, *count); });
 }
 
 RM_STATUS SetDriverParamSolaris(HBA_NAME port, const char* assignment, uint32_t flags)
 {
+    if (assignment == nullptr)
+        return RM_STATUS_ERROR_ARG;
     if (const RM_STATUS status = SdpSolarisDynamic(port, assignment, flags); !goesOnToFile(status, flags))
         return status;
     return (flags & RM_DP_SET_GLOBAL) != 0 ? SdpSolarisPermGlobal(port, assignment, flags)
@@ -241,6 +247,8 @@ RM_STATUS SetDriverParamSolaris(HBA_NAME port, const char* assignment, uint32_t 
 
 RM_STATUS SdpSolarisDynamic(HBA_NAME port, const char* assignment, uint32_t flags)
 {
+    if (assignment == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] {
         if ((flags & RM_DP_SET_GLOBAL) == 0)
             return changeOnePort(port, assignment, DriverFamily::Solaris);
@@ -257,6 +265,8 @@ RM_STATUS SdpSolarisDynamic(HBA_NAME port, const char* assignment, uint32_t flag
 
 RM_STATUS SdpSolarisPermGlobal(HBA_NAME port, const char* assignment, uint32_t /*flags*/)
 {
+    if (assignment == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] {
         ParameterChange change;
         if (const RM_STATUS status = prepareGlobalChange(port, assignment, change); status != RM_STATUS_OK)
@@ -267,6 +277,8 @@ RM_STATUS SdpSolarisPermGlobal(HBA_NAME port, const char* assignment, uint32_t /
 
 RM_STATUS SdpSolarisPermSpecific(HBA_NAME port, const char* assignment, uint32_t /*flags*/)
 {
+    if (assignment == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] {
         ParameterChange change;
         if (const RM_STATUS status = preparePermanentChange(port, assignment, change); status != RM_STATUS_OK)

@@ -105,6 +105,8 @@ using namespace rized;
 RM_STATUS SolarisReadConfFile(int32_t* lineCount, int32_t* rowWidth, char** block, uint8_t** states, uint32_t extraRows,
                               uint8_t subType, const char* name)
 {
+    if (anyNull({lineCount, rowWidth, block, states, name}))
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] {
         const DriverFilesLock lock;
         SolarisFile file{subType, name};
@@ -136,6 +138,8 @@ RM_STATUS SolarisWriteConfFile(int32_t lineCount, uint32_t extraRows, int32_t ro
 {
     const ZeroedMemory<char> text{block};
     const ZeroedMemory<uint8_t> marks{states};
+    if (anyNull({block, states, name}))
+        return RM_STATUS_ERROR_ARG;
     if (lineCount < 0 || rowWidth <= 0)
         return RM_STATUS_ERROR_DP_CONF_WRITE;
 
@@ -154,6 +158,9 @@ RM_STATUS SolarisWriteConfFile(int32_t lineCount, uint32_t extraRows, int32_t ro
 
 uint32_t isTargetModeParamEnabled(const char* driverName)
 {
+    // As for a file that cannot be read: nothing may be changed that target mode could forbid.
+    if (driverName == nullptr)
+        return 1;
     return guardedOr(1U, [&] {
         const auto lines = readLines(std::string{pathOf(driverName == std::string_view{"tvnfc"} ? "tvnfc" : "tvrns")});
         if (!lines)

@@ -23,7 +23,7 @@ void Swap_GLL_RM_LunList(void* list, uint32_t count)
     constexpr size_t kEntrySize = 12;
     constexpr size_t kWordOffset = 8;
 
-    if (rized::kHostIsBigEndian)
+    if (list == nullptr || rized::kHostIsBigEndian)
         return;
     const rized::ByteSpan bytes{static_cast<uint8_t*>(list), kHeaderSize + count * kEntrySize};
     rized::reverseGroups(bytes.first(kHeaderSize));

@@ -45,6 +45,8 @@ uint32_t OOB_TvnIpInfoEqual(RM_IP_INFO left, RM_IP_INFO right)
 
 RM_STATUS OOB_TvnOBHostStr2Net(const char* hostName, uint8_t address[4])
 {
+    if (anyNull({hostName, address}))
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] {
         const std::vector<RM_IP_INFO> found = lookUp(hostName, AF_INET, 0);
         if (found.empty())
@@ -56,6 +58,8 @@ RM_STATUS OOB_TvnOBHostStr2Net(const char* hostName, uint8_t address[4])
 
 RM_STATUS TvnOBHostStr2Net6(const char* hostName, RM_IP_INFO* address)
 {
+    if (anyNull({hostName, address}))
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] {
         constexpr size_t kClearedBytes = 8;
         std::fill_n(address->address, kClearedBytes, 0);
@@ -70,6 +74,8 @@ RM_STATUS TvnOBHostStr2Net6(const char* hostName, RM_IP_INFO* address)
 
 uint32_t TvnGetLocalHostAddrs(uint32_t room, RM_IP_INFO* addresses)
 {
+    if (addresses == nullptr)
+        return 0;
     return guardedOr(uint32_t{0}, [&] {
         utsname system{};
         if (::uname(&system) != 0)

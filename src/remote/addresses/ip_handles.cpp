@@ -122,6 +122,8 @@ RM_STATUS IPAddrTbl_RemoveIpAddress(RM_IP_INFO address)
 
 RM_STATUS IPAddrTbl_GetIpAddress(HBA_NAME handle, RM_IP_INFO* address)
 {
+    if (address == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] {
         const std::optional<RM_IP_INFO> registered = registeredAddress(handle);
         if (!registered)

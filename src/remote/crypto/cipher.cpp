@@ -148,6 +148,8 @@ using namespace rized;
 
 RM_STATUS RM_3DES_Crypt(uint32_t keyIndex, uint32_t mode, uint32_t length, const void* input, void* output)
 {
+    if (missingBuffer(input, length) || missingBuffer(output, length))
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] {
         return cryptBytes(keyIndex, mode, {static_cast<const uint8_t*>(input), length},
                           {static_cast<uint8_t*>(output), length});
@@ -156,6 +158,8 @@ RM_STATUS RM_3DES_Crypt(uint32_t keyIndex, uint32_t mode, uint32_t length, const
 
 RM_STATUS encryptChapData(uint32_t mode, RM_AUTH_INFO* info)
 {
+    if (info == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] {
         if (info->TargetSecretValid != 0 && !cryptChapSecret(mode, info->TargetSecret, "encrypt chap target secret"))
             return RM_STATUS_ERROR_ENCRYPTION;

@@ -1,6 +1,7 @@
 // Allocating the request and the response buffer of a command.
 #include "remote/ct/exchange.h"
 
+#include "frame/guarded.h"
 #include "frame/log.h"
 #include "platform/device_ids.h"
 
@@ -72,6 +73,8 @@ using namespace rized;
 
 RM_STATUS CT_Prep(void** request, void** response, uint32_t requestSize, uint32_t responseSize, uint8_t commandClass)
 {
+    if (anyNull({request, response}))
+        return RM_STATUS_ERROR_ARG;
     void* newRequest = ct::allocate(ct::kRequestBuffer, requestSize);
     void* newResponse = newRequest == nullptr ? nullptr : ct::allocate(ct::kResponseBuffer, responseSize);
     if (newResponse == nullptr) {

@@ -161,12 +161,16 @@ using namespace rized;
 RM_STATUS IssueCtPassthruV2(HBA_NAME /*unused*/, const void* request, uint32_t requestLength, void* response,
                             uint32_t responseSize)
 {
+    if (missingBuffer(request, requestLength) || missingBuffer(response, responseSize))
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] { return ct::askFabric(ct::queryOf(request, requestLength, response, responseSize)); });
 }
 
 RM_STATUS IssueCtPassthruV2Low(HBA_NAME /*unused*/, const void* request, uint32_t requestLength, void* response,
                                uint32_t responseSize, uint32_t adapterIndex, uint32_t board)
 {
+    if (missingBuffer(request, requestLength) || missingBuffer(response, responseSize))
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] {
         return ct::passThrough(ct::queryOf(request, requestLength, response, responseSize),
                                static_cast<int>(adapterIndex), static_cast<int>(board));
@@ -175,6 +179,8 @@ RM_STATUS IssueCtPassthruV2Low(HBA_NAME /*unused*/, const void* request, uint32_
 
 RM_STATUS GetSymbolicNodeName(HBA_NAME /*unused*/, HBA_NAME node, char name[RM_SYMBOLIC_NAME_SIZE])
 {
+    if (name == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] {
         std::string text;
         const RM_STATUS status = ct::readSymbolicNodeName(node, text);

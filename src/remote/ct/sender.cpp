@@ -168,6 +168,8 @@ using namespace rized;
 RM_STATUS IssueMgmtCmd(HBA_NAME host, HBA_NAME targetPort, void* request, uint32_t requestLength, void* response,
                        uint32_t* responseLength, uint32_t timeoutSeconds)
 {
+    if (responseLength == nullptr || missingBuffer(request, requestLength) || missingBuffer(response, *responseLength))
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] {
         const ct::Frame frame{{static_cast<uint8_t*>(request), requestLength}};
         ct::Response answer{.room = {static_cast<uint8_t*>(response), *responseLength}};

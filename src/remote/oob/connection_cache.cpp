@@ -163,6 +163,8 @@ RM_STATUS OOB_TvnOBTcpSockUninit()
 
 RM_STATUS OOB_TvnOBTcpSockOpenRemoteHost(uint32_t* connection, RM_IP_INFO remote, uint32_t localPort, uint32_t forceNew)
 {
+    if (connection == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return guarded(
         [&] { return oob::cache.open(*connection, remote, static_cast<uint16_t>(localPort), forceNew != 0); });
 }
@@ -180,6 +182,8 @@ uint32_t OOB_TvnOBTcpSockOpenCacheControl(uint32_t control)
 RM_STATUS OOB_SendMgmtCommand(uint32_t connection, void* /*context*/, const void* request, uint32_t requestLength,
                               void* response, uint32_t* responseLength, uint32_t timeoutSeconds)
 {
+    if (responseLength == nullptr || missingBuffer(request, requestLength) || missingBuffer(response, *responseLength))
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] {
         const oob::Reply reply =
             oob::TvnOBTcpSockSendReq(connection, {static_cast<const uint8_t*>(request), requestLength},

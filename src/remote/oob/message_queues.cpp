@@ -1,9 +1,11 @@
 // System V message queues, for the hosting process to wake its own threads with.
 #include "base/clock.h"
+#include "frame/guarded.h"
 
 #include <rized/out_of_band.h>
 
 #include <array>
+#include <cerrno>
 #include <mutex>
 #include <sys/msg.h>
 
@@ -32,6 +34,10 @@ using namespace rized;
 
 int32_t CreateMsgQueue(int32_t* key, int32_t* queue)
 {
+    if (anyNull({key, queue})) {
+        errno = EINVAL;
+        return -1;
+    }
     for (;;) {
         *key = nextQueueKey();
         *queue = ::msgget(*key, IPC_CREAT | IPC_EXCL | kQueueMode);

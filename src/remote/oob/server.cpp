@@ -253,6 +253,8 @@ using namespace rized;
 RM_STATUS OOB_RegisterForCTEventsFunc(uint32_t port, uint16_t /*unused*/, RM_OOB_RECEIVE_CALLBACK callback,
                                       void* /*context*/, RM_STATUS* result)
 {
+    if (result == nullptr)
+        return RM_STATUS_ERROR_ARG;
     *result = guarded([&] {
         const auto chosen = static_cast<uint16_t>(port <= oob::kLastReservedPort ? RM_OOB_DEFAULT_PORT : port);
         return callback == nullptr ? RM_STATUS_ERROR_ARG : oob::server.start(chosen, callback);
@@ -271,6 +273,8 @@ RM_STATUS OOB_UnregisterForCTEventsFunc(uint32_t /*unused*/)
 RM_STATUS OOB_SendMgmtResponseCommandFunc(uint32_t /*unused*/, const void* response, uint32_t length, uint32_t tag,
                                           uint32_t connection)
 {
+    if (missingBuffer(response, length))
+        return RM_STATUS_ERROR_ARG;
     const RM_STATUS status = guarded([&] {
         return oob::server.respond(connection, tag, {static_cast<const uint8_t*>(response), length});
     });
@@ -280,5 +284,7 @@ RM_STATUS OOB_SendMgmtResponseCommandFunc(uint32_t /*unused*/, const void* respo
 
 RM_STATUS OOB_GetConnIpAddress(uint32_t connection, RM_IP_INFO* address)
 {
+    if (address == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] { return oob::server.peerOf(connection, *address); });
 }

@@ -86,10 +86,14 @@ using namespace rized;
 
 void swapAttrBlock(void* block, uint32_t /*unused*/, uint16_t direction)
 {
+    if (block == nullptr)
+        return;
     swapBlock(block, direction, numberWidth);
 }
 
 void swapAttrBlock2(void* block, uint32_t /*unused*/, uint16_t direction, uint32_t kind)
 {
+    if (block == nullptr)
+        return;
     swapBlock(block, direction, [=](AttrId id) { return secondFormNumberWidth(kind, id); });
 }

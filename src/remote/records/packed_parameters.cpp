@@ -1,5 +1,6 @@
 // The FCoE ASIC's parameter records as streams without padding. One list of fields serves both directions.
 #include "base/bytes.h"
+#include "frame/guarded.h"
 
 #include <rized/remote_records.h>
 
@@ -100,50 +101,70 @@ using namespace rized;
 
 void PackAddlCeeParams(const RM_ADDL_CEE_PARAMS* record, void* stream)
 {
+    if (anyNull({record, stream}))
+        return;
     walkCeeParams(packer(stream), *record);
 }
 
 void UnpackAddlCeeParams(const void* stream, RM_ADDL_CEE_PARAMS* record)
 {
+    if (anyNull({stream, record}))
+        return;
     walkCeeParams(unpacker(stream), *record);
 }
 
 void* PackEtsPg(const RM_ETS_PG* record, void* stream)
 {
+    if (anyNull({record, stream}))
+        return nullptr;
     return walkPriorityGroups(packer(stream), *record).position;
 }
 
 const void* UnpackEtsPg(const void* stream, RM_ETS_PG* record)
 {
+    if (anyNull({stream, record}))
+        return nullptr;
     return walkPriorityGroups(unpacker(stream), *record).position;
 }
 
 void PackEtsGetPgInfo(const RM_ETS_PG_INFO* record, void* stream)
 {
+    if (anyNull({record, stream}))
+        return;
     walkPriorityGroupInfo(packer(stream), *record);
 }
 
 void UnpackEtsGetPgInfo(const void* stream, RM_ETS_PG_INFO* record)
 {
+    if (anyNull({stream, record}))
+        return;
     walkPriorityGroupInfo(unpacker(stream), *record);
 }
 
 void PackFCoEFIPParams(const RM_GORVIK_FIP_PARAMS* record, void* stream)
 {
+    if (anyNull({record, stream}))
+        return;
     walkFipParams(packer(stream), *record);
 }
 
 void UnpackFCoEFIPParams(const void* stream, RM_GORVIK_FIP_PARAMS* record)
 {
+    if (anyNull({stream, record}))
+        return;
     walkFipParams(unpacker(stream), *record);
 }
 
 void PackFcfList(const RM_GORVIK_FCF_LIST* record, void* stream)
 {
+    if (anyNull({record, stream}))
+        return;
     walkFcfList(packer(stream), *record);
 }
 
 void UnpackFcfList(const void* stream, RM_GORVIK_FCF_LIST* record)
 {
+    if (anyNull({stream, record}))
+        return;
     walkFcfList(unpacker(stream), *record);
 }

@@ -1,5 +1,6 @@
 // The FCP target mapping of a remote host, which arrives big-endian.
 #include "base/bytes.h"
+#include "frame/guarded.h"
 #include "frame/log.h"
 
 #include <rized/remote_records.h>
@@ -42,6 +43,8 @@ using namespace rized;
 
 uint32_t SwapRcvdGftmData(void* destination, const void* source, int64_t length)
 {
+    if (length != 0 && anyNull({destination, source}))
+        return 0;
     trace(Log::Entry, "\n\nSwapRcvdGftmData:");
     const auto size = static_cast<size_t>(length);
     if (length < 0 || size % kEntrySize != 0) {

@@ -147,11 +147,15 @@ RM_STATUS RRM_QueryHBA(HBA_NAME host, HBA_NAME targetPort)
 
 RM_STATUS RRM_DownloadFirmware(HBA_NAME host, HBA_NAME targetPort, const char* resourceName, uint32_t control)
 {
+    if (resourceName == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] { return downloadFirmware({host, targetPort}, resourceName, control); });
 }
 
 RM_STATUS RRM_DiagDownloadFirmware(HBA_NAME host, HBA_NAME targetPort, const char* resourceName, uint32_t parameter,
                                    uint32_t* result)
 {
+    if (anyNull({resourceName, result}))
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] { return diagDownloadFirmware({host, targetPort}, resourceName, parameter, *result); });
 }

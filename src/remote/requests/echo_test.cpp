@@ -71,5 +71,7 @@ using namespace rized;
 
 RM_STATUS RRM_Test(HBA_NAME host, HBA_NAME targetPort, RM_CT_TEST_PARAMS* params)
 {
+    if (params == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] { return runEchoTest({host, targetPort}, *params); });
 }

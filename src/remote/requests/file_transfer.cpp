@@ -117,5 +117,7 @@ using namespace rized;
 RM_STATUS RRM_SendSoftwareResource(HBA_NAME host, HBA_NAME targetPort, const char* resourceName, const char* fileName,
                                    uint32_t /*unused*/)
 {
+    if (anyNull({resourceName, fileName}))
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] { return sendFile({host, targetPort}, resourceName, fileName); });
 }

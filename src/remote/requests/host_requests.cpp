@@ -67,6 +67,8 @@ using namespace rized;
 
 RM_STATUS RRM_RegisterWithManagementHost(RM_IP_INFO managementHost, const char* hostName, uint8_t unregister)
 {
+    if (hostName == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] {
         trace(Log::Entry, "\nRRM_RegisterWithManagementHost %s ", unregister != 0 ? "(unregister):" : ":");
         HostRequest request{managementHost, ct::Command::RegisterWithManagementHost, kHostNameOffset + kHostNameSize};

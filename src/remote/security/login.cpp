@@ -132,9 +132,7 @@ using namespace rized;
 
 RM_STATUS SM_AuthenticateUser(const char* userName, const char* password, uint32_t* group)
 {
-    return guarded([&] {
-        if (userName == nullptr || password == nullptr)
-            return RM_STATUS_ERROR_BAD_CREDENTIALS;
-        return logIn({userName, password}, *group);
-    });
+    if (anyNull({userName, password, group}))
+        return RM_STATUS_ERROR_ARG;
+    return guarded([&] { return logIn({userName, password}, *group); });
 }

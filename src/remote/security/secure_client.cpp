@@ -117,6 +117,8 @@ using namespace rized;
 
 RM_STATUS SM_FormatSecurityClient(void** frame, uint32_t* length, const uint8_t key[RM_REQUEST_KEY_SIZE])
 {
+    if (anyNull({frame, length, key}) || missingBuffer(*frame, *length))
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] {
         const ct::Frame command{{static_cast<uint8_t*>(*frame), *length}};
         RequestKey requestKey{};

@@ -134,6 +134,8 @@ using namespace rized;
 
 RM_STATUS SM_GetSecureRequestKey(uint32_t mode, uint8_t key[RM_REQUEST_KEY_SIZE])
 {
+    if (key == nullptr)
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] {
         if (!getSecureEnabled())
             return RM_STATUS_ERROR_SECURE_MGMT_DISABLED;
@@ -152,6 +154,8 @@ RM_STATUS SM_GetSecureRequestKey(uint32_t mode, uint8_t key[RM_REQUEST_KEY_SIZE]
 
 RM_STATUS SM_EnforceSecurityServer(void* frame, uint32_t* length)
 {
+    if (length == nullptr || missingBuffer(frame, *length))
+        return RM_STATUS_ERROR_ARG;
     return guarded([&] {
         if (!getSecureEnabled())
             return RM_STATUS_OK;
