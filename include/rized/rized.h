@@ -3,6 +3,7 @@
  *
  * Call LRM_InitLib first, as root, and LRM_ExitLib last. In between, any thread may call any function. Records and
  * buffers belong to the caller and are in host byte order, and a pointer may be null only where its function says so.
+ * Any other null pointer gives RM_STATUS_ERROR_ARG, unless the function's comment names another status.
  */
 #ifndef RIZED_RIZED_H
 #define RIZED_RIZED_H

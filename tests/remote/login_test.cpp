@@ -83,6 +83,15 @@ TEST(Login, NeedsTheRightPasswordOfALiveAccount)
     EXPECT_EQ(statusOf("ada", std::string(64, 'p')), 165U);
 }
 
+// A good login is where a missing group word was written through.
+TEST(Login, RefusesAMissingGroupWordAlsoForAGoodPassword)
+{
+    installAccounts();
+    ASSERT_EQ(statusOf("ada"), 0U);
+    EXPECT_EQ(SM_AuthenticateUser("ada", kPassword, nullptr), 4U);
+    EXPECT_EQ(RM_AuthenticateUser("ada", kPassword, nullptr), 4U);
+}
+
 TEST(Login, FollowsWhateverThePamStackSays)
 {
     installAccounts();
