@@ -22,13 +22,15 @@ constexpr Sha1::State kInitialState{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x103254
 // The round's logical function plus its constant.
 constexpr uint32_t mix(size_t round, uint32_t b, uint32_t c, uint32_t d)
 {
-    if (round < 20)
-        return (d ^ (b & (c ^ d))) + 0x5A827999;
-    if (round < 40)
-        return (b ^ c ^ d) + 0x6ED9EBA1;
-    if (round < 60)
-        return ((b & c) | (d & (b | c))) + 0x8F1BBCDC;
-    return (b ^ c ^ d) + 0xCA62C1D6;
+    const uint32_t constant = sha1::kRoundConstants[round / sha1::kRoundsPerFunction];
+    switch (round / sha1::kRoundsPerFunction) {
+    case 0:
+        return (d ^ (b & (c ^ d))) + constant;
+    case 2:
+        return ((b & c) | (d & (b | c))) + constant;
+    default:
+        return (b ^ c ^ d) + constant;
+    }
 }
 
 void compressBlock(Sha1::State& state, ByteView block)

@@ -10,10 +10,6 @@
 namespace rized::sha1 {
 namespace {
 
-constexpr size_t kGroups = 20;
-constexpr size_t kGroupsPerFunction = 5;
-constexpr std::array<uint32_t, 4> kConstants{0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xCA62C1D6};
-
 // A lane for each of A to D, A first; E apart.
 struct Lanes {
     uint32x4_t abcd;
@@ -34,7 +30,7 @@ template <size_t kGroup>
         const uint32x4_t mixed = vsha1su0q_u32(words, lanes.words[(kGroup + 1) % 4], lanes.words[(kGroup + 2) % 4]);
         words = vsha1su1q_u32(mixed, lanes.words[(kGroup + 3) % 4]);
     }
-    const uint32x4_t withConstant = vaddq_u32(words, vdupq_n_u32(kConstants[kGroup / kGroupsPerFunction]));
+    const uint32x4_t withConstant = vaddq_u32(words, vdupq_n_u32(kRoundConstants[kGroup / kGroupsPerFunction]));
     const uint32_t nextE = vsha1h_u32(vgetq_lane_u32(lanes.abcd, 0));
     if constexpr (kGroup / kGroupsPerFunction == 0)
         lanes.abcd = vsha1cq_u32(lanes.abcd, lanes.e, withConstant);

@@ -10,11 +10,8 @@
 namespace rized::sha1 {
 namespace {
 
-// Each group of four rounds takes a vector of four message words and gives the next.
-constexpr size_t kGroups = 20;
-constexpr size_t kGroupsPerFunction = 5;
-
-// The instructions keep A in the highest lane, then B, C and D, and E in the highest lane of a vector of its own.
+// Each group of four rounds takes a vector of four message words and gives the next. The instructions keep A in the
+// highest lane, then B, C and D, and E in the highest lane of a vector of its own.
 struct Lanes {
     __m128i abcd;
     __m128i e;
