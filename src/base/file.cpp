@@ -2,6 +2,7 @@
 #include "base/file.h"
 
 #include "base/descriptor.h"
+#include "base/path_walk.h"
 #include "base/scope_exit.h"
 #include "base/text.h"
 
@@ -20,75 +21,109 @@ namespace {
 
 std::atomic<unsigned> gTemporaryFiles{0};
 
-std::string followLinks(const std::string& path)
-{
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) != nullptr ? resolved : path;
-}
-
-// Creation is exclusive, so a link that someone has put under the name is never followed.
-Descriptor createBeside(const std::string& path, mode_t mode, std::string& name)
-{
-    for (;;) {
-        name = formatText("%s.%d.%u.tmp", path.c_str(), ::getpid(), gTemporaryFiles++);
-        Descriptor file = createNewFile(name, mode);
-        if (file || errno != EEXIST)
-            return file;
-    }
-}
-
-bool copyAccessRights(const std::string& from, const struct stat& rights, const Descriptor& to)
-{
-    if (::fchown(to.get(), rights.st_uid, rights.st_gid) != 0 || ::fchmod(to.get(), rights.st_mode & ALLPERMS) != 0)
-        return false;
-
-    constexpr const char* kAccessList = "system.posix_acl_access";
-    Bytes list(XATTR_SIZE_MAX);
-    const ssize_t size = ::lgetxattr(from.c_str(), kAccessList, list.data(), list.size());
-    return size <= 0 || ::fsetxattr(to.get(), kAccessList, list.data(), static_cast<size_t>(size), 0) == 0;
-}
-
-// Writes `content` beside `target` and renames it over the name. `rights` are those of the regular file that stands
-// there, if one does.
-bool replaceWith(const std::string& target, const struct stat* rights, ByteView content, mode_t mode)
-{
-    std::string temporary;
-    Descriptor file = createBeside(target, rights != nullptr ? S_IRUSR | S_IWUSR : mode, temporary);
-    if (!file)
-        return false;
-    ScopeExit discard{[&] {
-        const int reason = errno;
-        ::unlink(temporary.c_str());
-        errno = reason;
-    }};
-
-    if (rights != nullptr && !copyAccessRights(target, *rights, file))
-        return false;
-    if (!file.writeAll(content) || ::fsync(file.get()) != 0 || !file.close())
-        return false;
-    if (::rename(temporary.c_str(), target.c_str()) != 0)
-        return false;
-
-    discard.dismiss();
-    return true;
-}
-
 Descriptor fail(int reason)
 {
     errno = reason;
     return {};
 }
 
-// The open itself settles what the name is now, whatever a look before it saw.
-Descriptor checkedRegular(Descriptor file)
+std::string followLinks(const std::string& path)
 {
-    struct stat status {};
-    if (!file || ::fstat(file.get(), &status) != 0)
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) != nullptr ? resolved : path;
+}
+
+// The directory that `path` names as the kernel finds it, every link followed.
+PlaceInDirectory placeOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {Descriptor::open(".", O_PATH | O_DIRECTORY), path};
+    return {Descriptor::open(slash == 0 ? "/" : path.substr(0, slash), O_PATH | O_DIRECTORY), path.substr(slash + 1)};
+}
+
+// Creation is exclusive, so a link that someone has put under the name is never followed.
+Descriptor createIn(const PlaceInDirectory& place, const std::string& name, mode_t mode, int flags)
+{
+    return Descriptor{
+        ::openat(place.directory.get(), name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode)};
+}
+
+Descriptor createBeside(const PlaceInDirectory& place, mode_t mode, std::string& name)
+{
+    for (;;) {
+        name = formatText("%s.%d.%u.tmp", place.name.c_str(), ::getpid(), gTemporaryFiles++);
+        Descriptor file = createIn(place, name, mode, O_WRONLY);
+        if (file || errno != EEXIST)
+            return file;
+    }
+}
+
+bool copyAccessRights(const PlaceInDirectory& from, const struct stat& rights, const Descriptor& to)
+{
+    if (::fchown(to.get(), rights.st_uid, rights.st_gid) != 0 || ::fchmod(to.get(), rights.st_mode & ALLPERMS) != 0)
+        return false;
+
+    constexpr const char* kAccessList = "system.posix_acl_access";
+    Bytes list(XATTR_SIZE_MAX);
+    const ssize_t size = ::lgetxattr(nameThroughDescriptor(from.directory.get(), from.name).c_str(), kAccessList,
+                                     list.data(), list.size());
+    return size <= 0 || ::fsetxattr(to.get(), kAccessList, list.data(), static_cast<size_t>(size), 0) == 0;
+}
+
+// Writes `content` beside the name and renames it over the name. The rights are those of the regular file that
+// stands there, if one does.
+bool replaceWith(const PlaceInDirectory& target, ByteView content, mode_t mode)
+{
+    if (!target.directory)
+        return false;
+    struct stat rights {};
+    const bool regular = ::fstatat(target.directory.get(), target.name.c_str(), &rights, AT_SYMLINK_NOFOLLOW) == 0 &&
+                         S_ISREG(rights.st_mode);
+
+    std::string temporary;
+    Descriptor file = createBeside(target, regular ? S_IRUSR | S_IWUSR : mode, temporary);
+    if (!file)
+        return false;
+    ScopeExit discard{[&] {
+        const int reason = errno;
+        ::unlinkat(target.directory.get(), temporary.c_str(), 0);
+        errno = reason;
+    }};
+
+    if (regular && !copyAccessRights(target, rights, file))
+        return false;
+    if (!file.writeAll(content) || ::fsync(file.get()) != 0 || !file.close())
+        return false;
+    if (::renameat(target.directory.get(), temporary.c_str(), target.directory.get(), target.name.c_str()) != 0)
+        return false;
+
+    discard.dismiss();
+    return true;
+}
+
+// Opens the regular file that `found`, a descriptor of the walk's, stands for. That very file is opened again
+// through its descriptor, so no name can be swapped in between, and anything but a regular file, a device above all,
+// is refused before any open of it.
+Descriptor openFound(const Descriptor& found, int flags)
+{
+    struct stat facts {};
+    if (!found || ::fstat(found.get(), &facts) != 0)
         return {};
-    if (!S_ISREG(status.st_mode))
+    if (S_ISLNK(facts.st_mode))
+        return fail(ELOOP);
+    if (!S_ISREG(facts.st_mode))
         return fail(EINVAL);
-    // The flag only kept the open from waiting on a FIFO; reads and writes of the file itself may wait.
-    if (::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0)
+
+    // O_TRUNC waits until the descriptor is known to be the regular file.
+    Descriptor file =
+        Descriptor::open(nameThroughDescriptor(found.get()), flags & ~(O_TRUNC | O_CREAT | O_EXCL | O_NOFOLLOW));
+    struct stat opened {};
+    if (!file || ::fstat(file.get(), &opened) != 0)
+        return {};
+    if (opened.st_dev != facts.st_dev || opened.st_ino != facts.st_ino)
+        return fail(EINVAL);
+    if ((flags & O_TRUNC) != 0 && ::ftruncate(file.get(), 0) != 0)
         return {};
     return file;
 }
@@ -114,32 +149,23 @@ bool writeFile(const std::string& path, ByteView content, mode_t mode)
 
 bool replaceFile(const std::string& path, ByteView content, mode_t mode)
 {
-    const std::string target = followLinks(path);
-    struct stat rights {};
-    return replaceWith(target, ::stat(target.c_str(), &rights) == 0 ? &rights : nullptr, content, mode);
+    return replaceWith(placeOf(followLinks(path)), content, mode);
 }
 
 Descriptor openRegularFile(const std::string& path, int flags)
 {
-    // Opening a device can act on it, so a name that is no regular file is refused before the open.
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0)
-        return {};
-    if (S_ISLNK(status.st_mode))
-        return fail(ELOOP);
-    if (!S_ISREG(status.st_mode))
-        return fail(EINVAL);
+    return openFound(walkPath(path, LastName::Followed), flags);
+}
 
-    // O_TRUNC waits until the descriptor is known to be a regular file.
-    Descriptor file = checkedRegular(Descriptor::open(path, (flags & ~(O_TRUNC | O_CREAT)) | O_NOFOLLOW | O_NONBLOCK));
-    if (file && (flags & O_TRUNC) != 0 && ::ftruncate(file.get(), 0) != 0)
-        return {};
-    return file;
+Descriptor openRegularFileAtName(const std::string& path, int flags)
+{
+    return openFound(walkPath(path, LastName::AsItStands), flags);
 }
 
 Descriptor createNewFile(const std::string& path, mode_t mode, int flags)
 {
-    return Descriptor::open(path, flags | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+    const PlaceInDirectory place = walkToDirectory(path);
+    return place.directory ? createIn(place, place.name, mode, flags) : Descriptor{};
 }
 
 Descriptor openForAppend(const std::string& path, mode_t mode)
@@ -162,9 +188,7 @@ std::optional<std::string> readRegularFile(const std::string& path)
 
 bool replaceFileAtName(const std::string& path, ByteView content, mode_t mode)
 {
-    struct stat rights {};
-    const bool regular = ::lstat(path.c_str(), &rights) == 0 && S_ISREG(rights.st_mode);
-    return replaceWith(path, regular ? &rights : nullptr, content, mode);
+    return replaceWith(walkToDirectory(path), content, mode);
 }
 
 std::optional<std::vector<std::string>> listDirectory(const std::string& path)

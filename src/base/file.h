@@ -25,20 +25,24 @@ std::optional<std::string> readTextFile(const std::string& path);
 // it; `mode` applies to a new one.
 [[nodiscard]] bool replaceFile(const std::string& path, ByteView content, mode_t mode);
 
-// For the directories that the management groups may write (the install directory, Dump/, RMRepository/, config/ and
-// misc/), where a member could plant a link, a FIFO or a device under a name that the library, as root, opens next.
-// None of these follows a link at the last component of the path, none waits on a special file, and each takes only a
-// regular file: anything else fails at once, with errno ELOOP for a link and EINVAL for any other kind. Directories
-// higher up the path are the administrators' and are followed.
+// For opening a file by its path as root, where the management groups may write some of the directories (the install
+// directory, Dump/, RMRepository/, config/ and misc/) and a member could plant a link, a FIFO or a device under a name
+// that the library opens next. The path is walked one name at a time: a symbolic link that root owns is followed,
+// wherever it stands, and one that anyone else owns fails with ELOOP, wherever it stands. Only a regular file is taken:
+// anything else fails at once with EINVAL, is never waited on, and a device is never opened. The file that is checked
+// is the file that is opened.
 
 // An existing regular file, opened with these flags (O_RDONLY, O_WRONLY or O_RDWR, with O_APPEND or O_TRUNC).
 Descriptor openRegularFile(const std::string& path, int flags);
-// A new file, created exclusively: a name that is taken, by a link or anything else, fails with EEXIST.
+// The same, but a link at the last name is not followed, whoever made it: for what is handed to another host.
+Descriptor openRegularFileAtName(const std::string& path, int flags);
+// A new file, created exclusively in the directory that the path leads to: a name that is taken, by a link or anything
+// else, fails with EEXIST.
 Descriptor createNewFile(const std::string& path, mode_t mode, int flags = O_WRONLY);
 // For appending, as a log is: the regular file of that name, or a new one.
 Descriptor openForAppend(const std::string& path, mode_t mode);
 std::optional<std::string> readRegularFile(const std::string& path);
-// Writes a temporary file beside `path`, created exclusively, and renames it over the name: whatever stood there, a
+// Writes a temporary file beside the name, created exclusively, and renames it over the name: whatever stood there, a
 // link among them, is replaced and never written through. A regular file that stood there lends its owner, mode and
 // access list; `mode` applies otherwise.
 [[nodiscard]] bool replaceFileAtName(const std::string& path, ByteView content, mode_t mode);

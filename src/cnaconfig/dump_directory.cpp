@@ -32,7 +32,7 @@ RM_STATUS startTransfer(std::string_view name, uint32_t& fileSize)
         return RM_STATUS_ERROR_FILE_NOT_FOUND;
 
     // Only a regular file is handed out: a link could lead anywhere, and a FIFO would hold the transfer's lock.
-    Descriptor file = openRegularFile(std::string{kDumpDirectory}.append("/").append(name), O_RDONLY);
+    Descriptor file = openRegularFileAtName(std::string{kDumpDirectory}.append("/").append(name), O_RDONLY);
     struct stat facts {};
     if (!file || ::fstat(file.get(), &facts) != 0)
         return RM_STATUS_ERROR_FILE_NOT_FOUND;

@@ -4,6 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
+#include <filesystem>
+
 namespace rized::test {
 namespace {
 
@@ -50,8 +53,8 @@ struct Planted {
 };
 
 constexpr Planted kPlanted[] = {
-    {"a link", "ln -s target name", ELOOP},
-    {"a link to nowhere", "ln -s missing name", ELOOP},
+    {"a link", "ln -s target name && chown -h 4001 name", ELOOP},
+    {"a link to nowhere", "ln -s missing name && chown -h 4001 name", ELOOP},
     {"a FIFO", "mkfifo name", EINVAL},
     {"a socket", "python3 -c 'import socket; socket.socket(socket.AF_UNIX).bind(\"name\")'", EINVAL},
     {"a directory", "mkdir name", EINVAL},
@@ -72,6 +75,94 @@ TEST(RegularFile, NoOtherKindIsOpenedReadOrWritten)
         EXPECT_EQ(errno, EEXIST) << planted.kind;
         EXPECT_EQ(fileText("target"), "secret\n") << planted.kind;
         EXPECT_FALSE(fileExists("missing")) << planted.kind;
+    }
+}
+
+// The layout under "top", and what an open of "top/name" then finds. Links are root's unless they are a member's.
+struct Layout {
+    const char* what;
+    const char* command;
+    const char* content; // nullptr: refused
+    int reason;
+};
+
+const Layout kLayouts[] = {
+    {"a regular file", "mkdir top; echo file >top/name", "file\n", 0},
+    {"root's link at the name", "mkdir top; ln -s ../target top/name", "secret\n", 0},
+    {"two of root's links in a row", "mkdir top; ln -s ../second top/name; ln -s target second", "secret\n", 0},
+    {"root's link as a directory", "mkdir real; echo real >real/name; ln -s real top", "real\n", 0},
+    {"root's links all the way up to the kernel's limit",
+     "mkdir top; ln -s l1 top/name; for i in $(seq 1 38); do ln -s l$((i + 1)) top/l$i; done; ln -s ../target top/l39",
+     "secret\n", 0},
+    {"one of root's links past the kernel's limit",
+     "mkdir top; ln -s l1 top/name; for i in $(seq 1 39); do ln -s l$((i + 1)) top/l$i; done; ln -s ../target top/l40",
+     nullptr, ELOOP},
+    {"root's link in a circle", "mkdir top; ln -s name top/name", nullptr, ELOOP},
+    {"a member's link at the name", "mkdir top; ln -s ../target top/name; chown -h 4001 top/name", nullptr, ELOOP},
+    {"a member's link as a directory", "mkdir real; echo real >real/name; ln -s real top; chown -h 4001 top", nullptr,
+     ELOOP},
+    {"root's link to a member's link",
+     "mkdir top; ln -s planted top/name; ln -s ../target top/planted; chown -h 4001 "
+     "top/planted",
+     nullptr, ELOOP},
+    {"root's link through a member's directory link",
+     "mkdir top real; echo real >real/name; ln -s ../way/name top/name; ln -s real way; chown -h 4001 way", nullptr,
+     ELOOP},
+    {"root's link to a FIFO", "mkdir top; mkfifo fifo; ln -s ../fifo top/name", nullptr, EINVAL},
+    {"root's link to a device", "mkdir top; ln -s /dev/null top/name", nullptr, EINVAL},
+    {"root's link to a directory", "mkdir top; ln -s .. top/name", nullptr, EINVAL},
+    {"root's link to nowhere", "mkdir top; ln -s ../missing top/name", nullptr, ENOENT},
+    {"a file on the way", "echo file >top", nullptr, ENOTDIR},
+};
+
+TEST(RegularFile, FollowsRootsLinksAndNoOneElses)
+{
+    const std::string here = std::filesystem::current_path();
+    for (const Layout& layout : kLayouts) {
+        shell("rm -rf ./*; echo secret >target; " + std::string{layout.command});
+        for (const std::string& path : {"top/name"s, here + "/top/name"}) {
+            const Descriptor file = openRegularFile(path, O_RDONLY);
+            if (layout.content != nullptr) {
+                EXPECT_EQ(file ? file.readToEnd() : std::nullopt, layout.content) << layout.what << " " << path;
+            } else {
+                EXPECT_FALSE(file) << layout.what << " " << path;
+                EXPECT_EQ(errno, layout.reason) << layout.what << " " << path << ": " << std::strerror(errno);
+            }
+        }
+    }
+}
+
+// Files are made, replaced and appended to only in a directory that the path reaches through root's links alone.
+TEST(RegularFile, IsMadeOnlyWhereRootsLinksLead)
+{
+    shell("mkdir real; ln -s real roots; ln -s real members; chown -h 4001 members");
+    EXPECT_TRUE(createNewFile("roots/new", 0600));
+    EXPECT_TRUE(replaceFileAtName("roots/replaced", bytesOf("replaced"sv), 0600));
+    EXPECT_TRUE(openForAppend("roots/log", 0600).writeAll(bytesOf("logged"sv)));
+    EXPECT_THAT(listDirectory("real").value(), testing::ElementsAre("log", "new", "replaced"));
+
+    EXPECT_FALSE(createNewFile("members/new2", 0600));
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_FALSE(replaceFileAtName("members/replaced", bytesOf("planted"sv), 0600));
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_FALSE(openForAppend("members/log", 0600));
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_THAT(listDirectory("real").value(), testing::ElementsAre("log", "new", "replaced"));
+    EXPECT_EQ(fileText("real/replaced"), "replaced");
+    EXPECT_EQ(fileText("real/log"), "logged");
+}
+
+// What is handed to another host is the file at the name itself: root's link on the way is followed, and no link at
+// the name, whoever made it.
+TEST(RegularFile, AtTheNameIsNoLink)
+{
+    shell("mkdir real; echo file >real/file; ln -s file real/link; ln -s real roots; ln -s real members; "
+          "chown -h 4001 members");
+    EXPECT_EQ(openRegularFileAtName("roots/file", O_RDONLY).readToEnd(), "file\n");
+    EXPECT_TRUE(openRegularFile("roots/link", O_RDONLY));
+    for (const char* path : {"roots/link", "members/file"}) {
+        EXPECT_FALSE(openRegularFileAtName(path, O_RDONLY)) << path;
+        EXPECT_EQ(errno, ELOOP) << path;
     }
 }
 

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <unistd.h>
+
 namespace rized::test {
 
 void putFile(const std::string& path, std::string_view content)
@@ -18,6 +21,15 @@ void putFile(const std::string& path, std::string_view content)
 void putFile(const std::string& path, ByteView content)
 {
     sim::writeFile(path, charsOf(content));
+}
+
+void putLink(const std::string& target, const std::string& path, uid_t owner)
+{
+    const std::filesystem::path link{path};
+    if (link.has_parent_path())
+        std::filesystem::create_directories(link.parent_path());
+    std::filesystem::create_symlink(target, link);
+    ASSERT_EQ(::lchown(path.c_str(), owner, static_cast<gid_t>(-1)), 0) << path;
 }
 
 std::string fileText(const std::string& path)

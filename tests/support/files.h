@@ -5,12 +5,21 @@
 
 #include <functional>
 #include <string>
+#include <sys/types.h>
 
 namespace rized::test {
 
 // Makes the missing directories too.
 void putFile(const std::string& path, std::string_view content);
 void putFile(const std::string& path, ByteView content);
+
+// Who made a symbolic link: the library follows root's and no one else's. Any id but 0 stands for a member of a
+// management group, who may write some of the library's directories.
+inline constexpr uid_t kRootId = 0;
+inline constexpr uid_t kMemberId = 4001;
+
+// A symbolic link at `path` to `target`, owned by `owner`; the missing directories are made too.
+void putLink(const std::string& target, const std::string& path, uid_t owner);
 
 // Empty when there is no such file.
 std::string fileText(const std::string& path);

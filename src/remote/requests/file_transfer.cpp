@@ -25,7 +25,7 @@ Descriptor OpenLocalFile(std::string_view fileName, const std::string& path)
     // Until the library is started there is no repository, and the name alone could be any file of the host. The
     // management groups may write the repository, so a link there is not followed, nor a pipe waited on.
     const bool leavesRepository = clientRepository.empty() || std::ranges::count(splitFields(fileName, '/'), "..") != 0;
-    Descriptor file = leavesRepository ? Descriptor{} : openRegularFile(path, O_RDONLY);
+    Descriptor file = leavesRepository ? Descriptor{} : openRegularFileAtName(path, O_RDONLY);
     if (file) {
         trace(Log::RemoteFiles, "\nFile Open OK:   file=%s", path.c_str());
     } else {

@@ -110,7 +110,7 @@ std::vector<Descriptor> openChildren(const std::string& directory)
     for (const std::string& name : listDirectory(directory).value_or(Arguments{})) {
         if (name.starts_with('.'))
             continue;
-        Descriptor file = openRegularFile(std::string{directory}.append("/").append(name), O_RDONLY);
+        Descriptor file = openRegularFileAtName(std::string{directory}.append("/").append(name), O_RDONLY);
         struct stat status {};
         if (file && ::fstat(file.get(), &status) == 0 && status.st_nlink == 1)
             files.push_back(std::move(file));

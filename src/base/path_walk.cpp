@@ -1,0 +1,139 @@
+// Reaching what a path names one name at a time, following only the symbolic links that root owns.
+#include "base/path_walk.h"
+
+#include "base/text.h"
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace rized {
+namespace {
+
+constexpr uid_t kRoot = 0;
+
+Descriptor fail(int reason)
+{
+    errno = reason;
+    return {};
+}
+
+Descriptor lookUp(int directory, const std::string& name)
+{
+    return Descriptor{::openat(directory, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)};
+}
+
+Descriptor startOf(std::string_view path)
+{
+    return Descriptor::open(path.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY);
+}
+
+// The names still to look up, the next one last, so that a link's target takes the link's place. A path that ends in
+// a slash names a directory, so "." stands after its last name.
+using Names = std::vector<std::string>;
+
+void pushNames(std::string_view path, Names& pending)
+{
+    if (path.ends_with('/') && path.find_first_not_of('/') != std::string_view::npos)
+        pending.emplace_back(".");
+    const std::vector<std::string_view> names = splitWords(path, "/");
+    for (auto name = names.rbegin(); name != names.rend(); ++name)
+        pending.emplace_back(*name);
+}
+
+// What a link says, read through the descriptor that was checked: a link put in its place since is never read.
+std::optional<std::string> targetOf(const Descriptor& link)
+{
+    std::array<char, PATH_MAX> target{};
+    const ssize_t size = ::readlinkat(link.get(), "", target.data(), target.size());
+    if (size < 0)
+        return std::nullopt;
+    if (static_cast<size_t>(size) == target.size()) {
+        errno = ENAMETOOLONG;
+        return std::nullopt;
+    }
+    if (size == 0) {
+        errno = ENOENT;
+        return std::nullopt;
+    }
+    return std::string{target.data(), static_cast<size_t>(size)};
+}
+
+Descriptor walk(Descriptor at, Names pending, LastName last)
+{
+    int linksFollowed = 0;
+    while (at && !pending.empty()) {
+        const std::string name = std::move(pending.back());
+        pending.pop_back();
+        const bool isLast = pending.empty();
+
+        Descriptor next = lookUp(at.get(), name);
+        struct stat facts {};
+        if (!next || ::fstat(next.get(), &facts) != 0)
+            return {};
+
+        if (S_ISLNK(facts.st_mode)) {
+            if (isLast && last == LastName::AsItStands)
+                return next;
+            if (facts.st_uid != kRoot || ++linksFollowed > kMostLinksFollowed)
+                return fail(ELOOP);
+            const std::optional<std::string> target = targetOf(next);
+            if (!target)
+                return {};
+            // A relative target goes on from the directory that holds the link.
+            if (target->starts_with('/'))
+                at = startOf(*target);
+            pushNames(*target, pending);
+            continue;
+        }
+        if (!isLast && !S_ISDIR(facts.st_mode))
+            return fail(ENOTDIR);
+        at = std::move(next);
+    }
+    return at;
+}
+
+} // namespace
+
+Descriptor walkPath(const std::string& path, LastName last)
+{
+    if (path.empty())
+        return fail(ENOENT);
+    Names pending;
+    pushNames(path, pending);
+    return walk(startOf(path), std::move(pending), last);
+}
+
+PlaceInDirectory walkToDirectory(const std::string& path)
+{
+    if (path.empty())
+        return {fail(ENOENT), {}};
+    Names pending;
+    pushNames(path, pending);
+    if (pending.empty() || pending.front() == "." || pending.front() == "..")
+        return {fail(EISDIR), {}};
+    std::string name = std::move(pending.front());
+    pending.erase(pending.begin());
+
+    Descriptor directory = walk(startOf(path), std::move(pending), LastName::Followed);
+    struct stat facts {};
+    if (!directory || ::fstat(directory.get(), &facts) != 0)
+        return {};
+    if (!S_ISDIR(facts.st_mode))
+        return {fail(ENOTDIR), {}};
+    return {std::move(directory), std::move(name)};
+}
+
+std::string nameThroughDescriptor(int descriptor, std::string_view below)
+{
+    std::string name = formatText("/proc/self/fd/%d", descriptor);
+    if (!below.empty())
+        name.append("/").append(below);
+    return name;
+}
+
+} // namespace rized

@@ -1,0 +1,37 @@
+// Reaching what a path names one name at a time, through descriptors, following only the symbolic links that root
+// owns. Every link that someone else makes is owned by them, so a link that a member of a management group plants in
+// a directory that the groups may write is never followed, wherever it stands in the path.
+#pragma once
+
+#include "base/descriptor.h"
+
+#include <string>
+#include <string_view>
+
+namespace rized {
+
+// The kernel's own limit of links followed in one path.
+inline constexpr int kMostLinksFollowed = 40;
+
+enum class LastName {
+    Followed,   // a link of root's at the last name is followed, as on the way
+    AsItStands, // the last name is taken as it stands, a link too
+};
+
+// An O_PATH descriptor of what the path names. A link owned by anyone but root, or more links than the kernel would
+// follow, fails with ELOOP; a name on the way that is no directory with ENOTDIR. Each name is looked up from the
+// descriptor of the directory before it, so that what is checked is what is reached: no rename meanwhile can swap it.
+Descriptor walkPath(const std::string& path, LastName last);
+
+// An O_PATH descriptor of the directory that holds the last name of the path, reached as walkPath reaches it, and that
+// name, which is neither empty, "." nor "..": a path that ends in one of them fails with EISDIR.
+struct PlaceInDirectory {
+    Descriptor directory;
+    std::string name;
+};
+PlaceInDirectory walkToDirectory(const std::string& path);
+
+// The name by which this process reaches a file through its descriptor, as the kernel's proc file system offers it.
+std::string nameThroughDescriptor(int descriptor, std::string_view below = {});
+
+} // namespace rized
