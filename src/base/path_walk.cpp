@@ -27,9 +27,11 @@ Descriptor lookUp(int directory, const std::string& name)
     return Descriptor{::openat(directory, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)};
 }
 
+// The root is reached through the process's own entry in the proc file system, which the reopening of the file needs
+// as well: an emulator that runs the library over a tree of its own libraries redirects the name "/" into that tree.
 Descriptor startOf(std::string_view path)
 {
-    return Descriptor::open(path.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY);
+    return Descriptor::open(path.starts_with('/') ? "/proc/self/root" : ".", O_PATH | O_DIRECTORY);
 }
 
 // The names still to look up, the next one last, so that a link's target takes the link's place. A path that ends in
