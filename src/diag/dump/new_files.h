@@ -1,5 +1,6 @@
 // New files in the dump directory. The management groups may write that directory, so a member could put a link, a
-// FIFO or a device under the name of the next dump: such a name is replaced, and never written through or waited on.
+// FIFO or a device under the name of the next dump: such a name, a link of root's too, is replaced, and never written
+// through or waited on.
 #pragma once
 
 #include "base/descriptor.h"
