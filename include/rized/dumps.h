@@ -183,7 +183,8 @@ RIZED_API RM_STATUS LRM_DeleteDumpFiles(HBA_NAME port);
  * @param fileSize out, BIG-ENDIAN.
  * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG, leaving the transfer as it was, for a null pointer (`data` may be null
  *         when `*length` is 0);
- *         RM_STATUS_ERROR_FILE_NOT_FOUND; RM_STATUS_ERROR for a failed read or when no transfer is open.
+ *         RM_STATUS_ERROR_FILE_NOT_FOUND, also for a name that is no regular file or is a symbolic link, even
+ *         root's; RM_STATUS_ERROR for a failed read or when no transfer is open.
  */
 RIZED_API RM_STATUS CRM_GetDumpFile(const char* name, uint32_t position, void* data, uint32_t* length,
                                     uint32_t* fileSize);

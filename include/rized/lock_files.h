@@ -19,7 +19,7 @@ RIZED_BEGIN_DECLS
  * The caller gives the descriptor back with RM_closeSemaphore.
  *
  * @return RM_LOCK_DONE; RM_LOCK_FAILED, without waiting, when the file cannot be opened or is no regular file (a
- *         link under its name is never followed); RM_STATUS_ERROR_DUMP_CREATE (33) when the directory cannot be
+ *         link is followed only if root made it); RM_STATUS_ERROR_DUMP_CREATE (33) when the directory cannot be
  *         created.
  */
 RIZED_API uint32_t RM_createSemaphore(uint32_t unused, const char* name, int* descriptor);

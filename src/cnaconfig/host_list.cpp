@@ -58,7 +58,8 @@ RM_STATUS editList(Edit edit)
     if (!lock)
         return RM_STATUS_ERROR;
 
-    // The administrator groups may write the install directory: a link there is neither read nor written through.
+    // The administrator groups may write the install directory: only root's link there is read through, and none is
+    // written through, as the new list takes the name.
     const std::string path = std::string{kInstallDir} + "hbahosts.lst";
     const std::optional<std::string> list = readRegularFile(path);
     if (!list && errno != ENOENT)

@@ -27,8 +27,8 @@ struct Request {
     std::string file;
 };
 
-// The caller may name a file in a directory that the management groups may write, as the dump directory: a link or a
-// special file that stands under the name is refused, never followed or waited on.
+// The caller may name a file in a directory that the management groups may write, as the dump directory: a link that
+// anyone but root made, or a special file, is refused, never followed or waited on.
 Stream openOutput(const std::string& path)
 {
     constexpr mode_t kNewFileMode = 0666; // less the umask, as for any file that a program creates

@@ -22,9 +22,9 @@ constexpr int kLockAttempts = 5;
 constexpr mode_t kDirectoryMode = 0; // only root enters it
 constexpr mode_t kFileMode = 0700;
 
-// The regular file of that name, or a new one. The management groups may write the lock files, so a link, FIFO or
-// device under the name is refused and never followed. Another process may create or remove the file between the
-// two opens; a few turns settle that.
+// The regular file of that name, or a new one. The management groups may write the lock files, so a link that anyone
+// but root made, a FIFO or a device under the name is refused. Another process may create or remove the file between
+// the two opens; a few turns settle that.
 Descriptor openLockFile(const std::string& path)
 {
     constexpr int kTurns = 3;

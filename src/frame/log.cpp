@@ -29,8 +29,8 @@ public:
     // The later folders are gone by now, and a straggler finds no log rather than a closed one.
     ~LogStream() { LogFp = nullptr; }
 
-    // Null when the file cannot be opened. The management groups may write the install directory's files, so the
-    // log is only ever a regular file, never what a link under its name points to.
+    // Null when the file cannot be opened. The management groups may write the install directory, so the log is only
+    // ever a regular file, reached through no link but root's: an administrator may keep it elsewhere through one.
     std::FILE* redirectTo(const std::string& path)
     {
         Descriptor opened = openForAppend(path, DEFFILEMODE);

@@ -68,7 +68,8 @@ void processLine(OptionWords& options, std::string_view line, const std::string&
 
 void readInto(OptionWords& options, const std::string& path)
 {
-    // Only a regular file is read: a FIFO planted under the name must not hold up start-up.
+    // Only a regular file is read, through no link but root's: a member's link would show the caller a word of each
+    // line of any file, and a FIFO planted under the name must not hold up start-up.
     const auto content = readRegularFile(path);
     if (!content) {
         rm_printf("\nFile Open Error:   file=%s", path.c_str());

@@ -62,8 +62,8 @@ void dropPendingChange(CTvnWWN& record)
 std::vector<CTvnWWN> ReadExecute(size_t count, LogFile& log)
 {
     std::vector<CTvnWWN> records(count);
-    // The management groups may write the repository: only a regular file is read, so a FIFO cannot hold the caller,
-    // nor the lock of a writer.
+    // The management groups may write the repository: only a regular file is read, through no link but root's, so a
+    // FIFO cannot hold the caller, nor the lock of a writer.
     const Descriptor file = openRegularFile(kStateFile, O_RDONLY);
     for (CTvnWWN& record : records) {
         IOBuffer buffer{};

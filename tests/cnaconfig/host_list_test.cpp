@@ -1,4 +1,5 @@
 // The list of remote hosts.
+#include "base/text.h"
 #include "cnaconfig/host_entry.h"
 #include "support/at_once.h"
 #include "support/files.h"
@@ -75,16 +76,23 @@ TEST(HostList, ABadNameOrAFullDiskLeavesTheListAlone)
     EXPECT_EQ(fileText(kList), line("10.0.0.5", "alpha"));
 }
 
-TEST(HostList, ALinkOrAFifoInItsPlaceIsNeitherFollowedNorWaitedOn)
+// A member's link or FIFO in its place is neither followed nor waited on. Root's link is read, and the new list then
+// takes the name, so that root's file is never written through either.
+TEST(HostList, IsReadThroughRootsLinkButNeverThroughAMembersNorFromAFifo)
 {
     sim::installHost("empty");
     putFile("/root/hosts", line("10.0.0.5", "alpha"));
+    const auto add = [] { return CRM_AddOrReplaceHostInHostFile(ipAddress("10.0.0.6"), "beta"); };
     for (const char* planted : {"ln -s /root/hosts", "mkfifo"}) {
-        shell(std::string{planted} + " " + kList);
-        const auto add = [] { return CRM_AddOrReplaceHostInHostFile(ipAddress("10.0.0.6"), "beta"); };
+        shell(formatText("%s %s; chown -h %u %s", planted, kList, kMemberId, kList));
         EXPECT_EQ(resultAtOnce(add, {kList}), 1U) << planted;
         std::filesystem::remove(kList);
     }
+
+    putLink("/root/hosts", kList, kRootId);
+    EXPECT_EQ(add(), 0U);
+    EXPECT_EQ(shell(std::string{"stat -c %F "} + kList), "regular file\n");
+    EXPECT_EQ(fileText(kList), line("10.0.0.5", "alpha") + line("10.0.0.6", "beta"));
     EXPECT_EQ(fileText("/root/hosts"), line("10.0.0.5", "alpha"));
 }
 

@@ -36,7 +36,8 @@ TEST(ObjectConsole, WritesListsReadsAndDeletes)
     EXPECT_THAT(run(5, "/own/note", "no/out"), EndsWith("ObjectSize: 8 bytes\nError opening file no/out:\n1"));
     // The output may lie in a directory that a management group may write, such as the dump directory.
     putFile("target", "secret");
-    shell("ln -s target link; mkfifo fifo");
+    putLink("target", "link", kMemberId);
+    shell("mkfifo fifo");
     for (const std::string planted : {"link", "fifo"}) {
         std::string output;
         promptly([&] {
@@ -46,6 +47,10 @@ TEST(ObjectConsole, WritesListsReadsAndDeletes)
         EXPECT_THAT(output, EndsWith("Error opening file " + planted + ":\n1"));
     }
     EXPECT_EQ(fileText("target"), "secret");
+    putFile("mine", "earlier content");
+    putLink("mine", "own", kRootId);
+    EXPECT_THAT(run(5, "/own/note", "own"), EndsWith("8 bytes written\n0"));
+    EXPECT_EQ(fileText("mine"), "12345678") << "through root's own link";
     EXPECT_EQ(run(7, "/own/note"), "Deleting ObjectName: /own/note\n0");
     EXPECT_EQ(run(2, "/own/note"), "Error: Cannot find object: /own/note\n3");
 

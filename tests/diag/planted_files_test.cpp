@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 
 namespace rized::test {
@@ -46,9 +47,12 @@ struct Planted {
     void (*plant)(const std::string& path, const std::string& target);
 };
 
+// A new dump file is created exclusively, so not even root's link there is followed.
 constexpr Planted kPlanted[] = {
-    {"a link", fs::file_type::symlink,
-     [](const std::string& path, const std::string& target) { fs::create_symlink(target, path); }},
+    {"a member's link", fs::file_type::symlink,
+     [](const std::string& path, const std::string& target) { putLink(target, path, kMemberId); }},
+    {"root's link", fs::file_type::symlink,
+     [](const std::string& path, const std::string& target) { putLink(target, path, kRootId); }},
     {"a FIFO", fs::file_type::fifo, [](const std::string& path, const std::string&) { ::mkfifo(path.c_str(), 0666); }},
 };
 
@@ -164,9 +168,12 @@ TEST(PlantedNames, AreNotHandedOutAndHoldUpNoTransfer)
             return "waits";
         return *status == 0 ? std::string(data, ntohl(length)) : "status " + std::to_string(*status);
     };
+    // What is handed to another host is never reached through a link at its name, not even root's own.
+    const std::string byMember = " && chown -h " + std::to_string(kMemberId);
     for (const auto& [name, command] : {
-             std::pair{"outside", "ln -s " + fs::absolute("secret").native() + " outside"},
-             {"inside", std::string{"ln -s a.txt inside"}},
+             std::pair{"outside", "ln -s " + fs::absolute("secret").native() + " outside" + byMember + " outside"},
+             {"inside", "ln -s a.txt inside" + byMember + " inside"},
+             {"roots", std::string{"ln -s a.txt roots"}},
              {"fifo", std::string{"mkfifo fifo"}},
              {"device", std::string{"ln /dev/null device 2>/dev/null || mknod device c 1 3"}},
          }) {
@@ -174,6 +181,11 @@ TEST(PlantedNames, AreNotHandedOutAndHoldUpNoTransfer)
         EXPECT_EQ(fetch(name), "status 178") << name;
         EXPECT_EQ(fetch("a.txt"), "0123") << "after " << name;
     }
+
+    const std::string directory = fs::path{kDumps}.parent_path();
+    fs::rename(directory, "elsewhere");
+    putLink(fs::absolute("elsewhere"), directory, kMemberId);
+    EXPECT_EQ(fetch("a.txt"), "status 178") << "through a member's link to the directory";
 }
 
 TEST(PlantedNames, AreNeitherCountedNorRemovedWithAnAdaptersDumps)
@@ -189,17 +201,21 @@ TEST(PlantedNames, AreNeitherCountedNorRemovedWithAnAdaptersDumps)
     putFile("writable", "kept");
     putFile("folder/inside", "kept");
     shell("chmod 444 read-only");
-    const std::vector<std::pair<std::string, std::string>> planted = {
-        {stem + "3.txt", "ln -s " + fs::absolute("read-only").native()},
-        {stem + "4.txt", "ln -s " + fs::absolute("writable").native()},
-        {stem + "5.txt", "ln -s " + fs::absolute("folder").native()},
-        {kDumps + "x.core.part", "ln -s " + fs::absolute("writable").native()},
-        {stem + "6.txt", "mkfifo"},
+    const auto linkBy = [](uid_t owner, const char* target) {
+        return [=](const std::string& path) { putLink(fs::absolute(target), path, owner); };
     };
-    for (const auto& [path, command] : planted)
-        shell(command + " " + path);
+    const std::vector<std::pair<std::string, std::function<void(const std::string&)>>> planted = {
+        {stem + "3.txt", linkBy(kMemberId, "read-only")},
+        {stem + "4.txt", linkBy(kMemberId, "writable")},
+        {stem + "5.txt", linkBy(kMemberId, "folder")},
+        {stem + "6.txt", linkBy(kRootId, "writable")},
+        {kDumps + "x.core.part", linkBy(kMemberId, "writable")},
+        {stem + "7.txt", [](const std::string& path) { shell("mkfifo " + path); }},
+    };
+    for (const auto& [path, plant] : planted)
+        plant(path);
     const auto untouched = [&] {
-        for (const auto& [path, command] : planted)
+        for (const auto& [path, plant] : planted)
             EXPECT_NE(fs::symlink_status(path).type(), fs::file_type::not_found) << path;
         for (const char* file : {"read-only", "writable", "folder/inside"})
             EXPECT_EQ(fileText(file), "kept") << file;

@@ -8,6 +8,7 @@
 #include "support/host.h"
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 #include <unistd.h>
 
@@ -56,14 +57,19 @@ TEST(Options, AReloadResetsOnlyTheSizes)
     EXPECT_EQ(Options.LOG_MODE, 3U);
 }
 
-// The caller would see the first word of each line of the file that the link points to.
-TEST(Options, AreNotReadThroughALink)
+// Through a member's link the caller would see the first word of each line of any file of root's.
+TEST(Options, AreReadThroughRootsLinkAndNoOneElses)
 {
-    putFile("/root/secret", "secret words\n");
-    putFile("/usr/sbin/qvmanager/rm.conf", "");
-    ::unlink("/usr/sbin/qvmanager/rm.conf");
-    ASSERT_EQ(::symlink("/root/secret", "/usr/sbin/qvmanager/rm.conf"), 0);
-    EXPECT_EQ(outputOf(loadOptions), "\nFile Open Error:   file=/usr/sbin/qvmanager/rm.conf");
+    putFile("/etc/rized/rm.conf", "OUTSIZER=7\nsecret words\n");
+    for (const auto& [owner, output, size] : {
+             std::tuple{kRootId, "\nError, Unknown Token: file=/usr/sbin/qvmanager/rm.conf, line=2, token=SECRET", 7U},
+             {kMemberId, "\nFile Open Error:   file=/usr/sbin/qvmanager/rm.conf", 128U},
+         }) {
+        std::filesystem::remove("/usr/sbin/qvmanager/rm.conf");
+        putLink("/etc/rized/rm.conf", "/usr/sbin/qvmanager/rm.conf", owner);
+        EXPECT_EQ(outputOf(loadOptions), output) << owner;
+        EXPECT_EQ(Options.OUTSIZER, size) << owner;
+    }
 }
 
 TEST(Options, AThreadReadingThemDuringAReloadSeesOnlyTheFilesValues)
@@ -122,6 +128,23 @@ TEST(Log, IsOnlyEverAppendedTo)
     OpenLogFile();
     OpenLogFile();
     EXPECT_EQ(logText(), "earlier\n\n\nQVM VERSION:  10.0.727.65\n\nQVM VERSION:  10.0.727.65");
+}
+
+// An administrator may keep the log elsewhere through a link of root's; a member's link there leads it nowhere.
+TEST(Log, FollowsRootsLinkAndNoOneElses)
+{
+    const std::string kept = "/var/log/rized/rm.log";
+    putFile(kept, "earlier\n");
+    putLink(kept, "/usr/sbin/qvmanager/rm.log", kRootId);
+    OpenLogFile();
+    traceLine(Log::Always, "logged");
+    EXPECT_EQ(fileText(kept), "earlier\n\n\nQVM VERSION:  10.0.727.65\nlogged");
+
+    std::filesystem::remove("/usr/sbin/qvmanager/rm.log");
+    putLink(kept, "/usr/sbin/qvmanager/rm.log", kMemberId);
+    EXPECT_EQ(outputOf(OpenLogFile), "\nFile Open Error:   file=/usr/sbin/qvmanager/rm.log");
+    traceLine(Log::Always, "lost");
+    EXPECT_EQ(fileText(kept), "earlier\n\n\nQVM VERSION:  10.0.727.65\nlogged");
 }
 
 TEST(Log, ALogThatCannotBeOpenedIsSkipped)

@@ -117,7 +117,7 @@ TEST(VnTag, IsProvisionedFromAFileOfTheRightSize)
          std::map<std::string, size_t>{{"short", 119}, {"good", 120}, {"long", 16321}, {longPath, 16320}})
         putFile("./" + path, std::string(size, 'x'));
     ASSERT_EQ(::mkfifo("pipe", 0600), 0);
-    ASSERT_EQ(::symlink("good", "link"), 0);
+    putLink("good", "link", kMemberId);
 
     EXPECT_EQ(LRM_SetVNTagConfigInfo(kNic1, nullptr), 4U);
     EXPECT_EQ(provision(kNic1, "good", 2), 4U);

@@ -1,5 +1,5 @@
-// The library's own files in the directories that the management groups may write, with a link or a FIFO planted
-// under the name of each: root must neither write through the link nor wait on the FIFO.
+// The library's own files in the directories that the management groups may write, with a member's link or a FIFO
+// planted under the name of each: root must neither write through the link nor wait on the FIFO.
 #include "support/clock.h"
 #include "support/files.h"
 #include "support/host.h"
@@ -121,7 +121,7 @@ TEST_P(PlantedLink, IsNotWrittenThrough)
     const auto& [file, target] = GetParam();
     installHost();
     std::filesystem::remove(file.path);
-    std::filesystem::create_symlink(target, file.path);
+    putLink(target, file.path, kMemberId);
 
     EXPECT_TRUE(openedInTime(file));
     EXPECT_EQ(fileText(kTarget), "secret\n");

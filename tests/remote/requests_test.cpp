@@ -116,11 +116,16 @@ TEST_F(Requests, FileTransferEndsAtARejectOrAReadError)
     EXPECT_EQ(host.takeRequests().size(), 1U);
 }
 
+// Not even root's own link at the name is followed, and a member's link to a directory on the way stops the transfer.
 TEST_F(Requests, FileTransferSendsNoLinkNorDirectoryAndWaitsOnNoFifo)
 {
     putFile("private", "x");
-    shell("mkdir -p repository/directory; ln -s ../private repository/link; mkfifo repository/fifo");
-    for (const std::string name : {"link", "fifo", "directory"}) {
+    putFile("elsewhere/file", "x");
+    shell("mkdir -p repository/directory; mkfifo repository/fifo");
+    putLink("../private", "repository/link", kMemberId);
+    putLink("../private", "repository/roots", kRootId);
+    putLink("../elsewhere", "repository/way", kMemberId);
+    for (const std::string name : {"link", "roots", "way/file", "fifo", "directory"}) {
         const auto send = [&] {
             RM_STATUS status = RM_STATUS_OK;
             outputOf([&] { status = sendFile(name.c_str()); });

@@ -40,7 +40,7 @@ RM_STATUS moveFatData(QunaTag controller, const std::string& base)
 {
     const std::string path = base + kFatFile;
     const RM_STATUS status = writeThroughPrivateName(
-        path, fileNameOf(path), [&](const std::string& name) { return MAL_GetFatData(controller, name); });
+        path, fileNameOf(path), [&](const PrivateName& name) { return MAL_GetFatData(controller, name.reached); });
     return status == RM_STATUS_OK ? MAL_ClearFatData(controller) : status;
 }
 
@@ -49,8 +49,8 @@ RM_STATUS GenerateEfdDump(QunaTag controller, uint32_t snapshotMode, const std::
     if (snapshotMode >= kSnapshotModes.size())
         return RM_STATUS_ERROR_ARG;
     const std::string path = base + kEfdFile;
-    return writeThroughPrivateName(path, fileNameOf(path), [&](const std::string& name) {
-        return MAL_RetrieveArmLog(controller, name, kSnapshotModes[snapshotMode]);
+    return writeThroughPrivateName(path, fileNameOf(path), [&](const PrivateName& name) {
+        return MAL_RetrieveArmLog(controller, name.reached, kSnapshotModes[snapshotMode]);
     });
 }
 
@@ -94,9 +94,9 @@ RM_STATUS writeCoreFile(QunaTag controller, std::string_view options, const std:
 {
     const std::string path = base + kCoreFile;
     const RM_STATUS status =
-        writeThroughPrivateName(path, fileNameOf(path) + kPartFile, [&](const std::string& partPath) {
-            traceLine(Log::Always, "Core dump started: Temporary dump file name is %s", partPath.c_str());
-            return GenerateCoreDump(controller, options, partPath);
+        writeThroughPrivateName(path, fileNameOf(path) + kPartFile, [&](const PrivateName& partName) {
+            traceLine(Log::Always, "Core dump started: Temporary dump file name is %s", partName.shown.c_str());
+            return GenerateCoreDump(controller, options, partName.reached);
         });
     traceLine(Log::Always, "Core dump completed: Final dump file name is %s", path.c_str());
     return status;

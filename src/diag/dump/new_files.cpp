@@ -90,7 +90,10 @@ public:
             emptyAndRemove(path_, directory_);
     }
 
-    std::string reach(std::string_view name) const { return reachThrough(directory_, name); }
+    PrivateName namesOf(std::string_view name) const
+    {
+        return {reachThrough(directory_, name), std::string{path_}.append("/").append(name)};
+    }
 
     // rename() replaces a link or a FIFO at `target` and never follows it.
     bool moveOut(std::string_view name, const std::string& target) const
@@ -115,12 +118,12 @@ Stream createDumpStream(const std::string& path)
 }
 
 RM_STATUS writeThroughPrivateName(const std::string& path, std::string_view name,
-                                  const std::function<RM_STATUS(const std::string& privateName)>& write)
+                                  const std::function<RM_STATUS(const PrivateName& privateName)>& write)
 {
     const std::optional<PrivateDirectory> directory = PrivateDirectory::make();
     if (!directory)
         return RM_STATUS_ERROR_DUMP_CREATE;
-    const RM_STATUS status = write(directory->reach(name));
+    const RM_STATUS status = write(directory->namesOf(name));
     const bool moved = directory->moveOut(name, path);
     return status == RM_STATUS_OK && !moved ? RM_STATUS_ERROR_DUMP_CREATE : status;
 }

@@ -59,7 +59,7 @@ std::vector<DumpFile> findFiles(std::string_view pattern, std::string_view exten
         if (!belongsTo(name, pattern, extension))
             continue;
 
-        // Only a regular file is a dump file. A link that someone put here is neither followed, nor counted with what
+        // Only a regular file is a dump file. A link here, whoever made it, is neither followed, nor counted with what
         // it points at, nor removed.
         std::string path = std::string{kDumpDirectory} + '/' + name;
         struct stat facts {};
