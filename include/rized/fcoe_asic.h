@@ -107,10 +107,12 @@ RIZED_API RM_STATUS LRM_SetPelkoParam(HBA_NAME port, uint32_t parameter, uint32_
 RIZED_API void CRM_XfrPelkoParams(PelkoParams* destination, const PelkoParams* source);
 
 /**
- * Checks the header, trailer and checksum of a firmware file of the ASIC. The library log tells what is wrong.
+ * Checks the header, trailer and checksum of a firmware file of the ASIC. The library log tells what is wrong. The
+ * library follows the symbolic links that root made, and no other.
  *
  * @retval RM_STATUS_ERROR_BAD_CHECKSUM      the file fails any check
- * @retval RM_STATUS_ERROR_OPENING_RESOURCE  the file cannot be read, or is no regular file (a symbolic link among them)
+ * @retval RM_STATUS_ERROR_OPENING_RESOURCE  the file cannot be read, or is no regular file (a symbolic link that root
+ *                                           did not make among them)
  * @retval RM_STATUS_ERROR_ARG               `path` is null
  */
 RIZED_API RM_STATUS RM_VerifyPelkoFirmwareFileA(const char* path);

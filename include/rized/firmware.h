@@ -16,8 +16,9 @@ RIZED_BEGIN_DECLS
  *
  * A PRG or AIF file is looked for in the repository, by its name with each blank as "_"; a directory in `path` is
  * ignored. UFI and GRP files are opened at `path`. Only an .all file has its data checksummed here; the others have
- * theirs checked by the download. Only a regular file is read: a symbolic link, a FIFO or a device fails at once, as a
- * file that cannot be opened. Waits up to 60 times for a port that is busy.
+ * theirs checked by the download. The library follows the symbolic links that root made, and no other: one that anyone
+ * else made, wherever it stands in the path, fails as a file that cannot be opened. Only a regular file is read: a
+ * FIFO or a device fails at once, in the same way. Waits up to 60 times for a port that is busy.
  *
  * @param host  not used
  * @retval RM_STATUS_OK                         the file suits the port
@@ -50,8 +51,10 @@ RIZED_API RM_STATUS RM_VerifyFirmwareW(HBA_NAME host, HBA_NAME port, const char*
  *
  * The file is looked for by its name with each blank as "_"; a directory in `fileName` is ignored. PRG and AIF files
  * are checked before they are written; UFI and GRP files are left to the adapter, so call RM_VerifyFirmwareA() first. A
- * Fibre Channel adapter is reset after a good download, which interrupts its traffic; a converged one never is. Only a
- * regular file is taken: a symbolic link, a FIFO or a device fails at once, as a file that cannot be opened.
+ * Fibre Channel adapter is reset after a good download, which interrupts its traffic; a converged one never is. The
+ * library follows the symbolic links that root made, and no other: one that anyone else made, wherever it stands in
+ * the path, fails as a file that cannot be opened. Only a regular file is taken: a FIFO or a device fails at once, in
+ * the same way.
  *
  * Returns when all that is done, which can take minutes. Waits up to four minutes more for a port that is busy.
  *

@@ -74,10 +74,12 @@ RIZED_API RM_STATUS RM_GetAppInstallDirA(char* directory, uint32_t size);
 /**
  * Copies a file into the firmware repository, where downloads look for it. Blanks in its name become underscores, and
  * an older copy, or whatever else stood under the name, is replaced: a symbolic link there is not written through.
+ * The library follows the symbolic links that root made, and no other: the copy is of the regular file that root's
+ * links lead to, and one that anyone else made, wherever it stands in the path, fails as a file that cannot be read.
  *
- * @return RM_STATUS_OK; RM_STATUS_ERROR when the file cannot be read or is no regular file (a symbolic link among
- *         them); RM_STATUS_ERROR_OPENING_RESOURCE when the copy cannot be written, which leaves the repository as it
- *         was.
+ * @return RM_STATUS_OK; RM_STATUS_ERROR when the file cannot be read or is no regular file (a symbolic link that root
+ *         did not make among them); RM_STATUS_ERROR_OPENING_RESOURCE when the copy cannot be written, which leaves the
+ *         repository as it was.
  */
 RIZED_API RM_STATUS RM_ImportHBAFileUNIX(const char* path);
 

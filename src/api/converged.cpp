@@ -19,7 +19,8 @@ RM_STATUS checkProvisioningFile(const std::string& path)
     constexpr off_t kSmallest = 120;
     constexpr off_t kLargest = 16320;
 
-    // Only a regular file, so that a pipe cannot hang the caller and a planted link is not followed.
+    // Only a regular file, so that a pipe cannot hang the caller, and only root's links, so that a planted one is not
+    // followed.
     const Descriptor file = openRegularFile(path, O_RDONLY);
     if (!file)
         return RM_STATUS_ERROR_OPENING_RESOURCE;

@@ -19,7 +19,8 @@ namespace {
 
 constexpr mode_t kRepositoryMode = 0660; // of the directory too: only root enters it
 
-// A link, a pipe or a device is refused at once, wherever it lies.
+// Root's links are followed; a link that anyone else made, wherever it stands in the path, a pipe or a device is
+// refused at once.
 std::optional<Bytes> readWholeImage(const std::string& path)
 {
     const Descriptor file = openRegularFile(path, O_RDONLY);

@@ -134,8 +134,10 @@ TEST(Import, PutsAFileWhereALinkOrAFifoStoodAndReadsOnlyARegularFile)
     const std::string copy = "/usr/sbin/qvmanager/RMRepository/image.all";
     putFile("/root/secret", "root's");
     putFile("image.all", "image");
-    for (const char* planted : {"ln -s /root/secret", "ln -s /root/missing", "mkfifo"}) {
-        shell(formatText("rm -f %s; %s %s", copy.c_str(), planted, copy.c_str()));
+    // A link under the name of the copy is replaced and never written through, whoever made it.
+    for (const char* planted : {"ln -s /root/secret $copy", "ln -s /root/secret $copy; chown -h 4001 $copy",
+                                "ln -s /root/missing $copy; chown -h 4001 $copy", "mkfifo $copy"}) {
+        shell("copy=" + copy + "; rm -f $copy; " + planted);
         EXPECT_EQ(resultAtOnce([] { return RM_ImportHBAFileA("image.all"); }, {copy}), 0U) << planted;
         EXPECT_EQ(shell("stat -c %F " + copy), "regular file\n") << planted;
         EXPECT_EQ(fileText(copy), "image") << planted;
@@ -143,11 +145,37 @@ TEST(Import, PutsAFileWhereALinkOrAFifoStoodAndReadsOnlyARegularFile)
         EXPECT_FALSE(std::filesystem::exists("/root/missing")) << planted;
     }
 
-    shell("ln -s /root/secret link.all; mkfifo fifo.all");
+    putLink("/root/secret", "link.all", kMemberId);
+    shell("mkfifo fifo.all");
     for (const char* name : {"link.all", "fifo.all"}) {
         EXPECT_EQ(resultAtOnce([&] { return RM_ImportHBAFileA(name); }, {name}), 1U) << name;
         EXPECT_FALSE(std::filesystem::exists(std::string{"/usr/sbin/qvmanager/RMRepository/"} + name)) << name;
     }
+}
+
+TEST(Import, FollowsRootsLinksAndNoOneElses)
+{
+    startOn("empty");
+    const std::string repository = "/usr/sbin/qvmanager/RMRepository/";
+    putFile("/root/fw/v2.prg", "version 2");
+    putLink("v2.prg", "/root/fw/latest.prg", kRootId);
+    putLink("fw", "/root/current", kRootId);
+
+    for (const std::string path : {"/root/fw/latest.prg", "/root/current/latest.prg"}) {
+        std::filesystem::remove_all(repository);
+        EXPECT_EQ(RM_ImportHBAFileA(path.c_str()), 0U) << path;
+        EXPECT_EQ(shell("stat -c %F " + repository + "latest.prg"), "regular file\n") << path;
+        EXPECT_EQ(fileText(repository + "latest.prg"), "version 2") << path;
+    }
+
+    // A member's link stops the import wherever it stands, as a folder on the way too.
+    std::filesystem::remove_all(repository);
+    putLink("/root/fw", "/usr/sbin/qvmanager/Dump/fw", kMemberId);
+    putLink("/root/current/latest.prg", "/usr/sbin/qvmanager/Dump/latest.prg", kMemberId);
+    for (const char* path : {"/usr/sbin/qvmanager/Dump/fw/v2.prg", "/usr/sbin/qvmanager/Dump/latest.prg"})
+        EXPECT_EQ(RM_ImportHBAFileA(path), 1U) << path;
+    EXPECT_TRUE(!std::filesystem::exists(repository) || std::filesystem::is_empty(repository))
+        << "nothing of root's folder is copied";
 }
 
 } // namespace

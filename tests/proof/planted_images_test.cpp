@@ -1,10 +1,15 @@
-// What a member of a management group can leave in the repository under the name of an image: a link to a file of
-// root's, or a FIFO. Verifying or downloading the image neither follows the one nor waits on the other.
+// Images reached through symbolic links, and what a member of a management group can leave in the repository under
+// the name of an image. Root's links lead to the image, as if it stood there; a link of a member's, wherever it
+// stands, is refused, and a FIFO is never waited on.
 #include "firmware/fixture.h"
 #include "support/at_once.h"
 #include "support/tree.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
 
 namespace rized::test {
@@ -69,7 +74,8 @@ const ImageRead kReads[] = {
     {"DownloadFwc", "dravik", "x.fwc", aif(kFwc), download, 1},
     {"DownloadUfi", "nerith", "x.ufi", ufi({"3"}), download, 200},
     {"DownloadGrp", "brisko", "x.grp", grp(), download, 1},
-    {"DownloadGrpThroughTheTree", "brisko-converged", "x.grp", grp(), download, 200},
+    // The converged adapters' library takes its own kind of image, whatever the name says.
+    {"DownloadGrpThroughTheTree", "brisko-converged", "x.grp", ufi({"3"}), download, 200},
     {"DownloadAsicImage", "gorvik", "x.bin", asicFirmware(), downloadAsicImage, 200},
 };
 
@@ -78,26 +84,75 @@ void PrintTo(const ImageRead& read, std::ostream* stream)
     *stream << read.what;
 }
 
-enum class Planted { Link, Fifo };
-
-void PrintTo(Planted planted, std::ostream* stream)
+void makeFifo(const std::string& path)
 {
-    *stream << (planted == Planted::Link ? "a link" : "a FIFO");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
 }
 
-// An erase or a write of flash, a flash object, the ASIC's firmware or the converged adapter's, or a reset.
+// What stands under the name of the image, where root's image is /root/image.
+struct Planted {
+    const char* what;
+    // Plants it at `path`, and gives the FIFO that a read could wait on, if there is one.
+    std::optional<std::string> (*plant)(const std::string& path);
+};
+
+const Planted kPlanted[] = {
+    {"ThroughAMembersLink",
+     [](const std::string& path) -> std::optional<std::string> {
+         putLink("/root/image", path, kMemberId);
+         return std::nullopt;
+     }},
+    {"FromAFifo",
+     [](const std::string& path) -> std::optional<std::string> {
+         makeFifo(path);
+         return path;
+     }},
+    {"ThroughRootsLinkToAMembersLink",
+     [](const std::string& path) -> std::optional<std::string> {
+         putLink("/root/image", "/usr/sbin/qvmanager/Dump/latest", kMemberId);
+         putLink("/usr/sbin/qvmanager/Dump/latest", path, kRootId);
+         return std::nullopt;
+     }},
+    {"FromAFifoBehindRootsLink",
+     [](const std::string& path) -> std::optional<std::string> {
+         makeFifo("/root/fifo");
+         putLink("/root/fifo", path, kRootId);
+         return "/root/fifo";
+     }},
+};
+
+void PrintTo(const Planted& planted, std::ostream* stream)
+{
+    *stream << planted.what;
+}
+
+bool hasNumber(const sim::Json& call, const char* key, std::initializer_list<int> values)
+{
+    return call.contains(key) && call[key].is_number() && std::ranges::count(values, call[key].get<int>()) != 0;
+}
+
+// Since the journal was cleared: each erase or write of flash, write of a flash object, command to the ASIC, reset,
+// and action or write in the tree, with its details.
+std::vector<sim::Json> writes()
+{
+    constexpr uint8_t kWriteObject = 0xAC;
+    std::vector<sim::Json> found;
+    for (const sim::Json& call : sim::journal()) {
+        const std::string name = call.value("call", "");
+        if (hasNumber(call, "command", {0x01, 0x1B, 0x1C, 0x1D, 0x81, 0x9C}) ||
+            hasNumber(call, "opcode", {kWriteObject}) || name == "NQD_SendPelkoCommand" || name == "NQD_ResetAdapter" ||
+            (name.starts_with("QUNA_") && (call.contains("value") || call.contains("arguments"))))
+            found.push_back(call);
+    }
+    return found;
+}
+
 testing::AssertionResult nothingIsWritten()
 {
-    if (testing::AssertionResult untouched = flashIsUntouched(); !untouched)
-        return untouched;
-    constexpr uint8_t kWriteObject = 0xAC;
-    if (sim::countCalls({"", {{"opcode", kWriteObject}}}) != 0)
-        return testing::AssertionFailure() << "a flash object was written";
-    if (sim::countCalls({"NQD_SendPelkoCommand"}) != 0)
-        return testing::AssertionFailure() << "the ASIC was sent a command";
-    if (const std::vector<std::string> changes = treeChanges(); !changes.empty())
-        return testing::AssertionFailure() << "the tree was changed: " << changes.front();
-    return testing::AssertionSuccess();
+    const std::vector<sim::Json> found = writes();
+    if (found.empty())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << found.size() << " writes, the first " << found.front().dump();
 }
 
 class PlantedImage : public testing::TestWithParam<std::tuple<ImageRead, Planted>> {};
@@ -108,28 +163,72 @@ TEST_P(PlantedImage, IsRefusedAtOnceAndNothingIsWritten)
     startOn(adapters({read.adapter}));
     const std::string path = kRepository + read.name;
     std::filesystem::create_directories(kRepository);
-    if (planted == Planted::Link) {
-        putFile("/root/image", read.image);
-        std::filesystem::create_symlink("/root/image", path);
-    } else {
-        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    }
+    putFile("/root/image", read.image);
+    const std::optional<std::string> fifo = planted.plant(path);
     sim::clearJournal();
 
-    EXPECT_EQ(resultAtOnce([&] { return read.read(read.name); }, {path}), read.refused);
+    std::vector<std::string> fifos;
+    if (fifo)
+        fifos.push_back(*fifo);
+    EXPECT_EQ(resultAtOnce([&] { return read.read(read.name); }, fifos), read.refused);
     EXPECT_TRUE(nothingIsWritten());
     EXPECT_TRUE(nothingIsHeld());
 }
 
 std::string caseName(const testing::TestParamInfo<PlantedImage::ParamType>& param)
 {
-    const ImageRead& read = std::get<0>(param.param);
-    return std::string{read.what} + (std::get<1>(param.param) == Planted::Link ? "ThroughALink" : "FromAFifo");
+    return std::string{std::get<0>(param.param).what} + std::get<1>(param.param).what;
 }
 
-INSTANTIATE_TEST_SUITE_P(In, PlantedImage,
-                         testing::Combine(testing::ValuesIn(kReads), testing::Values(Planted::Link, Planted::Fifo)),
+INSTANTIATE_TEST_SUITE_P(In, PlantedImage, testing::Combine(testing::ValuesIn(kReads), testing::ValuesIn(kPlanted)),
                          caseName);
+
+// What a read of the image gave, and what it wrote.
+struct Outcome {
+    RM_STATUS status;
+    std::vector<sim::Json> writes;
+};
+
+Outcome readOn(const ImageRead& read, const std::function<void(const std::string& path)>& place)
+{
+    startOn(adapters({read.adapter}));
+    std::filesystem::remove_all(kRepository);
+    std::filesystem::remove_all("/root/fw");
+    std::filesystem::create_directories(kRepository);
+    place(kRepository + read.name);
+    sim::clearJournal();
+    const RM_STATUS status = read.read(read.name);
+    return {status, writes()};
+}
+
+class RootsLink : public testing::TestWithParam<std::tuple<ImageRead, int>> {};
+
+// The image lies in a folder of root's, reached from the repository through one link of root's or two in a row.
+TEST_P(RootsLink, LeadsToTheImageAsIfItStoodThere)
+{
+    const auto& [read, links] = GetParam();
+    const Outcome itself = readOn(read, [&](const std::string& path) { putFile(path, read.image); });
+    ASSERT_NE(itself.status, read.refused);
+
+    const Outcome linked = readOn(read, [&](const std::string& path) {
+        putFile("/root/fw/v2.img", read.image);
+        if (links == 1) {
+            putLink("/root/fw/v2.img", path, kRootId);
+        } else {
+            putLink("v2.img", "/root/fw/latest.img", kRootId);
+            putLink("/root/fw/latest.img", path, kRootId);
+        }
+    });
+    EXPECT_EQ(linked.status, itself.status);
+    EXPECT_EQ(linked.writes, itself.writes);
+    EXPECT_TRUE(nothingIsHeld());
+}
+
+INSTANTIATE_TEST_SUITE_P(In, RootsLink, testing::Combine(testing::ValuesIn(kReads), testing::Values(1, 2)),
+                         [](const testing::TestParamInfo<RootsLink::ParamType>& param) {
+                             return std::string{std::get<0>(param.param).what} +
+                                    (std::get<1>(param.param) == 1 ? "ThroughOneLink" : "ThroughTwoLinks");
+                         });
 
 } // namespace
 } // namespace rized::test

@@ -31,7 +31,7 @@ bool wasWritten(RM_STATUS status)
 }
 
 // An image of the repository, which the management groups may write, may be a link or a pipe that one of them left
-// there: only a regular file is read, and nothing else waited on.
+// there: only root's links are followed, only a regular file is read, and nothing else waited on.
 RM_STATUS readHostFile(const std::string& fileName, Bytes& content)
 {
     const Descriptor file = openRegularFile(fileName, O_RDONLY);

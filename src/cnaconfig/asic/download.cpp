@@ -114,7 +114,7 @@ RM_STATUS readCheckedFile(const std::string& path, Bytes& file)
     if (isTraced(Log::FcoeAsic))
         rm_printf("\nEPT: VerifyPelkoFirmwareFile: \n pFileName=%s", path.c_str());
 
-    // The repository is writable by the management groups: a link or a pipe there is refused at once.
+    // The repository is writable by the management groups: a link that a member made, or a pipe, is refused at once.
     const Descriptor opened = openRegularFile(path, O_RDONLY);
     struct stat facts {};
     if (!opened || ::fstat(opened.get(), &facts) != 0)

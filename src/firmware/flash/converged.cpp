@@ -46,7 +46,8 @@ RM_STATUS DownloadCNAImage(uint32_t adapterTag, const CnaImageRequest& request, 
             return status;
     }
     // The management library opens the file by its name, and would follow a link or wait on a pipe that a member of a
-    // management group left in the repository. So the name must first lead to a regular file.
+    // management group left in the repository. So the name must first lead to a regular file, through root's links
+    // alone.
     if (!openRegularFile(request.fileName, O_RDONLY)) {
         trace(Log::Firmware, "[DownloadCNAImage] Cannot open %s\n", request.fileName.c_str());
         return RM_STATUS_ERROR_OPENING_RESOURCE;

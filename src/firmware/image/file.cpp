@@ -55,8 +55,9 @@ ImageFile::ImageFile(const std::string& path) : status_{read(path)} {}
 
 RM_STATUS ImageFile::read(const std::string& path)
 {
-    // The repository is writable by the management groups: a link planted there must not lead root to another file,
-    // nor a pipe make it wait, with the port's semaphore held, for a writer.
+    // The repository is writable by the management groups: a link that a member planted there must not lead root to
+    // another file, nor a pipe make it wait, with the port's semaphore held, for a writer. Root's own links are
+    // followed.
     const Descriptor file = openRegularFile(path, O_RDONLY);
     if (!file)
         return kFileOpenFailed;

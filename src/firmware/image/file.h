@@ -33,8 +33,8 @@ public:
 
     explicit ImageFile(const std::string& path);
 
-    /// RM_STATUS_OK; kFileOpenFailed, also for a link or anything else but a regular file; or kFileReadFailed, also
-    /// for a file larger than kMaxSize.
+    /// RM_STATUS_OK; kFileOpenFailed, also for a link that root did not make or anything else but a regular file; or
+    /// kFileReadFailed, also for a file larger than kMaxSize.
     RM_STATUS status() const { return status_; }
 
     /// Empty after a failure.
