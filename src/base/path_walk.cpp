@@ -47,6 +47,13 @@ void pushNames(std::string_view path, Names& pending)
         pending.emplace_back(*name);
 }
 
+// Every link that a member makes is their own. Where the kernel leaves hard links unprotected, they could still give
+// a link of root's a second name in a directory of theirs, so a link of root's is followed only while it has one name.
+bool isRootsOwn(const struct stat& link)
+{
+    return link.st_uid == kRoot && link.st_nlink == 1;
+}
+
 // What a link says, read through the descriptor that was checked: a link put in its place since is never read.
 std::optional<std::string> targetOf(const Descriptor& link)
 {
@@ -81,7 +88,7 @@ Descriptor walk(Descriptor at, Names pending, LastName last)
         if (S_ISLNK(facts.st_mode)) {
             if (isLast && last == LastName::AsItStands)
                 return next;
-            if (facts.st_uid != kRoot || ++linksFollowed > kMostLinksFollowed)
+            if (!isRootsOwn(facts) || ++linksFollowed > kMostLinksFollowed)
                 return fail(ELOOP);
             const std::optional<std::string> target = targetOf(next);
             if (!target)

@@ -18,9 +18,10 @@ enum class LastName {
     AsItStands, // the last name is taken as it stands, a link too
 };
 
-// An O_PATH descriptor of what the path names. A link owned by anyone but root, or more links than the kernel would
-// follow, fails with ELOOP; a name on the way that is no directory with ENOTDIR. Each name is looked up from the
-// descriptor of the directory before it, so that what is checked is what is reached: no rename meanwhile can swap it.
+// An O_PATH descriptor of what the path names. A link owned by anyone but root, one of root's that has a second name,
+// or more links than the kernel would follow, fails with ELOOP; a name on the way that is no directory with ENOTDIR.
+// Each name is looked up from the descriptor of the directory before it, so that what is checked is what is reached: no
+// rename meanwhile can swap it.
 Descriptor walkPath(const std::string& path, LastName last);
 
 // An O_PATH descriptor of the directory that holds the last name of the path, reached as walkPath reaches it, and that

@@ -108,6 +108,7 @@ const Layout kLayouts[] = {
     {"root's link through a member's directory link",
      "mkdir top real; echo real >real/name; ln -s ../way/name top/name; ln -s real way; chown -h 4001 way", nullptr,
      ELOOP},
+    {"root's link given a second name", "mkdir top; ln -s ../target roots; ln -P roots top/name", nullptr, ELOOP},
     {"root's link to a FIFO", "mkdir top; mkfifo fifo; ln -s ../fifo top/name", nullptr, EINVAL},
     {"root's link to a device", "mkdir top; ln -s /dev/null top/name", nullptr, EINVAL},
     {"root's link to a directory", "mkdir top; ln -s .. top/name", nullptr, EINVAL},
