@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace rized::test {
 namespace {
@@ -128,6 +129,67 @@ TEST(RegularFile, FollowsRootsLinksAndNoOneElses)
             } else {
                 EXPECT_FALSE(file) << layout.what << " " << path;
                 EXPECT_EQ(errno, layout.reason) << layout.what << " " << path << ": " << std::strerror(errno);
+            }
+        }
+    }
+}
+
+// Spellings of paths through root's links, which the walk must read as the kernel does.
+constexpr const char* kSpellings[] = {"top/name",
+                                      "./top/name",
+                                      "top//name",
+                                      "top/./name",
+                                      "top/../top/name",
+                                      "top/name/",
+                                      "top/name/.",
+                                      "deep/name",
+                                      "deep/../name",
+                                      "deep/../sub/../name",
+                                      "deep/",
+                                      "deep/..",
+                                      "deep/../../target",
+                                      "top/slashed/name",
+                                      "top/slashed/../name",
+                                      "slashedFile",
+                                      "absolute/sub/name",
+                                      "absolute/../target",
+                                      "real/up",
+                                      "real/up/",
+                                      "dot/name",
+                                      "dot/../target",
+                                      "",
+                                      ".",
+                                      "..",
+                                      "missing",
+                                      "missing/",
+                                      "target/",
+                                      "target/name",
+                                      "real/",
+                                      "real/sub/../../top/name"};
+
+// Where every link is root's, the walk must find what the kernel finds, from here and from the root: the kernel is the
+// judge. Only a directory, which the kernel opens and the walk refuses, is told apart.
+TEST(RegularFile, ThroughRootsLinksIsWhatTheKernelOpens)
+{
+    const std::string here = std::filesystem::current_path();
+    shell("mkdir -p real/sub top; echo secret >target; echo real >real/name; echo sub >real/sub/name; "
+          "ln -s ../target top/name; ln -s real/sub deep; ln -s ../real/sub/ top/slashed; ln -s target/ slashedFile; "
+          "ln -s \"$PWD/real\" absolute; ln -s sub/../name real/up; ln -s real/. dot");
+    for (const char* spelling : kSpellings) {
+        for (const std::string& path :
+             {std::string{spelling}, here + "/" + spelling, "/..//.." + here + "/" + spelling}) {
+            const Descriptor kernels = Descriptor::open(path, O_RDONLY);
+            const int kernelsReason = errno;
+            struct stat facts {};
+            const bool isDirectory = kernels && ::fstat(kernels.get(), &facts) == 0 && S_ISDIR(facts.st_mode);
+
+            const Descriptor walked = openRegularFile(path, O_RDONLY);
+            if (kernels && !isDirectory) {
+                EXPECT_EQ(walked ? walked.readToEnd() : std::nullopt, kernels.readToEnd()) << '"' << path << '"';
+            } else {
+                EXPECT_FALSE(walked) << '"' << path << '"';
+                EXPECT_EQ(errno, isDirectory ? EINVAL : kernelsReason)
+                    << '"' << path << "\": " << std::strerror(errno) << " for " << std::strerror(kernelsReason);
             }
         }
     }
