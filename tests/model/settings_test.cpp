@@ -129,7 +129,9 @@ TEST(VnTag, IsProvisionedFromAFileOfTheRightSize)
     EXPECT_THAT(treeChanges(), IsEmpty());
 
     EXPECT_EQ(provision(kNic1, "good"), 0U);
-    EXPECT_THAT(treeChanges(), ElementsAre("ConfigureProvisionInfo(good)"));
+    putLink("good", "roots", kRootId);
+    EXPECT_EQ(provision(kNic1, "roots"), 0U) << "through root's own link";
+    EXPECT_THAT(treeChanges(), ElementsAre("ConfigureProvisionInfo(good)", "ConfigureProvisionInfo(roots)"));
 }
 
 TEST(Erase, ReachesTheNodeOfItsScope)

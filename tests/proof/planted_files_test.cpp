@@ -152,5 +152,22 @@ TEST_P(PlantedFifo, HoldsNothingUp)
 
 INSTANTIATE_TEST_SUITE_P(Under, PlantedFifo, testing::ValuesIn(kOwnFiles), testing::PrintToStringParamName());
 
+class FifoBehindRootsLink : public testing::TestWithParam<OwnFile> {};
+
+// Root's link is followed, but what it leads to is still only taken if it is a regular file.
+TEST_P(FifoBehindRootsLink, HoldsNothingUp)
+{
+    const OwnFile& file = GetParam();
+    installHost();
+    std::filesystem::remove(file.path);
+    ASSERT_EQ(::mkfifo("/root/fifo", 0666), 0);
+    putLink("/root/fifo", file.path, kRootId);
+
+    EXPECT_TRUE(openedInTime(file));
+    EXPECT_EQ(std::filesystem::status("/root/fifo").type(), std::filesystem::file_type::fifo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Under, FifoBehindRootsLink, testing::ValuesIn(kOwnFiles), testing::PrintToStringParamName());
+
 } // namespace
 } // namespace rized::test
