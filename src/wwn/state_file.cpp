@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 namespace rized {
 namespace {
@@ -63,11 +64,15 @@ std::vector<CTvnWWN> ReadExecute(size_t count, LogFile& log)
 {
     std::vector<CTvnWWN> records(count);
     // The management groups may write the repository: only a regular file is read, through no link but root's, so a
-    // FIFO cannot hold the caller, nor the lock of a writer.
+    // FIFO cannot hold the caller, nor the lock of a writer. Where hard links are unprotected, a member could give a
+    // file that only root may read this name, and its records would go into the new file, which anyone may read: a
+    // file with a second name is read as none.
     const Descriptor file = openRegularFile(kStateFile, O_RDONLY);
+    struct stat facts {};
+    const bool readable = file && ::fstat(file.get(), &facts) == 0 && facts.st_nlink == 1;
     for (CTvnWWN& record : records) {
         IOBuffer buffer{};
-        if (file.read(buffer) != buffer.size()) {
+        if (!readable || file.read(buffer) != buffer.size()) {
             log.entry("[ReadExecute] Failed to do buff->read(inFile)");
             break;
         }

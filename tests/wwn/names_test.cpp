@@ -8,6 +8,7 @@
 
 #include <rized/rized.h>
 
+#include <filesystem>
 #include <thread>
 
 namespace rized::test {
@@ -217,6 +218,23 @@ TEST(Names, ADamagedStateFileIsHarmless)
     EXPECT_TRUE(runPeer("Reads", {kNew + " 1", kNew + " 2", kFactory + " 0", kFactory + " 3", "9"}));
     putFile(kStateFile, std::string(whole).replace(84, 4, "????"));
     EXPECT_EQ(read(RM_WWN_READ_CONFIGURED), "0");
+}
+
+// Where the kernel leaves hard links unprotected, a member can give a file that only root may read the name of the
+// state file. The records of the other boards would be copied from it into the new file, which anyone may read.
+TEST(Names, AStateFileWithASecondNameIsReadAsNone)
+{
+    startOn(adapters({"orvela"}));
+    const std::string secret(192, 's');
+    putFile("/root/secret", secret);
+    std::filesystem::permissions("/root/secret", std::filesystem::perms::owner_read);
+    std::filesystem::create_hard_link("/root/secret", kStateFile);
+
+    ASSERT_EQ(change(1, "2100000000000001 2200000000000001", RM_WWN_CHANGE_NON_VOLATILE).first, 0U);
+    EXPECT_EQ(fileText("/root/secret"), secret);
+    const Bytes file = fileBytes(kStateFile);
+    ASSERT_EQ(file.size(), 192U);
+    EXPECT_EQ(ByteReader(file, ByteOrder::Host).u32At(0), 0U) << "the first board's own record";
 }
 
 TEST(Names, OneChangeRunsAtATimeAndItsResultIsGivenOnce)
