@@ -21,8 +21,8 @@ std::optional<std::string> readTextFile(const std::string& path);
 [[nodiscard]] bool writeFile(const std::string& path, ByteView content, mode_t mode);
 
 // Writes a temporary file beside `path` and renames it, so that a reader, a crash or a full disk meets either the old
-// content or the new. An existing file keeps its owner, mode and access list, and a symbolic link keeps pointing at
-// it; `mode` applies to a new one.
+// content or the new. A symbolic link keeps pointing at the file. The copy is root's, and takes its rights as
+// replaceFileAtName's does.
 [[nodiscard]] bool replaceFile(const std::string& path, ByteView content, mode_t mode);
 
 // For opening a file by its path as root, where the management groups may write some of the directories (the install
@@ -43,8 +43,10 @@ Descriptor createNewFile(const std::string& path, mode_t mode, int flags = O_WRO
 Descriptor openForAppend(const std::string& path, mode_t mode);
 std::optional<std::string> readRegularFile(const std::string& path);
 // Writes a temporary file beside the name, created exclusively, and renames it over the name: whatever stood there, a
-// link among them, is replaced and never written through. A regular file that stood there lends its owner, mode and
-// access list; `mode` applies otherwise.
+// link among them, is replaced and never written through. The copy is root's. Only root's own regular file with one
+// name lends it its group, its permission bits (never a set-user-ID, set-group-ID or sticky bit) and its access list;
+// anything else at the name lends nothing, and the copy is in root's group, with `mode` as a new file takes it and no
+// access entry.
 [[nodiscard]] bool replaceFileAtName(const std::string& path, ByteView content, mode_t mode);
 
 // The names in a directory, without "." and "..", sorted.

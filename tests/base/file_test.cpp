@@ -17,7 +17,7 @@ TEST(ReplaceFile, KeepsTheLinkAndTheAccessRights)
 {
     putFile("disk/settings", "old");
     shell(
-        "chown 7:8 disk/settings; chmod 640 disk/settings; setfacl -m g:9:rw disk/settings; ln -s disk/settings link");
+        "chown 0:8 disk/settings; chmod 640 disk/settings; setfacl -m g:9:rw disk/settings; ln -s disk/settings link");
     const std::string rights = shell("getfacl -n disk/settings");
 
     ASSERT_TRUE(replaceFile("link", bytesOf("new"sv), 0666));
@@ -253,13 +253,60 @@ TEST(ReplaceFileAtName, PutsAFileWhereALinkWasAndLeavesItsTarget)
     EXPECT_EQ(fileText("target"), "secret");
     EXPECT_EQ(shell("stat -c '%F %a' name"), "regular file 640\n");
     EXPECT_EQ(fileText("name"), "new");
+}
 
-    // A regular file keeps its rights.
-    shell("chown 7:8 name; chmod 604 name; setfacl -m g:9:r name");
-    const std::string rights = shell("getfacl -n name");
-    ASSERT_TRUE(replaceFileAtName("name", bytesOf("newer"sv), 0666));
-    EXPECT_EQ(shell("getfacl -n name"), rights);
-    EXPECT_EQ(fileText("name"), "newer");
+// What stands at the name when root replaces it in a directory that the groups may write, and the rights of root's
+// copy. The road asks for 0600.
+struct Standing {
+    const char* what;
+    const char* command; // makes dir/name
+    const char* rights;  // of the copy: owner, group and mode
+    bool keepsEntries;   // the copy has the access list that stood there; else it has none
+    bool memberReads;
+};
+
+constexpr Standing kStanding[] = {
+    {"a member's file open to all, with an entry for another member",
+     "echo mine >dir/name; chown 4001:4001 dir/name; chmod 666 dir/name; setfacl -m u:4002:rw dir/name", "0:0 600",
+     false, false},
+    {"a member's set-user-ID file", "echo mine >dir/name; chown 4001:4001 dir/name; chmod 4755 dir/name", "0:0 600",
+     false, false},
+    {"root's set-user-ID program with a second name", "echo program >program; chmod 4755 program; ln program dir/name",
+     "0:0 600", false, false},
+    {"root's link to root's own file", "echo roots >target; chmod 644 target; ln -s ../target dir/name", "0:0 600",
+     false, false},
+    {"nothing, in a directory whose default list names a member", "setfacl -d -m u:4001:rw dir", "0:0 600", false,
+     false},
+    {"root's own file with a group entry",
+     "echo roots >dir/name; chown 0:8 dir/name; chmod 640 dir/name; setfacl -m g:9:r dir/name", "0:8 640", true, false},
+    {"root's own set-user-ID and set-group-ID file", "echo roots >dir/name; chown 0:8 dir/name; chmod 6755 dir/name",
+     "0:8 755", true, true},
+};
+
+// Only root's own regular file with one name lends the copy its group, its mode (never more than 0777) and its access
+// list. Whatever a member could have put or linked there lends nothing, so the member cannot read what root writes.
+TEST(ReplaceFileAtName, TakesRightsOnlyFromRootsOwnFile)
+{
+    for (const Standing& standing : kStanding) {
+        shell("rm -rf ./*; mkdir dir; " + std::string{standing.command});
+        const std::string entries = shell("getfacl -n --omit-header dir/name 2>/dev/null; true");
+
+        ASSERT_TRUE(replaceFileAtName("dir/name", bytesOf("root's"sv), 0600)) << standing.what;
+        EXPECT_EQ(fileText("dir/name"), "root's") << standing.what;
+        EXPECT_EQ(shell("stat -c '%u:%g %a' dir/name"), standing.rights + "\n"s) << standing.what;
+        EXPECT_EQ(shell("getfacl -n --omit-header dir/name"),
+                  standing.keepsEntries ? entries : "user::rw-\ngroup::---\nother::---\n\n")
+            << standing.what;
+        EXPECT_EQ(shell("setpriv --reuid=4001 --regid=4001 --clear-groups cat dir/name 2>/dev/null || echo refused"),
+                  standing.memberReads ? "root's" : "refused\n")
+            << standing.what;
+        if (std::filesystem::exists("program")) {
+            EXPECT_EQ(shell("stat -c '%a %h' program; cat program"), "4755 1\nprogram\n") << "its other name";
+        }
+        if (std::filesystem::exists("target")) {
+            EXPECT_EQ(shell("stat -c '%a' target; cat target"), "644\nroots\n") << "the link's target";
+        }
+    }
 }
 
 TEST(StreamOver, WritesTheFileAndClosesItsDescriptor)
