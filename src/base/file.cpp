@@ -202,16 +202,25 @@ Descriptor createNewFile(const std::string& path, mode_t mode, int flags)
     return place.directory ? createIn(place, place.name, mode, flags) : Descriptor{};
 }
 
-Descriptor openForAppend(const std::string& path, mode_t mode)
+Descriptor openOrCreateFile(const std::string& path, int flags, mode_t mode)
 {
-    // Another process may create the file between the two opens, or remove it; a few turns settle that.
-    for (int turn = 0; turn < 3; ++turn) {
-        if (Descriptor file = openRegularFile(path, O_WRONLY | O_APPEND); file || errno != ENOENT)
-            return file;
-        if (Descriptor file = createNewFile(path, mode, O_WRONLY | O_APPEND); file || errno != EEXIST)
+    // Another process may create the file between the walk and the creation; a few turns settle that.
+    constexpr int kTurns = 3;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        const WalkEnd end = walkPathOrVacancy(path);
+        if (end.found)
+            return openFound(end.found, flags);
+        if (!end.vacant.directory)
+            return {};
+        if (Descriptor file = createIn(end.vacant, end.vacant.name, mode, flags & ~O_TRUNC); file || errno != EEXIST)
             return file;
     }
     return {};
+}
+
+Descriptor openForAppend(const std::string& path, mode_t mode)
+{
+    return openOrCreateFile(path, O_WRONLY | O_APPEND, mode);
 }
 
 std::optional<std::string> readRegularFile(const std::string& path)

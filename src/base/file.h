@@ -39,7 +39,11 @@ Descriptor openRegularFileAtName(const std::string& path, int flags);
 // A new file, created exclusively in the directory that the path leads to: a name that is taken, by a link or anything
 // else, fails with EEXIST.
 Descriptor createNewFile(const std::string& path, mode_t mode, int flags = O_WRONLY);
-// For appending, as a log is: the regular file of that name, or a new one.
+// The regular file that the path leads to, opened as openRegularFile opens it, or else a new one with `mode`. Where
+// root's links lead to a name that is missing, the file is created there, as the kernel would create it, exclusively
+// and in the directory that the walk reached: never through a further link.
+Descriptor openOrCreateFile(const std::string& path, int flags, mode_t mode);
+// For appending, as a log is: openOrCreateFile with O_WRONLY | O_APPEND.
 Descriptor openForAppend(const std::string& path, mode_t mode);
 std::optional<std::string> readRegularFile(const std::string& path);
 // Writes a temporary file beside the name, created exclusively, and renames it over the name: whatever stood there, a

@@ -245,6 +245,47 @@ TEST(RegularFile, IsReadAppendedAndCreated)
     EXPECT_EQ(errno, ENOENT);
 }
 
+// Root's link to a name that is missing leads the new file where it points, as the kernel would create it; a member's
+// link, wherever it stands, leads it nowhere. Links are root's unless they are a member's.
+struct Creation {
+    const char* what;
+    const char* command;
+    const char* made; // where the file comes, or nullptr: refused
+    int reason;
+};
+
+constexpr Creation kCreations[] = {
+    {"no link", "", "top/name", 0},
+    {"root's link", "ln -s ../real/new top/name", "real/new", 0},
+    {"two of root's links", "ln -s ../real/second top/name; ln -s new real/second", "real/new", 0},
+    {"root's link by its absolute path", "ln -s \"$PWD/real/new\" top/name", "real/new", 0},
+    {"a member's link", "ln -s ../real/new top/name; chown -h 4001 top/name", nullptr, ELOOP},
+    {"root's link to a member's link",
+     "ln -s ../real/second top/name; ln -s new real/second; chown -h 4001 real/second", nullptr, ELOOP},
+    {"root's link into a missing directory", "ln -s ../real/missing/new top/name", nullptr, ENOENT},
+    {"root's link to a missing directory", "ln -s ../real/new/ top/name", nullptr, ENOENT},
+};
+
+TEST(RegularFile, IsCreatedWhereRootsLinksLead)
+{
+    for (const Creation& creation : kCreations) {
+        shell("rm -rf ./*; mkdir top real; " + std::string{creation.command});
+        const std::string links = shell("find . -type l -printf '%p %u %l\\n' | sort");
+        Descriptor file = openOrCreateFile("top/name", O_WRONLY | O_APPEND, 0640);
+        if (creation.made != nullptr) {
+            ASSERT_TRUE(file) << creation.what << ": " << std::strerror(errno);
+            EXPECT_TRUE(file.writeAll(bytesOf("new"sv))) << creation.what;
+            EXPECT_EQ(shell("stat -c '%F %a' "s + creation.made + "; cat " + creation.made), "regular file 640\nnew")
+                << creation.what;
+        } else {
+            EXPECT_FALSE(file) << creation.what;
+            EXPECT_EQ(errno, creation.reason) << creation.what << ": " << std::strerror(errno);
+            EXPECT_EQ(shell("find . -type f"), "") << creation.what;
+        }
+        EXPECT_EQ(shell("find . -type l -printf '%p %u %l\\n' | sort"), links) << creation.what;
+    }
+}
+
 TEST(ReplaceFileAtName, PutsAFileWhereALinkWasAndLeavesItsTarget)
 {
     putFile("target", "secret");
