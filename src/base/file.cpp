@@ -136,10 +136,25 @@ bool replaceWith(const PlaceInDirectory& target, ByteView content, mode_t mode)
     return true;
 }
 
+// Whether the file is for this host alone, or is handed to another.
+enum class Use { Here, HandedOn };
+
+// Why the file is not to be opened with these flags, or 0. A file with a second name may be any file of the host,
+// given that name by a member where the kernel leaves hard links unprotected: it is still read where a caller names
+// it, but never written through, nor handed to another host. One that has lost its last name since it was looked up
+// is as good as missing, as what is written to it would be lost.
+int refusalOf(const struct stat& facts, int flags, Use use)
+{
+    const bool writes = (flags & O_ACCMODE) != O_RDONLY || (flags & (O_TRUNC | O_APPEND)) != 0;
+    if (facts.st_nlink == 1 || (!writes && use == Use::Here))
+        return 0;
+    return facts.st_nlink == 0 ? ENOENT : EMLINK;
+}
+
 // Opens the regular file that `found`, a descriptor of the walk's, stands for. That very file is opened again
 // through its descriptor, so no name can be swapped in between, and anything but a regular file, a device above all,
 // is refused before any open of it.
-Descriptor openFound(const Descriptor& found, int flags)
+Descriptor openFound(const Descriptor& found, int flags, Use use)
 {
     struct stat facts {};
     if (!found || ::fstat(found.get(), &facts) != 0)
@@ -148,6 +163,8 @@ Descriptor openFound(const Descriptor& found, int flags)
         return fail(ELOOP);
     if (!S_ISREG(facts.st_mode))
         return fail(EINVAL);
+    if (const int refusal = refusalOf(facts, flags, use); refusal != 0)
+        return fail(refusal);
 
     // O_TRUNC waits until the descriptor is known to be the regular file.
     Descriptor file =
@@ -157,6 +174,8 @@ Descriptor openFound(const Descriptor& found, int flags)
         return {};
     if (opened.st_dev != facts.st_dev || opened.st_ino != facts.st_ino)
         return fail(EINVAL);
+    if (const int refusal = refusalOf(opened, flags, use); refusal != 0)
+        return fail(refusal);
     if ((flags & O_TRUNC) != 0 && ::ftruncate(file.get(), 0) != 0)
         return {};
     return file;
@@ -188,12 +207,12 @@ bool replaceFile(const std::string& path, ByteView content, mode_t mode)
 
 Descriptor openRegularFile(const std::string& path, int flags)
 {
-    return openFound(walkPath(path, LastName::Followed), flags);
+    return openFound(walkPath(path, LastName::Followed), flags, Use::Here);
 }
 
 Descriptor openRegularFileAtName(const std::string& path, int flags)
 {
-    return openFound(walkPath(path, LastName::AsItStands), flags);
+    return openFound(walkPath(path, LastName::AsItStands), flags, Use::HandedOn);
 }
 
 Descriptor createNewFile(const std::string& path, mode_t mode, int flags)
@@ -204,16 +223,20 @@ Descriptor createNewFile(const std::string& path, mode_t mode, int flags)
 
 Descriptor openOrCreateFile(const std::string& path, int flags, mode_t mode)
 {
-    // Another process may create the file between the walk and the creation; a few turns settle that.
+    // Another process may create the file between the walk and the creation, or remove it between the walk and the
+    // open; a few turns settle that.
     constexpr int kTurns = 3;
     for (int turn = 0; turn < kTurns; ++turn) {
         const WalkEnd end = walkPathOrVacancy(path);
-        if (end.found)
-            return openFound(end.found, flags);
-        if (!end.vacant.directory)
+        if (end.found) {
+            if (Descriptor file = openFound(end.found, flags, Use::Here); file || errno != ENOENT)
+                return file;
+        } else if (!end.vacant.directory) {
             return {};
-        if (Descriptor file = createIn(end.vacant, end.vacant.name, mode, flags & ~O_TRUNC); file || errno != EEXIST)
+        } else if (Descriptor file = createIn(end.vacant, end.vacant.name, mode, flags & ~O_TRUNC);
+                   file || errno != EEXIST) {
             return file;
+        }
     }
     return {};
 }

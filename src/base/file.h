@@ -26,15 +26,18 @@ std::optional<std::string> readTextFile(const std::string& path);
 [[nodiscard]] bool replaceFile(const std::string& path, ByteView content, mode_t mode);
 
 // For opening a file by its path as root, where the management groups may write some of the directories (the install
-// directory, Dump/, RMRepository/, config/ and misc/) and a member could plant a link, a FIFO or a device under a name
-// that the library opens next. The path is walked one name at a time: a symbolic link that root owns is followed,
-// wherever it stands, and one that anyone else owns fails with ELOOP, wherever it stands. Only a regular file is taken:
-// anything else fails at once with EINVAL, is never waited on, and a device is never opened. The file that is checked
-// is the file that is opened.
+// directory, Dump/, RMRepository/, config/ and misc/) and a member could plant a link, a FIFO, a device or a second
+// name of another file under a name that the library opens next. The path is walked one name at a time: a symbolic
+// link that root owns is followed, wherever it stands, and one that anyone else owns fails with ELOOP, wherever it
+// stands. Only a regular file is taken: anything else fails at once with EINVAL, is never waited on, and a device is
+// never opened. A regular file with more than one name may be any file of the host, so it is only ever read: an open
+// that would write through it (O_WRONLY, O_RDWR, O_APPEND or O_TRUNC) fails with EMLINK. The file that is checked is
+// the file that is opened.
 
 // An existing regular file, opened with these flags (O_RDONLY, O_WRONLY or O_RDWR, with O_APPEND or O_TRUNC).
 Descriptor openRegularFile(const std::string& path, int flags);
-// The same, but a link at the last name is not followed, whoever made it: for what is handed to another host.
+// The same, but a link at the last name is not followed, whoever made it, and a file with a second name fails with
+// EMLINK however it is opened: for what is handed to another host.
 Descriptor openRegularFileAtName(const std::string& path, int flags);
 // A new file, created exclusively in the directory that the path leads to: a name that is taken, by a link or anything
 // else, fails with EEXIST.

@@ -27,8 +27,8 @@ struct Request {
 };
 
 // The caller may name a file in a directory that the management groups may write, as the dump directory: a link that
-// anyone but root made, or a special file, is refused, never followed or waited on. Root's link to a missing file leads
-// the new one where it points.
+// anyone but root made, or a special file, is refused, never followed or waited on, and a file with a second name is
+// not cut. Root's link to a missing file leads the new one where it points.
 Stream openOutput(const std::string& path)
 {
     constexpr mode_t kNewFileMode = 0666; // less the umask, as for any file that a program creates

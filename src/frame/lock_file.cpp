@@ -23,7 +23,7 @@ constexpr mode_t kDirectoryMode = 0; // only root enters it
 constexpr mode_t kFileMode = 0700;
 
 // The regular file of that name, or a new one. The management groups may write the lock files, so a link that anyone
-// but root made, a FIFO or a device under the name is refused.
+// but root made, a FIFO, a device or a file with a second name under the name is refused.
 Descriptor openLockFile(const std::string& path)
 {
     return openOrCreateFile(path, O_RDWR, kFileMode);

@@ -245,6 +245,29 @@ TEST(RegularFile, IsReadAppendedAndCreated)
     EXPECT_EQ(errno, ENOENT);
 }
 
+// Where the kernel leaves hard links unprotected, a member can give any file of the host a second name in a directory
+// that the groups may write. Root writes through no such name, and hands none to another host; it still reads one
+// that the caller names, as an administrator may hard-link images.
+TEST(RegularFile, WithASecondNameIsOnlyRead)
+{
+    shell("mkdir real; echo secret >shadow; ln shadow real/name; ln -s real roots");
+    for (const char* path : {"real/name", "roots/name"}) {
+        for (const int flags : {O_WRONLY, O_WRONLY | O_APPEND, O_WRONLY | O_TRUNC, O_RDWR}) {
+            EXPECT_FALSE(openRegularFile(path, flags)) << path << " " << flags;
+            EXPECT_EQ(errno, EMLINK) << path << " " << flags;
+        }
+        EXPECT_FALSE(openOrCreateFile(path, O_WRONLY | O_APPEND, 0600)) << path;
+        EXPECT_EQ(errno, EMLINK) << path;
+        EXPECT_FALSE(openOrCreateFile(path, O_RDWR, 0600)) << path;
+        EXPECT_FALSE(openRegularFileAtName(path, O_RDONLY)) << path;
+        EXPECT_EQ(errno, EMLINK) << path;
+
+        EXPECT_EQ(openRegularFile(path, O_RDONLY).readToEnd(), "secret\n") << path;
+        EXPECT_EQ(readRegularFile(path), "secret\n") << path;
+    }
+    EXPECT_EQ(fileText("shadow"), "secret\n");
+}
+
 // Root's link to a name that is missing leads the new file where it points, as the kernel would create it; a member's
 // link, wherever it stands, leads it nowhere. Links are root's unless they are a member's.
 struct Creation {
