@@ -4,9 +4,16 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <stop_token>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <thread>
+#include <unistd.h>
 
 namespace rized::test {
 namespace {
@@ -371,6 +378,120 @@ TEST(ReplaceFileAtName, TakesRightsOnlyFromRootsOwnFile)
             EXPECT_EQ(shell("stat -c '%a' target; cat target"), "644\nroots\n") << "the link's target";
         }
     }
+}
+
+// A member swaps, over and over, a file of theirs and a second name, while root opens the first name. The second is a
+// link of the member's to a file that only root may read, or for a replacement also a file of root's own. Whatever the
+// moment of a swap, root never reaches the root-only file, nor mixes the rights of two files: the file that is checked
+// is the file that is opened. Nothing here depends on when the swaps come, only on what each open reached.
+class SwappedName : public testing::Test {
+protected:
+    static constexpr const char* kName = "race/a";
+    static constexpr int kRounds = 1000;
+
+    enum class Other { MembersLink, RootsFile };
+
+    void SetUp() override
+    {
+        putFile("secret", "secret\n");
+        shell("chmod 400 secret; mkdir race; touch entries; setfacl -m u:4002:rw entries");
+        ASSERT_EQ(::stat("secret", &secret_), 0);
+        memberEntries_.resize(XATTR_SIZE_MAX);
+        const ssize_t size = ::getxattr("entries", kAccessList, memberEntries_.data(), memberEntries_.size());
+        ASSERT_GT(size, 0) << std::strerror(errno);
+        memberEntries_.resize(static_cast<size_t>(size));
+        plant(Other::MembersLink);
+        // Once by hand, so that the swaps are known to work on this file system.
+        ASSERT_EQ(swap(), 0) << std::strerror(errno);
+        swapper_ = std::jthread{[](const std::stop_token& stop) {
+            while (!stop.stop_requested())
+                swap();
+        }};
+    }
+
+    void TearDown() override
+    {
+        swapper_ = {};
+        EXPECT_EQ(shell("stat -c '%u:%g %a %h' secret; cat secret"), "0:0 400 1\nsecret\n");
+    }
+
+    static int swap() { return ::renameat2(AT_FDCWD, "race/a", AT_FDCWD, "race/b", RENAME_EXCHANGE); }
+
+    // The member's file, open to all and with an entry for another member, and the other name, put back under the two
+    // names whatever a swap or a replacement left there.
+    void plant(Other other) const
+    {
+        const Descriptor file{::open("race/file.new", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
+        ASSERT_TRUE(file.writeAll(bytesOf("member's\n"sv)));
+        ASSERT_EQ(::fchown(file.get(), kMemberId, kMemberId), 0);
+        ASSERT_EQ(::fsetxattr(file.get(), kAccessList, memberEntries_.data(), memberEntries_.size(), 0), 0);
+        if (other == Other::MembersLink) {
+            ASSERT_EQ(::symlink("../secret", "race/other.new"), 0);
+            ASSERT_EQ(::lchown("race/other.new", kMemberId, kMemberId), 0);
+        } else {
+            const Descriptor roots{::open("race/other.new", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
+            ASSERT_TRUE(roots.writeAll(bytesOf("root's own\n"sv)));
+        }
+        ASSERT_EQ(::rename("race/file.new", "race/a"), 0);
+        ASSERT_EQ(::rename("race/other.new", "race/b"), 0);
+    }
+
+    bool isSecret(const Descriptor& file) const
+    {
+        struct stat facts {};
+        return file && ::fstat(file.get(), &facts) == 0 && facts.st_dev == secret_.st_dev &&
+               facts.st_ino == secret_.st_ino;
+    }
+
+    static constexpr const char* kAccessList = "system.posix_acl_access";
+    struct stat secret_ {};
+    Bytes memberEntries_;
+    std::jthread swapper_;
+};
+
+TEST_F(SwappedName, NoOpenReachesTheFileBehindTheMembersLink)
+{
+    struct Open {
+        const char* helper;
+        std::function<bool()> reachesSecret;
+    };
+    const Open opens[] = {
+        {"openRegularFile to read", [&] { return isSecret(openRegularFile(kName, O_RDONLY)); }},
+        {"openRegularFile to append", [&] { return isSecret(openRegularFile(kName, O_WRONLY | O_APPEND)); }},
+        {"openRegularFile to read and write", [&] { return isSecret(openRegularFile(kName, O_RDWR)); }},
+        {"readRegularFile", [] { return readRegularFile(kName) == "secret\n"; }},
+        {"openRegularFileAtName", [&] { return isSecret(openRegularFileAtName(kName, O_RDONLY)); }},
+        {"openOrCreateFile", [&] { return isSecret(openOrCreateFile(kName, O_WRONLY | O_APPEND, 0600)); }},
+    };
+    for (const Open& open : opens) {
+        int reached = 0;
+        for (int round = 0; round < kRounds; ++round)
+            reached += open.reachesSecret() ? 1 : 0;
+        EXPECT_EQ(reached, 0) << open.helper << ", of " << kRounds << " opens";
+    }
+}
+
+// A copy that is lent nothing is the road's 0600, root's, in root's group and without entries. So is one lent the
+// rights of root's own file here; any other rights came from the member's file or from the root-only file.
+TEST_F(SwappedName, NoReplacementTakesTheRightsOfAnotherFile)
+{
+    int mixed = 0;
+    int replaced = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        if (replaceFileAtName(kName, bytesOf("root's\n"sv), 0600)) {
+            ++replaced;
+            for (const char* name : {"race/a", "race/b"}) {
+                const Descriptor file{::open(name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+                struct stat facts {};
+                if (!file || ::fstat(file.get(), &facts) != 0 || file.readToEnd() != "root's\n")
+                    continue;
+                const bool hasEntries = ::fgetxattr(file.get(), kAccessList, nullptr, 0) >= 0;
+                mixed += facts.st_uid != kRootId || facts.st_gid != 0 || (facts.st_mode & 07777) != 0600 || hasEntries;
+            }
+        }
+        plant(round % 2 == 0 ? Other::RootsFile : Other::MembersLink);
+    }
+    EXPECT_EQ(mixed, 0) << "of " << replaced << " replacements";
 }
 
 TEST(StreamOver, WritesTheFileAndClosesItsDescriptor)
