@@ -13,6 +13,13 @@
 
 namespace rized {
 
+// ---- Root's own trees ----
+//
+// These follow every link, as the kernel does, and take whatever kind of file they find. They are only for paths where
+// no one but root can put a name: /etc, /sys and /proc. A file under the install directory is opened, made or replaced
+// only through the guarded helpers below; there, these may only ask whether a name exists or which names a directory
+// holds, as that opens no file.
+
 bool fileExists(const std::string& path);
 
 std::optional<std::string> readTextFile(const std::string& path);
@@ -25,6 +32,11 @@ std::optional<std::string> readTextFile(const std::string& path);
 // replaceFileAtName's does.
 [[nodiscard]] bool replaceFile(const std::string& path, ByteView content, mode_t mode);
 
+// The names in a directory, without "." and "..", sorted.
+std::optional<std::vector<std::string>> listDirectory(const std::string& path);
+
+// ---- Directories that the management groups may write ----
+//
 // For opening a file by its path as root, where the management groups may write some of the directories (the install
 // directory, Dump/, RMRepository/, config/ and misc/) and a member could plant a link, a FIFO, a device or a second
 // name of another file under a name that the library opens next. The path is walked one name at a time: a symbolic
@@ -55,9 +67,6 @@ std::optional<std::string> readRegularFile(const std::string& path);
 // anything else at the name lends nothing, and the copy is in root's group, with `mode` as a new file takes it and no
 // access entry.
 [[nodiscard]] bool replaceFileAtName(const std::string& path, ByteView content, mode_t mode);
-
-// The names in a directory, without "." and "..", sorted.
-std::optional<std::vector<std::string>> listDirectory(const std::string& path);
 
 // A C stream over the descriptor, which it then owns, so that the writers of streams can use the helpers above. `mode`
 // is as fdopen(3) takes it and must agree with the descriptor's flags. On failure the descriptor is closed.
