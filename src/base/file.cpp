@@ -12,6 +12,7 @@
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -59,30 +60,63 @@ Descriptor createBeside(const PlaceInDirectory& place, mode_t mode, std::string&
     }
 }
 
-bool copyAccessRights(const PlaceInDirectory& from, const struct stat& rights, const Descriptor& to)
-{
-    if (::fchown(to.get(), rights.st_uid, rights.st_gid) != 0 || ::fchmod(to.get(), rights.st_mode & ALLPERMS) != 0)
-        return false;
+constexpr uid_t kRoot = 0;
+constexpr gid_t kRootGroup = 0;
+constexpr const char* kAccessList = "system.posix_acl_access";
 
-    constexpr const char* kAccessList = "system.posix_acl_access";
+// What the file at a name lends the copy that replaces it.
+struct LentRights {
+    gid_t group;
+    mode_t mode;
+    Bytes accessList; // empty where it has none
+};
+
+// Only root's own regular file with one name lends its rights. A member could have put any other file there with any
+// mode and entries, or given a set-user-ID program of root's a second name there. The rights are read from the one
+// file that was looked up, through its descriptor, so that no swap of names can mix two files' rights.
+std::optional<LentRights> rightsAt(const PlaceInDirectory& place)
+{
+    const Descriptor standing{::openat(place.directory.get(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)};
+    struct stat facts {};
+    if (!standing || ::fstat(standing.get(), &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_uid != kRoot ||
+        facts.st_nlink != 1)
+        return std::nullopt;
+
+    // An access list that cannot be read is not half lent: the copy then gets the road's own rights.
     Bytes list(XATTR_SIZE_MAX);
-    const ssize_t size = ::lgetxattr(nameThroughDescriptor(from.directory.get(), from.name).c_str(), kAccessList,
-                                     list.data(), list.size());
-    return size <= 0 || ::fsetxattr(to.get(), kAccessList, list.data(), static_cast<size_t>(size), 0) == 0;
+    const ssize_t size =
+        ::getxattr(nameThroughDescriptor(standing.get()).c_str(), kAccessList, list.data(), list.size());
+    if (size < 0 && errno != ENODATA && errno != EOPNOTSUPP)
+        return std::nullopt;
+    list.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    return LentRights{facts.st_gid, facts.st_mode & ACCESSPERMS, std::move(list)};
 }
 
-// Writes `content` beside the name and renames it over the name. The rights are those of the regular file that
-// stands there, if one does.
+// The copy is root's, in root's group unless it is lent another. Whoever made the directory chose its default access
+// list, which may have put entries on the copy as it was made: they go, and only lent entries stand.
+bool takeRights(const Descriptor& file, const std::optional<LentRights>& lent)
+{
+    if (::fchown(file.get(), kRoot, lent ? lent->group : kRootGroup) != 0)
+        return false;
+    if (::fremovexattr(file.get(), kAccessList) != 0 && errno != ENODATA && errno != EOPNOTSUPP)
+        return false;
+    if (!lent)
+        return true;
+    return ::fchmod(file.get(), lent->mode) == 0 &&
+           (lent->accessList.empty() ||
+            ::fsetxattr(file.get(), kAccessList, lent->accessList.data(), lent->accessList.size(), 0) == 0);
+}
+
+// Writes `content` beside the name and renames it over the name.
 bool replaceWith(const PlaceInDirectory& target, ByteView content, mode_t mode)
 {
     if (!target.directory)
         return false;
-    struct stat rights {};
-    const bool regular = ::fstatat(target.directory.get(), target.name.c_str(), &rights, AT_SYMLINK_NOFOLLOW) == 0 &&
-                         S_ISREG(rights.st_mode);
+    const std::optional<LentRights> lent = rightsAt(target);
 
+    // Until a copy has the rights that it is lent, only root may read it.
     std::string temporary;
-    Descriptor file = createBeside(target, regular ? S_IRUSR | S_IWUSR : mode, temporary);
+    Descriptor file = createBeside(target, lent ? S_IRUSR | S_IWUSR : mode, temporary);
     if (!file)
         return false;
     ScopeExit discard{[&] {
@@ -91,7 +125,7 @@ bool replaceWith(const PlaceInDirectory& target, ByteView content, mode_t mode)
         errno = reason;
     }};
 
-    if (regular && !copyAccessRights(target, rights, file))
+    if (!takeRights(file, lent))
         return false;
     if (!file.writeAll(content) || ::fsync(file.get()) != 0 || !file.close())
         return false;
@@ -102,10 +136,25 @@ bool replaceWith(const PlaceInDirectory& target, ByteView content, mode_t mode)
     return true;
 }
 
+// Whether the file is for this host alone, or is handed to another.
+enum class Use { Here, HandedOn };
+
+// Why the file is not to be opened with these flags, or 0. A file with a second name may be any file of the host,
+// given that name by a member where the kernel leaves hard links unprotected: it is still read where a caller names
+// it, but never written through, nor handed to another host. One that has lost its last name since it was looked up
+// is as good as missing, as what is written to it would be lost.
+int refusalOf(const struct stat& facts, int flags, Use use)
+{
+    const bool writes = (flags & O_ACCMODE) != O_RDONLY || (flags & (O_TRUNC | O_APPEND)) != 0;
+    if (facts.st_nlink == 1 || (!writes && use == Use::Here))
+        return 0;
+    return facts.st_nlink == 0 ? ENOENT : EMLINK;
+}
+
 // Opens the regular file that `found`, a descriptor of the walk's, stands for. That very file is opened again
 // through its descriptor, so no name can be swapped in between, and anything but a regular file, a device above all,
 // is refused before any open of it.
-Descriptor openFound(const Descriptor& found, int flags)
+Descriptor openFound(const Descriptor& found, int flags, Use use)
 {
     struct stat facts {};
     if (!found || ::fstat(found.get(), &facts) != 0)
@@ -114,6 +163,8 @@ Descriptor openFound(const Descriptor& found, int flags)
         return fail(ELOOP);
     if (!S_ISREG(facts.st_mode))
         return fail(EINVAL);
+    if (const int refusal = refusalOf(facts, flags, use); refusal != 0)
+        return fail(refusal);
 
     // O_TRUNC waits until the descriptor is known to be the regular file.
     Descriptor file =
@@ -123,6 +174,8 @@ Descriptor openFound(const Descriptor& found, int flags)
         return {};
     if (opened.st_dev != facts.st_dev || opened.st_ino != facts.st_ino)
         return fail(EINVAL);
+    if (const int refusal = refusalOf(opened, flags, use); refusal != 0)
+        return fail(refusal);
     if ((flags & O_TRUNC) != 0 && ::ftruncate(file.get(), 0) != 0)
         return {};
     return file;
@@ -154,12 +207,12 @@ bool replaceFile(const std::string& path, ByteView content, mode_t mode)
 
 Descriptor openRegularFile(const std::string& path, int flags)
 {
-    return openFound(walkPath(path, LastName::Followed), flags);
+    return openFound(walkPath(path, LastName::Followed), flags, Use::Here);
 }
 
 Descriptor openRegularFileAtName(const std::string& path, int flags)
 {
-    return openFound(walkPath(path, LastName::AsItStands), flags);
+    return openFound(walkPath(path, LastName::AsItStands), flags, Use::HandedOn);
 }
 
 Descriptor createNewFile(const std::string& path, mode_t mode, int flags)
@@ -168,16 +221,29 @@ Descriptor createNewFile(const std::string& path, mode_t mode, int flags)
     return place.directory ? createIn(place, place.name, mode, flags) : Descriptor{};
 }
 
-Descriptor openForAppend(const std::string& path, mode_t mode)
+Descriptor openOrCreateFile(const std::string& path, int flags, mode_t mode)
 {
-    // Another process may create the file between the two opens, or remove it; a few turns settle that.
-    for (int turn = 0; turn < 3; ++turn) {
-        if (Descriptor file = openRegularFile(path, O_WRONLY | O_APPEND); file || errno != ENOENT)
+    // Another process may create the file between the walk and the creation, or remove it between the walk and the
+    // open; a few turns settle that.
+    constexpr int kTurns = 3;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        const WalkEnd end = walkPathOrVacancy(path);
+        if (end.found) {
+            if (Descriptor file = openFound(end.found, flags, Use::Here); file || errno != ENOENT)
+                return file;
+        } else if (!end.vacant.directory) {
+            return {};
+        } else if (Descriptor file = createIn(end.vacant, end.vacant.name, mode, flags & ~O_TRUNC);
+                   file || errno != EEXIST) {
             return file;
-        if (Descriptor file = createNewFile(path, mode, O_WRONLY | O_APPEND); file || errno != EEXIST)
-            return file;
+        }
     }
     return {};
+}
+
+Descriptor openForAppend(const std::string& path, mode_t mode)
+{
+    return openOrCreateFile(path, O_WRONLY | O_APPEND, mode);
 }
 
 std::optional<std::string> readRegularFile(const std::string& path)

@@ -13,6 +13,13 @@
 
 namespace rized {
 
+// ---- Root's own trees ----
+//
+// These follow every link, as the kernel does, and take whatever kind of file they find. They are only for paths where
+// no one but root can put a name: /etc, /sys and /proc. A file under the install directory is opened, made or replaced
+// only through the guarded helpers below; there, these may only ask whether a name exists or which names a directory
+// holds, as that opens no file.
+
 bool fileExists(const std::string& path);
 
 std::optional<std::string> readTextFile(const std::string& path);
@@ -21,34 +28,45 @@ std::optional<std::string> readTextFile(const std::string& path);
 [[nodiscard]] bool writeFile(const std::string& path, ByteView content, mode_t mode);
 
 // Writes a temporary file beside `path` and renames it, so that a reader, a crash or a full disk meets either the old
-// content or the new. An existing file keeps its owner, mode and access list, and a symbolic link keeps pointing at
-// it; `mode` applies to a new one.
+// content or the new. A symbolic link keeps pointing at the file. The copy is root's, and takes its rights as
+// replaceFileAtName's does.
 [[nodiscard]] bool replaceFile(const std::string& path, ByteView content, mode_t mode);
 
+// The names in a directory, without "." and "..", sorted.
+std::optional<std::vector<std::string>> listDirectory(const std::string& path);
+
+// ---- Directories that the management groups may write ----
+//
 // For opening a file by its path as root, where the management groups may write some of the directories (the install
-// directory, Dump/, RMRepository/, config/ and misc/) and a member could plant a link, a FIFO or a device under a name
-// that the library opens next. The path is walked one name at a time: a symbolic link that root owns is followed,
-// wherever it stands, and one that anyone else owns fails with ELOOP, wherever it stands. Only a regular file is taken:
-// anything else fails at once with EINVAL, is never waited on, and a device is never opened. The file that is checked
-// is the file that is opened.
+// directory, Dump/, RMRepository/, config/ and misc/) and a member could plant a link, a FIFO, a device or a second
+// name of another file under a name that the library opens next. The path is walked one name at a time: a symbolic
+// link that root owns is followed, wherever it stands, and one that anyone else owns fails with ELOOP, wherever it
+// stands. Only a regular file is taken: anything else fails at once with EINVAL, is never waited on, and a device is
+// never opened. A regular file with more than one name may be any file of the host, so it is only ever read: an open
+// that would write through it (O_WRONLY, O_RDWR, O_APPEND or O_TRUNC) fails with EMLINK. The file that is checked is
+// the file that is opened.
 
 // An existing regular file, opened with these flags (O_RDONLY, O_WRONLY or O_RDWR, with O_APPEND or O_TRUNC).
 Descriptor openRegularFile(const std::string& path, int flags);
-// The same, but a link at the last name is not followed, whoever made it: for what is handed to another host.
+// The same, but a link at the last name is not followed, whoever made it, and a file with a second name fails with
+// EMLINK however it is opened: for what is handed to another host.
 Descriptor openRegularFileAtName(const std::string& path, int flags);
 // A new file, created exclusively in the directory that the path leads to: a name that is taken, by a link or anything
 // else, fails with EEXIST.
 Descriptor createNewFile(const std::string& path, mode_t mode, int flags = O_WRONLY);
-// For appending, as a log is: the regular file of that name, or a new one.
+// The regular file that the path leads to, opened as openRegularFile opens it, or else a new one with `mode`. Where
+// root's links lead to a name that is missing, the file is created there, as the kernel would create it, exclusively
+// and in the directory that the walk reached: never through a further link.
+Descriptor openOrCreateFile(const std::string& path, int flags, mode_t mode);
+// For appending, as a log is: openOrCreateFile with O_WRONLY | O_APPEND.
 Descriptor openForAppend(const std::string& path, mode_t mode);
 std::optional<std::string> readRegularFile(const std::string& path);
 // Writes a temporary file beside the name, created exclusively, and renames it over the name: whatever stood there, a
-// link among them, is replaced and never written through. A regular file that stood there lends its owner, mode and
-// access list; `mode` applies otherwise.
+// link among them, is replaced and never written through. The copy is root's. Only root's own regular file with one
+// name lends it its group, its permission bits (never a set-user-ID, set-group-ID or sticky bit) and its access list;
+// anything else at the name lends nothing, and the copy is in root's group, with `mode` as a new file takes it and no
+// access entry.
 [[nodiscard]] bool replaceFileAtName(const std::string& path, ByteView content, mode_t mode);
-
-// The names in a directory, without "." and "..", sorted.
-std::optional<std::vector<std::string>> listDirectory(const std::string& path);
 
 // A C stream over the descriptor, which it then owns, so that the writers of streams can use the helpers above. `mode`
 // is as fdopen(3) takes it and must agree with the descriptor's flags. On failure the descriptor is closed.

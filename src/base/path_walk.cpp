@@ -72,15 +72,21 @@ std::optional<std::string> targetOf(const Descriptor& link)
     return std::string{target.data(), static_cast<size_t>(size)};
 }
 
-Descriptor walk(Descriptor at, Names pending, LastName last)
+// Where the last name that a walk looks up is missing, `vacant`, if given, takes the directory that it was looked up
+// in, and the name.
+Descriptor walk(Descriptor at, Names pending, LastName last, PlaceInDirectory* vacant = nullptr)
 {
     int linksFollowed = 0;
     while (at && !pending.empty()) {
-        const std::string name = std::move(pending.back());
+        std::string name = std::move(pending.back());
         pending.pop_back();
         const bool isLast = pending.empty();
 
         Descriptor next = lookUp(at.get(), name);
+        if (!next && errno == ENOENT && isLast && vacant != nullptr) {
+            *vacant = {std::move(at), std::move(name)};
+            return fail(ENOENT);
+        }
         struct stat facts {};
         if (!next || ::fstat(next.get(), &facts) != 0)
             return {};
@@ -115,6 +121,17 @@ Descriptor walkPath(const std::string& path, LastName last)
     Names pending;
     pushNames(path, pending);
     return walk(startOf(path), std::move(pending), last);
+}
+
+WalkEnd walkPathOrVacancy(const std::string& path)
+{
+    if (path.empty())
+        return {fail(ENOENT), {}};
+    Names pending;
+    pushNames(path, pending);
+    WalkEnd end;
+    end.found = walk(startOf(path), std::move(pending), LastName::Followed, &end.vacant);
+    return end;
 }
 
 PlaceInDirectory walkToDirectory(const std::string& path)

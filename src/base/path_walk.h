@@ -32,6 +32,15 @@ struct PlaceInDirectory {
 };
 PlaceInDirectory walkToDirectory(const std::string& path);
 
+// What walkPath(path, LastName::Followed) reaches. Where only the last name that it looks up is missing, which may be
+// the last name of a link of root's, the walk fails with ENOENT and `vacant` holds the directory that it reached and
+// that name: where the kernel would create the file. Otherwise `vacant.directory` is empty.
+struct WalkEnd {
+    Descriptor found;
+    PlaceInDirectory vacant;
+};
+WalkEnd walkPathOrVacancy(const std::string& path);
+
 // The name by which this process reaches a file through its descriptor, as the kernel's proc file system offers it.
 std::string nameThroughDescriptor(int descriptor, std::string_view below = {});
 

@@ -15,7 +15,6 @@
 #include <rized/dumps.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 
 namespace rized {
@@ -28,17 +27,12 @@ struct Request {
 };
 
 // The caller may name a file in a directory that the management groups may write, as the dump directory: a link that
-// anyone but root made, or a special file, is refused, never followed or waited on.
+// anyone but root made, or a special file, is refused, never followed or waited on, and a file with a second name is
+// not cut. Root's link to a missing file leads the new one where it points.
 Stream openOutput(const std::string& path)
 {
     constexpr mode_t kNewFileMode = 0666; // less the umask, as for any file that a program creates
-    for (int turn = 0; turn < 3; ++turn) {
-        if (Descriptor file = openRegularFile(path, O_WRONLY | O_TRUNC); file || errno != ENOENT)
-            return streamOver(std::move(file), "w");
-        if (Descriptor file = createNewFile(path, kNewFileMode); file || errno != EEXIST)
-            return streamOver(std::move(file), "w");
-    }
-    return nullptr;
+    return streamOver(openOrCreateFile(path, O_WRONLY | O_TRUNC, kNewFileMode), "w");
 }
 
 // Says why an operation on the object failed, if it did.

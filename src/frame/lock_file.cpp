@@ -23,18 +23,10 @@ constexpr mode_t kDirectoryMode = 0; // only root enters it
 constexpr mode_t kFileMode = 0700;
 
 // The regular file of that name, or a new one. The management groups may write the lock files, so a link that anyone
-// but root made, a FIFO or a device under the name is refused. Another process may create or remove the file between
-// the two opens; a few turns settle that.
+// but root made, a FIFO, a device or a file with a second name under the name is refused.
 Descriptor openLockFile(const std::string& path)
 {
-    constexpr int kTurns = 3;
-    for (int turn = 0; turn < kTurns; ++turn) {
-        if (Descriptor file = openRegularFile(path, O_RDWR); file || errno != ENOENT)
-            return file;
-        if (Descriptor file = createNewFile(path, kFileMode, O_RDWR); file || errno != EEXIST)
-            return file;
-    }
-    return {};
+    return openOrCreateFile(path, O_RDWR, kFileMode);
 }
 
 } // namespace

@@ -4,9 +4,16 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <stop_token>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <thread>
+#include <unistd.h>
 
 namespace rized::test {
 namespace {
@@ -17,7 +24,7 @@ TEST(ReplaceFile, KeepsTheLinkAndTheAccessRights)
 {
     putFile("disk/settings", "old");
     shell(
-        "chown 7:8 disk/settings; chmod 640 disk/settings; setfacl -m g:9:rw disk/settings; ln -s disk/settings link");
+        "chown 0:8 disk/settings; chmod 640 disk/settings; setfacl -m g:9:rw disk/settings; ln -s disk/settings link");
     const std::string rights = shell("getfacl -n disk/settings");
 
     ASSERT_TRUE(replaceFile("link", bytesOf("new"sv), 0666));
@@ -245,6 +252,70 @@ TEST(RegularFile, IsReadAppendedAndCreated)
     EXPECT_EQ(errno, ENOENT);
 }
 
+// Where the kernel leaves hard links unprotected, a member can give any file of the host a second name in a directory
+// that the groups may write. Root writes through no such name, and hands none to another host; it still reads one
+// that the caller names, as an administrator may hard-link images.
+TEST(RegularFile, WithASecondNameIsOnlyRead)
+{
+    shell("mkdir real; echo secret >shadow; ln shadow real/name; ln -s real roots");
+    for (const char* path : {"real/name", "roots/name"}) {
+        for (const int flags : {O_WRONLY, O_WRONLY | O_APPEND, O_WRONLY | O_TRUNC, O_RDWR}) {
+            EXPECT_FALSE(openRegularFile(path, flags)) << path << " " << flags;
+            EXPECT_EQ(errno, EMLINK) << path << " " << flags;
+        }
+        EXPECT_FALSE(openOrCreateFile(path, O_WRONLY | O_APPEND, 0600)) << path;
+        EXPECT_EQ(errno, EMLINK) << path;
+        EXPECT_FALSE(openOrCreateFile(path, O_RDWR, 0600)) << path;
+        EXPECT_FALSE(openRegularFileAtName(path, O_RDONLY)) << path;
+        EXPECT_EQ(errno, EMLINK) << path;
+
+        EXPECT_EQ(openRegularFile(path, O_RDONLY).readToEnd(), "secret\n") << path;
+        EXPECT_EQ(readRegularFile(path), "secret\n") << path;
+    }
+    EXPECT_EQ(fileText("shadow"), "secret\n");
+}
+
+// Root's link to a name that is missing leads the new file where it points, as the kernel would create it; a member's
+// link, wherever it stands, leads it nowhere. Links are root's unless they are a member's.
+struct Creation {
+    const char* what;
+    const char* command;
+    const char* made; // where the file comes, or nullptr: refused
+    int reason;
+};
+
+constexpr Creation kCreations[] = {
+    {"no link", "", "top/name", 0},
+    {"root's link", "ln -s ../real/new top/name", "real/new", 0},
+    {"two of root's links", "ln -s ../real/second top/name; ln -s new real/second", "real/new", 0},
+    {"root's link by its absolute path", "ln -s \"$PWD/real/new\" top/name", "real/new", 0},
+    {"a member's link", "ln -s ../real/new top/name; chown -h 4001 top/name", nullptr, ELOOP},
+    {"root's link to a member's link",
+     "ln -s ../real/second top/name; ln -s new real/second; chown -h 4001 real/second", nullptr, ELOOP},
+    {"root's link into a missing directory", "ln -s ../real/missing/new top/name", nullptr, ENOENT},
+    {"root's link to a missing directory", "ln -s ../real/new/ top/name", nullptr, ENOENT},
+};
+
+TEST(RegularFile, IsCreatedWhereRootsLinksLead)
+{
+    for (const Creation& creation : kCreations) {
+        shell("rm -rf ./*; mkdir top real; " + std::string{creation.command});
+        const std::string links = shell("find . -type l -printf '%p %u %l\\n' | sort");
+        Descriptor file = openOrCreateFile("top/name", O_WRONLY | O_APPEND, 0640);
+        if (creation.made != nullptr) {
+            ASSERT_TRUE(file) << creation.what << ": " << std::strerror(errno);
+            EXPECT_TRUE(file.writeAll(bytesOf("new"sv))) << creation.what;
+            EXPECT_EQ(shell("stat -c '%F %a' "s + creation.made + "; cat " + creation.made), "regular file 640\nnew")
+                << creation.what;
+        } else {
+            EXPECT_FALSE(file) << creation.what;
+            EXPECT_EQ(errno, creation.reason) << creation.what << ": " << std::strerror(errno);
+            EXPECT_EQ(shell("find . -type f"), "") << creation.what;
+        }
+        EXPECT_EQ(shell("find . -type l -printf '%p %u %l\\n' | sort"), links) << creation.what;
+    }
+}
+
 TEST(ReplaceFileAtName, PutsAFileWhereALinkWasAndLeavesItsTarget)
 {
     putFile("target", "secret");
@@ -253,13 +324,174 @@ TEST(ReplaceFileAtName, PutsAFileWhereALinkWasAndLeavesItsTarget)
     EXPECT_EQ(fileText("target"), "secret");
     EXPECT_EQ(shell("stat -c '%F %a' name"), "regular file 640\n");
     EXPECT_EQ(fileText("name"), "new");
+}
 
-    // A regular file keeps its rights.
-    shell("chown 7:8 name; chmod 604 name; setfacl -m g:9:r name");
-    const std::string rights = shell("getfacl -n name");
-    ASSERT_TRUE(replaceFileAtName("name", bytesOf("newer"sv), 0666));
-    EXPECT_EQ(shell("getfacl -n name"), rights);
-    EXPECT_EQ(fileText("name"), "newer");
+// What stands at the name when root replaces it in a directory that the groups may write, and the rights of root's
+// copy. The road asks for 0600.
+struct Standing {
+    const char* what;
+    const char* command; // makes dir/name
+    const char* rights;  // of the copy: owner, group and mode
+    bool keepsEntries;   // the copy has the access list that stood there; else it has none
+    bool memberReads;
+};
+
+constexpr Standing kStanding[] = {
+    {"a member's file open to all, with an entry for another member",
+     "echo mine >dir/name; chown 4001:4001 dir/name; chmod 666 dir/name; setfacl -m u:4002:rw dir/name", "0:0 600",
+     false, false},
+    {"a member's set-user-ID file", "echo mine >dir/name; chown 4001:4001 dir/name; chmod 4755 dir/name", "0:0 600",
+     false, false},
+    {"root's set-user-ID program with a second name", "echo program >program; chmod 4755 program; ln program dir/name",
+     "0:0 600", false, false},
+    {"root's link to root's own file", "echo roots >target; chmod 644 target; ln -s ../target dir/name", "0:0 600",
+     false, false},
+    {"nothing, in a directory whose default list names a member", "setfacl -d -m u:4001:rw dir", "0:0 600", false,
+     false},
+    {"root's own file with a group entry",
+     "echo roots >dir/name; chown 0:8 dir/name; chmod 640 dir/name; setfacl -m g:9:r dir/name", "0:8 640", true, false},
+    {"root's own set-user-ID and set-group-ID file", "echo roots >dir/name; chown 0:8 dir/name; chmod 6755 dir/name",
+     "0:8 755", true, true},
+};
+
+// Only root's own regular file with one name lends the copy its group, its mode (never more than 0777) and its access
+// list. Whatever a member could have put or linked there lends nothing, so the member cannot read what root writes.
+TEST(ReplaceFileAtName, TakesRightsOnlyFromRootsOwnFile)
+{
+    for (const Standing& standing : kStanding) {
+        shell("rm -rf ./*; mkdir dir; " + std::string{standing.command});
+        const std::string entries = shell("getfacl -n --omit-header dir/name 2>/dev/null; true");
+
+        ASSERT_TRUE(replaceFileAtName("dir/name", bytesOf("root's"sv), 0600)) << standing.what;
+        EXPECT_EQ(fileText("dir/name"), "root's") << standing.what;
+        EXPECT_EQ(shell("stat -c '%u:%g %a' dir/name"), standing.rights + "\n"s) << standing.what;
+        EXPECT_EQ(shell("getfacl -n --omit-header dir/name"),
+                  standing.keepsEntries ? entries : "user::rw-\ngroup::---\nother::---\n\n")
+            << standing.what;
+        EXPECT_EQ(shell("setpriv --reuid=4001 --regid=4001 --clear-groups cat dir/name 2>/dev/null || echo refused"),
+                  standing.memberReads ? "root's" : "refused\n")
+            << standing.what;
+        if (std::filesystem::exists("program")) {
+            EXPECT_EQ(shell("stat -c '%a %h' program; cat program"), "4755 1\nprogram\n") << "its other name";
+        }
+        if (std::filesystem::exists("target")) {
+            EXPECT_EQ(shell("stat -c '%a' target; cat target"), "644\nroots\n") << "the link's target";
+        }
+    }
+}
+
+// A member swaps, over and over, a file of theirs and a second name, while root opens the first name. The second is a
+// link of the member's to a file that only root may read, or for a replacement also a file of root's own. Whatever the
+// moment of a swap, root never reaches the root-only file, nor mixes the rights of two files: the file that is checked
+// is the file that is opened. Nothing here depends on when the swaps come, only on what each open reached.
+class SwappedName : public testing::Test {
+protected:
+    static constexpr const char* kName = "race/a";
+    static constexpr int kRounds = 1000;
+
+    enum class Other { MembersLink, RootsFile };
+
+    void SetUp() override
+    {
+        putFile("secret", "secret\n");
+        shell("chmod 400 secret; mkdir race; touch entries; setfacl -m u:4002:rw entries");
+        ASSERT_EQ(::stat("secret", &secret_), 0);
+        memberEntries_.resize(XATTR_SIZE_MAX);
+        const ssize_t size = ::getxattr("entries", kAccessList, memberEntries_.data(), memberEntries_.size());
+        ASSERT_GT(size, 0) << std::strerror(errno);
+        memberEntries_.resize(static_cast<size_t>(size));
+        plant(Other::MembersLink);
+        // Once by hand, so that the swaps are known to work on this file system.
+        ASSERT_EQ(swap(), 0) << std::strerror(errno);
+        swapper_ = std::jthread{[](const std::stop_token& stop) {
+            while (!stop.stop_requested())
+                swap();
+        }};
+    }
+
+    void TearDown() override
+    {
+        swapper_ = {};
+        EXPECT_EQ(shell("stat -c '%u:%g %a %h' secret; cat secret"), "0:0 400 1\nsecret\n");
+    }
+
+    static int swap() { return ::renameat2(AT_FDCWD, "race/a", AT_FDCWD, "race/b", RENAME_EXCHANGE); }
+
+    // The member's file, open to all and with an entry for another member, and the other name, put back under the two
+    // names whatever a swap or a replacement left there.
+    void plant(Other other) const
+    {
+        const Descriptor file{::open("race/file.new", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
+        ASSERT_TRUE(file.writeAll(bytesOf("member's\n"sv)));
+        ASSERT_EQ(::fchown(file.get(), kMemberId, kMemberId), 0);
+        ASSERT_EQ(::fsetxattr(file.get(), kAccessList, memberEntries_.data(), memberEntries_.size(), 0), 0);
+        if (other == Other::MembersLink) {
+            ASSERT_EQ(::symlink("../secret", "race/other.new"), 0);
+            ASSERT_EQ(::lchown("race/other.new", kMemberId, kMemberId), 0);
+        } else {
+            const Descriptor roots{::open("race/other.new", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
+            ASSERT_TRUE(roots.writeAll(bytesOf("root's own\n"sv)));
+        }
+        ASSERT_EQ(::rename("race/file.new", "race/a"), 0);
+        ASSERT_EQ(::rename("race/other.new", "race/b"), 0);
+    }
+
+    bool isSecret(const Descriptor& file) const
+    {
+        struct stat facts {};
+        return file && ::fstat(file.get(), &facts) == 0 && facts.st_dev == secret_.st_dev &&
+               facts.st_ino == secret_.st_ino;
+    }
+
+    static constexpr const char* kAccessList = "system.posix_acl_access";
+    struct stat secret_ {};
+    Bytes memberEntries_;
+    std::jthread swapper_;
+};
+
+TEST_F(SwappedName, NoOpenReachesTheFileBehindTheMembersLink)
+{
+    struct Open {
+        const char* helper;
+        std::function<bool()> reachesSecret;
+    };
+    const Open opens[] = {
+        {"openRegularFile to read", [&] { return isSecret(openRegularFile(kName, O_RDONLY)); }},
+        {"openRegularFile to append", [&] { return isSecret(openRegularFile(kName, O_WRONLY | O_APPEND)); }},
+        {"openRegularFile to read and write", [&] { return isSecret(openRegularFile(kName, O_RDWR)); }},
+        {"readRegularFile", [] { return readRegularFile(kName) == "secret\n"; }},
+        {"openRegularFileAtName", [&] { return isSecret(openRegularFileAtName(kName, O_RDONLY)); }},
+        {"openOrCreateFile", [&] { return isSecret(openOrCreateFile(kName, O_WRONLY | O_APPEND, 0600)); }},
+    };
+    for (const Open& open : opens) {
+        int reached = 0;
+        for (int round = 0; round < kRounds; ++round)
+            reached += open.reachesSecret() ? 1 : 0;
+        EXPECT_EQ(reached, 0) << open.helper << ", of " << kRounds << " opens";
+    }
+}
+
+// A copy that is lent nothing is the road's 0600, root's, in root's group and without entries. So is one lent the
+// rights of root's own file here; any other rights came from the member's file or from the root-only file.
+TEST_F(SwappedName, NoReplacementTakesTheRightsOfAnotherFile)
+{
+    int mixed = 0;
+    int replaced = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        if (replaceFileAtName(kName, bytesOf("root's\n"sv), 0600)) {
+            ++replaced;
+            for (const char* name : {"race/a", "race/b"}) {
+                const Descriptor file{::open(name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+                struct stat facts {};
+                if (!file || ::fstat(file.get(), &facts) != 0 || file.readToEnd() != "root's\n")
+                    continue;
+                const bool hasEntries = ::fgetxattr(file.get(), kAccessList, nullptr, 0) >= 0;
+                mixed += facts.st_uid != kRootId || facts.st_gid != 0 || (facts.st_mode & 07777) != 0600 || hasEntries;
+            }
+        }
+        plant(round % 2 == 0 ? Other::RootsFile : Other::MembersLink);
+    }
+    EXPECT_EQ(mixed, 0) << "of " << replaced << " replacements";
 }
 
 TEST(StreamOver, WritesTheFileAndClosesItsDescriptor)

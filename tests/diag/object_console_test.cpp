@@ -4,6 +4,8 @@
 
 #include <rized/rized.h>
 
+#include <filesystem>
+
 namespace rized::test {
 namespace {
 
@@ -51,6 +53,15 @@ TEST(ObjectConsole, WritesListsReadsAndDeletes)
     putLink("mine", "own", kRootId);
     EXPECT_THAT(run(5, "/own/note", "own"), EndsWith("8 bytes written\n0"));
     EXPECT_EQ(fileText("mine"), "12345678") << "through root's own link";
+    // Root's link to a missing file leads the new file where it points, and a member's leads it nowhere.
+    std::filesystem::create_directory("made");
+    putLink("made/fresh", "fresh", kRootId);
+    putLink("made/planted", "planted", kMemberId);
+    EXPECT_THAT(run(5, "/own/note", "fresh"), EndsWith("8 bytes written\n0"));
+    EXPECT_EQ(fileText("made/fresh"), "12345678");
+    EXPECT_TRUE(std::filesystem::is_symlink("fresh"));
+    EXPECT_THAT(run(5, "/own/note", "planted"), EndsWith("Error opening file planted:\n1"));
+    EXPECT_FALSE(std::filesystem::exists("made/planted"));
     EXPECT_EQ(run(7, "/own/note"), "Deleting ObjectName: /own/note\n0");
     EXPECT_EQ(run(2, "/own/note"), "Error: Cannot find object: /own/note\n3");
 

@@ -136,6 +136,26 @@ TEST(LockFile, IsHeldAgainstOtherProcesses)
     EXPECT_EQ(probe(), "free\n");
 }
 
+// Root may keep a lock file elsewhere through a link of root's, which leads the new file where it points; a member's
+// link leads it nowhere.
+TEST(LockFile, IsMadeWhereRootsLinkPoints)
+{
+    std::filesystem::create_directories("/run/rized");
+    putLink("/run/rized/hbahost_lock.sem", "/usr/sbin/qvmanager/misc/hbahost_lock.sem", kRootId);
+    {
+        const LockFile lock{"hbahost_lock"};
+        EXPECT_TRUE(lock);
+        EXPECT_EQ(shell("stat -c '%F %a' /run/rized/hbahost_lock.sem"), "regular empty file 700\n");
+        EXPECT_EQ(shell("flock -n /run/rized/hbahost_lock.sem echo free || echo held"), "held\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink("/usr/sbin/qvmanager/misc/hbahost_lock.sem"));
+
+    putLink("/run/rized/planted.sem", "/usr/sbin/qvmanager/misc/planted.sem", kMemberId);
+    int descriptor = -1;
+    EXPECT_EQ(RM_createSemaphore(0, "planted", &descriptor), 0U);
+    EXPECT_FALSE(std::filesystem::exists("/run/rized/planted.sem"));
+}
+
 TEST(LockFile, Failures)
 {
     int descriptor = -1;

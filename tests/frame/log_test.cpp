@@ -147,6 +147,23 @@ TEST(Log, FollowsRootsLinkAndNoOneElses)
     EXPECT_EQ(fileText(kept), "earlier\n\n\nQVM VERSION:  10.0.727.65\nlogged");
 }
 
+// As after a rotation, root's link stands at rm.log and the file that it names is gone: the kernel would make the file
+// there, and so does the library. A member's link to a missing file makes none.
+TEST(Log, IsMadeWhereRootsLinkToAMissingFilePoints)
+{
+    std::filesystem::create_directories("/var/log/rized");
+    putLink("/var/log/rized/rm.log", "/usr/sbin/qvmanager/rm.log", kRootId);
+    OpenLogFile();
+    traceLine(Log::Always, "logged");
+    EXPECT_EQ(fileText("/var/log/rized/rm.log"), "\n\nQVM VERSION:  10.0.727.65\nlogged");
+    EXPECT_TRUE(std::filesystem::is_symlink("/usr/sbin/qvmanager/rm.log"));
+
+    std::filesystem::remove("/usr/sbin/qvmanager/rm.log");
+    putLink("/var/log/rized/planted.log", "/usr/sbin/qvmanager/rm.log", kMemberId);
+    EXPECT_EQ(outputOf(OpenLogFile), "\nFile Open Error:   file=/usr/sbin/qvmanager/rm.log");
+    EXPECT_FALSE(std::filesystem::exists("/var/log/rized/planted.log"));
+}
+
 TEST(Log, ALogThatCannotBeOpenedIsSkipped)
 {
     putFile("/etc/tavrinRMConfig", "LogFilePath:/no/such/log\n");
