@@ -1,4 +1,5 @@
 // Status texts, versions and the import of files.
+#include "base/process.h"
 #include "base/text.h"
 #include "core/locations.h"
 #include "support/at_once.h"
@@ -151,6 +152,28 @@ TEST(Import, PutsAFileWhereALinkOrAFifoStoodAndReadsOnlyARegularFile)
         EXPECT_EQ(resultAtOnce([&] { return RM_ImportHBAFileA(name); }, {name}), 1U) << name;
         EXPECT_FALSE(std::filesystem::exists(std::string{"/usr/sbin/qvmanager/RMRepository/"} + name)) << name;
     }
+}
+
+// The groups may write the repository, so a member may have left a file of their own under the copy's name, with
+// rights for themselves. The copy takes none of them: it is root's, with the mode of a new copy.
+TEST(Import, TakesNoRightsFromAMembersFileAtTheName)
+{
+    startOn("empty");
+    const std::string copy = "/usr/sbin/qvmanager/RMRepository/site.prg";
+    const std::string member = std::to_string(kMemberId);
+    putFile("/root/private/site.prg", "root's image");
+    putFile(copy, "planted");
+    shell("chmod 600 /root/private/site.prg; chown " + member + ":" + member + " " + copy + "; chmod 666 " + copy +
+          "; setfacl -m u:" + member + ":rw " + copy);
+
+    EXPECT_EQ(RM_ImportHBAFileA("/root/private/site.prg"), 0U);
+    EXPECT_EQ(fileText(copy), "root's image");
+    EXPECT_EQ(shell("stat -c '%u:%g %a' " + copy), "0:0 640\n");
+    EXPECT_EQ(shell("getfacl -cnp " + copy), "user::rw-\ngroup::r--\nother::---\n\n");
+    const auto read = runProgram({"setpriv", "--reuid=" + member, "--regid=" + member, "--clear-groups", "cat", copy},
+                                 Output::Discard, Output::Discard);
+    ASSERT_TRUE(read);
+    EXPECT_NE(read->exitStatus, 0) << "the member reads root's image";
 }
 
 TEST(Import, FollowsRootsLinksAndNoOneElses)
