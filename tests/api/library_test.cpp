@@ -176,6 +176,16 @@ TEST(Import, TakesNoRightsFromAMembersFileAtTheName)
     EXPECT_NE(read->exitStatus, 0) << "the member reads root's image";
 }
 
+// An administrator may keep the images under several names.
+TEST(Import, TakesAFileWithASecondName)
+{
+    startOn("empty");
+    putFile("/root/fw/v2.prg", "version 2");
+    shell("ln /root/fw/v2.prg /root/fw/latest.prg");
+    EXPECT_EQ(RM_ImportHBAFileA("/root/fw/latest.prg"), 0U);
+    EXPECT_EQ(fileText("/usr/sbin/qvmanager/RMRepository/latest.prg"), "version 2");
+}
+
 TEST(Import, FollowsRootsLinksAndNoOneElses)
 {
     startOn("empty");

@@ -36,11 +36,12 @@ TEST(ObjectConsole, WritesListsReadsAndDeletes)
               "Output FileName: out\nObjectName: /own/note\nObjectSize: 8 bytes\n8 bytes read\n8 bytes written\n0");
     EXPECT_EQ(fileText("out"), "12345678");
     EXPECT_THAT(run(5, "/own/note", "no/out"), EndsWith("ObjectSize: 8 bytes\nError opening file no/out:\n1"));
-    // The output may lie in a directory that a management group may write, such as the dump directory.
+    // The output may lie in a directory that a management group may write, such as the dump directory, where a member
+    // could also give a file a second name if the kernel leaves hard links unprotected.
     putFile("target", "secret");
     putLink("target", "link", kMemberId);
-    shell("mkfifo fifo");
-    for (const std::string planted : {"link", "fifo"}) {
+    shell("mkfifo fifo; ln target second");
+    for (const std::string planted : {"link", "fifo", "second"}) {
         std::string output;
         promptly([&] {
             output = run(5, "/own/note", planted.c_str());

@@ -1,5 +1,6 @@
-// What a member of a management group may leave in the dump directory, which root writes: a link or a FIFO under the
-// name of the next dump file, one handed to the transfer of a dump file, and such names among an adapter's dump files.
+// What a member of a management group may leave in the dump directory, which root writes: a link, a FIFO or a second
+// name of another file under the name of the next dump file, one handed to the transfer of a dump file, and such names
+// among an adapter's dump files.
 #include "base/clock.h"
 #include "base/text.h"
 #include "dump_files.h"
@@ -47,13 +48,16 @@ struct Planted {
     void (*plant)(const std::string& path, const std::string& target);
 };
 
-// A new dump file is created exclusively, so not even root's link there is followed.
+// A new dump file is created exclusively, so not even root's link there is followed, nor a second name of a file that
+// a member gave it where the kernel leaves hard links unprotected.
 constexpr Planted kPlanted[] = {
     {"a member's link", fs::file_type::symlink,
      [](const std::string& path, const std::string& target) { putLink(target, path, kMemberId); }},
     {"root's link", fs::file_type::symlink,
      [](const std::string& path, const std::string& target) { putLink(target, path, kRootId); }},
     {"a FIFO", fs::file_type::fifo, [](const std::string& path, const std::string&) { ::mkfifo(path.c_str(), 0666); }},
+    {"a second name", fs::file_type::regular,
+     [](const std::string& path, const std::string& target) { fs::create_hard_link(target, path); }},
 };
 
 // On a host of an Orvela, a Gorvik, a Brisko and a converged adapter, two ports each.
@@ -141,7 +145,7 @@ TEST(PlantedNames, AreReplacedByTheDumpAndNeverWrittenThrough)
             for (const std::string& name : names) {
                 const fs::file_type type = fs::symlink_status(kDumps + name).type();
                 EXPECT_THAT(type, AnyOf(planted.type, fs::file_type::regular)) << context << ": " << name;
-                if (type != fs::file_type::regular)
+                if (type != fs::file_type::regular || fs::equivalent(kDumps + name, "target"))
                     fs::remove(kDumps + name);
             }
             std::vector<std::string> written;
@@ -168,7 +172,8 @@ TEST(PlantedNames, AreNotHandedOutAndHoldUpNoTransfer)
             return "waits";
         return *status == 0 ? std::string(data, ntohl(length)) : "status " + std::to_string(*status);
     };
-    // What is handed to another host is never reached through a link at its name, not even root's own.
+    // What is handed to another host is never reached through a link at its name, not even root's own, nor is a file
+    // with a second name, which a member could have given any file where the kernel leaves hard links unprotected.
     const std::string byMember = " && chown -h " + std::to_string(kMemberId);
     for (const auto& [name, command] : {
              std::pair{"outside", "ln -s " + fs::absolute("secret").native() + " outside" + byMember + " outside"},
@@ -176,6 +181,7 @@ TEST(PlantedNames, AreNotHandedOutAndHoldUpNoTransfer)
              {"roots", std::string{"ln -s a.txt roots"}},
              {"fifo", std::string{"mkfifo fifo"}},
              {"device", std::string{"ln /dev/null device 2>/dev/null || mknod device c 1 3"}},
+             {"second", "ln " + fs::absolute("secret").native() + " second"},
          }) {
         shell("cd " + kDumps + " && " + command);
         EXPECT_EQ(fetch(name), "status 178") << name;

@@ -1,5 +1,6 @@
-// The library's own files in the directories that the management groups may write, with a member's link or a FIFO
-// planted under the name of each: root must neither write through the link nor wait on the FIFO.
+// The library's own files in the directories that the management groups may write, with a member's link, a FIFO or a
+// second name of another file planted under the name of each: root must neither write through the link or the second
+// name nor wait on the FIFO.
 #include "support/clock.h"
 #include "support/files.h"
 #include "support/host.h"
@@ -25,7 +26,7 @@ struct OwnFile {
     const char* path;
     // Makes the library open the file, in a process that loads it afresh.
     RM_STATUS (*open)();
-    RM_STATUS whenPlanted; // both for a link and for a FIFO
+    RM_STATUS whenPlanted; // for a link, a FIFO and a second name alike
 };
 
 void PrintTo(const OwnFile& file, std::ostream* stream)
@@ -151,6 +152,25 @@ TEST_P(PlantedFifo, HoldsNothingUp)
 }
 
 INSTANTIATE_TEST_SUITE_P(Under, PlantedFifo, testing::ValuesIn(kOwnFiles), testing::PrintToStringParamName());
+
+class PlantedSecondName : public testing::TestWithParam<OwnFile> {};
+
+// Where the kernel leaves hard links unprotected, a member can give any file of the host a second name in these
+// directories; root gives it here. Such a file is neither written through, truncated nor locked, and a file that is
+// rewritten whole takes the name from it.
+TEST_P(PlantedSecondName, LeavesTheFileBehindItAlone)
+{
+    const OwnFile& file = GetParam();
+    installHost();
+    std::filesystem::remove(file.path);
+    std::filesystem::create_hard_link(kTarget, file.path);
+
+    EXPECT_TRUE(openedInTime(file));
+    EXPECT_EQ(fileText(kTarget), "secret\n");
+    EXPECT_EQ(std::filesystem::status(kTarget).permissions(), std::filesystem::perms{0640});
+}
+
+INSTANTIATE_TEST_SUITE_P(Under, PlantedSecondName, testing::ValuesIn(kOwnFiles), testing::PrintToStringParamName());
 
 class FifoBehindRootsLink : public testing::TestWithParam<OwnFile> {};
 

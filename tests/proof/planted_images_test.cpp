@@ -1,6 +1,6 @@
-// Images reached through symbolic links, and what a member of a management group can leave in the repository under
-// the name of an image. Root's links lead to the image, as if it stood there; a link of a member's, wherever it
-// stands, is refused, and a FIFO is never waited on.
+// Images reached through symbolic links or several names, and what a member of a management group can leave in the
+// repository under the name of an image. Root's links lead to the image, as if it stood there, and so does any of its
+// names; a link of a member's, wherever it stands, is refused, and a FIFO is never waited on.
 #include "firmware/fixture.h"
 #include "support/at_once.h"
 #include "support/tree.h"
@@ -229,6 +229,26 @@ INSTANTIATE_TEST_SUITE_P(In, RootsLink, testing::Combine(testing::ValuesIn(kRead
                              return std::string{std::get<0>(param.param).what} +
                                     (std::get<1>(param.param) == 1 ? "ThroughOneLink" : "ThroughTwoLinks");
                          });
+
+class ImageWithASecondName : public testing::TestWithParam<ImageRead> {};
+
+// An administrator may keep an image under several names, and one that is only read is taken with them all.
+TEST_P(ImageWithASecondName, IsReadAsIfItHadOnlyOne)
+{
+    const ImageRead& read = GetParam();
+    const Outcome itself = readOn(read, [&](const std::string& path) { putFile(path, read.image); });
+    ASSERT_NE(itself.status, read.refused);
+
+    const Outcome named = readOn(read, [&](const std::string& path) {
+        putFile("/root/fw/v2.img", read.image);
+        std::filesystem::create_hard_link("/root/fw/v2.img", path);
+    });
+    EXPECT_EQ(named.status, itself.status);
+    EXPECT_EQ(named.writes, itself.writes);
+    EXPECT_TRUE(nothingIsHeld());
+}
+
+INSTANTIATE_TEST_SUITE_P(In, ImageWithASecondName, testing::ValuesIn(kReads), testing::PrintToStringParamName());
 
 } // namespace
 } // namespace rized::test

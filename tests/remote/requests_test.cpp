@@ -117,15 +117,17 @@ TEST_F(Requests, FileTransferEndsAtARejectOrAReadError)
 }
 
 // Not even root's own link at the name is followed, and a member's link to a directory on the way stops the transfer.
+// Nor is a file with a second name sent, which a member could have given any file where the kernel leaves hard links
+// unprotected.
 TEST_F(Requests, FileTransferSendsNoLinkNorDirectoryAndWaitsOnNoFifo)
 {
     putFile("private", "x");
     putFile("elsewhere/file", "x");
-    shell("mkdir -p repository/directory; mkfifo repository/fifo");
+    shell("mkdir -p repository/directory; mkfifo repository/fifo; ln private repository/second");
     putLink("../private", "repository/link", kMemberId);
     putLink("../private", "repository/roots", kRootId);
     putLink("../elsewhere", "repository/way", kMemberId);
-    for (const std::string name : {"link", "roots", "way/file", "fifo", "directory"}) {
+    for (const std::string name : {"link", "roots", "way/file", "fifo", "directory", "second"}) {
         const auto send = [&] {
             RM_STATUS status = RM_STATUS_OK;
             outputOf([&] { status = sendFile(name.c_str()); });
