@@ -183,8 +183,8 @@ RIZED_API RM_STATUS LRM_DeleteDumpFiles(HBA_NAME port);
  * @param fileSize out, BIG-ENDIAN.
  * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG, leaving the transfer as it was, for a null pointer (`data` may be null
  *         when `*length` is 0);
- *         RM_STATUS_ERROR_FILE_NOT_FOUND, also for a name that is no regular file or is a symbolic link, even
- *         root's; RM_STATUS_ERROR for a failed read or when no transfer is open.
+ *         RM_STATUS_ERROR_FILE_NOT_FOUND, also for a name that is no regular file, is a symbolic link, even root's,
+ *         or is one of several names of a file; RM_STATUS_ERROR for a failed read or when no transfer is open.
  */
 RIZED_API RM_STATUS CRM_GetDumpFile(const char* name, uint32_t position, void* data, uint32_t* length,
                                     uint32_t* fileSize);
@@ -205,6 +205,10 @@ enum {
 /**
  * Runs one command and prints its result on standard output. A null text counts as empty, and the last four are not
  * used. Waits for the adapter, but takes no port lock.
+ *
+ * RM_BRISKO_TEST_READ writes over the regular file `fileName`, or creates it, also where a link of root's points to
+ * a missing file. A link that anyone else made, wherever it stands in the path, a file with a second name, a FIFO or
+ * a device is not opened, and gives RM_STATUS_ERROR.
  *
  * @return RM_STATUS_OK; RM_STATUS_ERROR_ILLEGAL_WWN; RM_STATUS_ERROR_NOT_SUPPORTED on any other adapter;
  *         RM_STATUS_ERROR_ARG; RM_STATUS_ERROR_INVALID_HANDLE for a missing object; RM_STATUS_ERROR_WRITING_FILE;

@@ -18,18 +18,21 @@ RIZED_BEGIN_DECLS
  * ignored. UFI and GRP files are opened at `path`. Only an .all file has its data checksummed here; the others have
  * theirs checked by the download. The library follows the symbolic links that root made, and no other: one that anyone
  * else made, wherever it stands in the path, fails as a file that cannot be opened. Only a regular file is read: a
- * FIFO or a device fails at once, in the same way. Waits up to 60 times for a port that is busy.
+ * FIFO or a device fails at once, in the same way. A file with several names is read as any other. Waits up to 60
+ * times for a port that is busy.
  *
  * @param host  not used
  * @retval RM_STATUS_OK                         the file suits the port
- * @retval RM_STATUS_ERROR_INCOMP_IMAGE         it is for another adapter, or is an .all file that is corrupt
+ * @retval RM_STATUS_ERROR_INCOMP_IMAGE         it is for another adapter, is an .all file that is corrupt, or is a
+ *                                              GRP file that cannot be opened or read
  * @retval RM_STATUS_ERROR_BAD_CHECKSUM         a PRG header is corrupt
  * @retval RM_STATUS_ERROR_SHORT_FWIMAGE        it is shorter than it says (RM_STATUS_ERROR_LONG_FWIMAGE: longer)
  * @retval RM_STATUS_ERROR_FWIMAGE_BASE         its flash address is none that an adapter has
  * @retval RM_STATUS_ERROR_SIGNATURE_MISSING    an AIF image is not signed for a key in /etc/tavrinRMKeys
  * @retval RM_FIRMWARE_PRG_INCOMPATIBLE         see below
  * @retval RM_FIRMWARE_PRG_NOT_SIGNED           see below
- * @retval RM_STATUS_ERROR_OPENING_RESOURCE     the file cannot be opened (RM_STATUS_ERROR_READING_RESOURCE: or read)
+ * @retval RM_STATUS_ERROR_OPENING_RESOURCE     a PRG or AIF file cannot be opened
+ * @retval RM_STATUS_ERROR_READING_RESOURCE     a PRG or AIF file cannot be read, or a UFI file cannot be opened or read
  * @retval RM_STATUS_ERROR_NOT_TAVRIN_PORT      no local port has this name
  * @retval RM_STATUS_ERROR_COMMAND_UNSUPPORTED  the port takes no downloads
  * @retval RM_STATUS_ERROR_BUSY                 the port stayed busy
@@ -54,7 +57,7 @@ RIZED_API RM_STATUS RM_VerifyFirmwareW(HBA_NAME host, HBA_NAME port, const char*
  * Fibre Channel adapter is reset after a good download, which interrupts its traffic; a converged one never is. The
  * library follows the symbolic links that root made, and no other: one that anyone else made, wherever it stands in
  * the path, fails as a file that cannot be opened. Only a regular file is taken: a FIFO or a device fails at once, in
- * the same way.
+ * the same way. A file with several names is taken as any other.
  *
  * Returns when all that is done, which can take minutes. Waits up to four minutes more for a port that is busy.
  *

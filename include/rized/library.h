@@ -75,7 +75,12 @@ RIZED_API RM_STATUS RM_GetAppInstallDirA(char* directory, uint32_t size);
  * Copies a file into the firmware repository, where downloads look for it. Blanks in its name become underscores, and
  * an older copy, or whatever else stood under the name, is replaced: a symbolic link there is not written through.
  * The library follows the symbolic links that root made, and no other: the copy is of the regular file that root's
- * links lead to, and one that anyone else made, wherever it stands in the path, fails as a file that cannot be read.
+ * links lead to, and one that anyone else made, wherever it stands in the path, fails as a file that cannot be read. A
+ * file with several names is copied as any other.
+ *
+ * The copy is root's. It keeps the group, the permission bits and the access list of the file that it replaces only
+ * when that is root's own file with a single name, and never a set-user-ID, set-group-ID or sticky bit; otherwise it is
+ * in root's group, with mode 0660 less the umask, since the management groups may write the repository.
  *
  * @return RM_STATUS_OK; RM_STATUS_ERROR when the file cannot be read or is no regular file (a symbolic link that root
  *         did not make among them); RM_STATUS_ERROR_OPENING_RESOURCE when the copy cannot be written, which leaves the

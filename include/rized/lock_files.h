@@ -15,12 +15,13 @@
 RIZED_BEGIN_DECLS
 
 /**
- * Opens the lock file "/usr/sbin/qvmanager/misc/NAME.sem", creating it and its directory when they are missing.
- * The caller gives the descriptor back with RM_closeSemaphore.
+ * Opens the lock file "/usr/sbin/qvmanager/misc/NAME.sem", creating it and its directory when they are missing; a
+ * file that is missing behind a link of root's is created where the link points. The caller gives the descriptor back
+ * with RM_closeSemaphore.
  *
- * @return RM_LOCK_DONE; RM_LOCK_FAILED, without waiting, when the file cannot be opened or is no regular file (a
- *         link is followed only if root made it); RM_STATUS_ERROR_DUMP_CREATE (33) when the directory cannot be
- *         created.
+ * @return RM_LOCK_DONE; RM_LOCK_FAILED, without waiting, when the file cannot be opened, is no regular file (a link is
+ *         followed only if root made it) or has a second name; RM_STATUS_ERROR_DUMP_CREATE (33) when the directory
+ *         cannot be created.
  */
 RIZED_API uint32_t RM_createSemaphore(uint32_t unused, const char* name, int* descriptor);
 

@@ -26,8 +26,8 @@ enum class LogReaders {
 /// A log that is not open writes nothing. Any thread may write; each write stays together, also among processes.
 class DebugLogFile {
 public:
-    /// Starts the file afresh. A file that cannot be opened, or that is no regular file (a link that root did not make
-    /// among them), is done without.
+    /// Starts the file afresh. A file that cannot be opened, that is no regular file (a link that root did not make
+    /// among them) or that has a second name is done without.
     void open(const std::string& path, LogReaders readers);
 
     explicit operator bool() const { return static_cast<bool>(file_); }

@@ -30,7 +30,8 @@ public:
     ~LogStream() { LogFp = nullptr; }
 
     // Null when the file cannot be opened. The management groups may write the install directory, so the log is only
-    // ever a regular file, reached through no link but root's: an administrator may keep it elsewhere through one.
+    // ever a regular file with a single name, reached through no link but root's: an administrator may keep it
+    // elsewhere through one.
     std::FILE* redirectTo(const std::string& path)
     {
         Descriptor opened = openForAppend(path, DEFFILEMODE);

@@ -74,8 +74,8 @@ RM_STATUS importIntoRepository(const std::string& path)
         rm_printf("RM_ImportHBAFileUNIX: error creating client repo");
         return RM_STATUS_ERROR_OPENING_RESOURCE;
     }
-    // The management groups may write the repository: whatever they left under the name is replaced, and a link
-    // there is never written through.
+    // The management groups may write the repository: whatever they left under the name is replaced, a link there is
+    // never written through, and only root's own file lends the copy its rights.
     return replaceFileAtName(copy, *content, kRepositoryMode) ? RM_STATUS_OK : RM_STATUS_ERROR_OPENING_RESOURCE;
 }
 
