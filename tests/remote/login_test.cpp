@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 namespace rized::test {
 namespace {
 
@@ -190,6 +192,20 @@ TEST(GroupPrivileges, AreGrantedAndRemoved)
         EXPECT_EQ(rightsOn(kInstalled + name), "") << name;
     for (const char* name : {"misc/lockFile.sem", "misc/hbahost_lock.sem"})
         EXPECT_EQ(rightsOn(kInstalled + name), "rw- rw- rw- rw-") << name;
+}
+
+// Root may keep a lock file elsewhere through a link of root's: a missing one is made where the link points, as touch
+// would make it, and the entries go onto it.
+TEST(GroupPrivileges, MakeAMissingLockFileWhereRootsLinkPoints)
+{
+    installAccounts();
+    std::filesystem::create_directories("/run/rized");
+    putLink("/run/rized/lockFile.sem", kInstalled + "misc/lockFile.sem", kRootId);
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+
+    EXPECT_EQ(shell("stat -c %F /run/rized/lockFile.sem"), "regular empty file\n");
+    EXPECT_EQ(rightsOn("/run/rized/lockFile.sem"), "rw- rw- rw- rw-");
+    EXPECT_TRUE(std::filesystem::is_symlink(kInstalled + "misc/lockFile.sem"));
 }
 
 TEST(GroupPrivileges, LetOnlyTheAdministratorsChangeWhatRootRunsAndItsSettings)

@@ -145,10 +145,13 @@ void grant(const InstalledFile& file)
 {
     const std::string path = installedPath(file.name);
     std::error_code ignored;
-    if (file.whenMissing == WhenMissing::MakeDirectory)
+    if (file.whenMissing == WhenMissing::MakeDirectory) {
         std::filesystem::create_directories(path, ignored);
-    else if (file.whenMissing == WhenMissing::MakeFile)
-        createNewFile(path, DEFFILEMODE);
+    } else if (file.whenMissing == WhenMissing::MakeFile) {
+        // A lock file that is missing behind root's link is made where the link points, as the locks would make it.
+        // It is only made, never written, so one with a second name is left as it is.
+        openOrCreateFile(path, O_RDONLY, DEFFILEMODE);
+    }
 
     for (const Group& group : kGroups)
         runSetfacl(grantOptions(group.name, file.rightsOf(group)), path, file.reach);
