@@ -24,7 +24,7 @@ Descriptor OpenLocalFile(std::string_view fileName, const std::string& path)
 {
     // Until the library is started there is no repository, and the name alone could be any file of the host. The
     // management groups may write the repository, so a link at the name is not followed, not even root's, nor one on
-    // the way that anyone else made, nor a pipe waited on.
+    // the way that anyone else made, nor a pipe waited on, nor a file with a second name sent.
     const bool leavesRepository = clientRepository.empty() || std::ranges::count(splitFields(fileName, '/'), "..") != 0;
     Descriptor file = leavesRepository ? Descriptor{} : openRegularFileAtName(path, O_RDONLY);
     if (file) {
