@@ -4,11 +4,13 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stop_token>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -387,7 +389,8 @@ TEST(ReplaceFileAtName, TakesRightsOnlyFromRootsOwnFile)
 class SwappedName : public testing::Test {
 protected:
     static constexpr const char* kName = "race/a";
-    static constexpr int kRounds = 1000;
+    static constexpr int kOpenRounds = 2000; // of each helper
+    static constexpr int kReplacements = 1000;
 
     enum class Other { MembersLink, RootsFile };
 
@@ -419,12 +422,13 @@ protected:
 
     // The member's file, open to all and with an entry for another member, and the other name, put back under the two
     // names whatever a swap or a replacement left there.
-    void plant(Other other) const
+    void plant(Other other)
     {
         const Descriptor file{::open("race/file.new", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
         ASSERT_TRUE(file.writeAll(bytesOf("member's\n"sv)));
         ASSERT_EQ(::fchown(file.get(), kMemberId, kMemberId), 0);
         ASSERT_EQ(::fsetxattr(file.get(), kAccessList, memberEntries_.data(), memberEntries_.size(), 0), 0);
+        ASSERT_EQ(::fstat(file.get(), &members_), 0);
         if (other == Other::MembersLink) {
             ASSERT_EQ(::symlink("../secret", "race/other.new"), 0);
             ASSERT_EQ(::lchown("race/other.new", kMemberId, kMemberId), 0);
@@ -436,15 +440,34 @@ protected:
         ASSERT_EQ(::rename("race/other.new", "race/b"), 0);
     }
 
-    bool isSecret(const Descriptor& file) const
+    // Whatever the moment of a swap, the name is the member's file or the member's link, so each open either reaches
+    // that file or is refused as a link. Anything else is a fault, whether or not it is the secret.
+    enum Reached { kMembersFile, kRefused, kSecret, kOther, kOutcomes };
+
+    Reached reachedBy(const Descriptor& file) const
     {
+        if (!file)
+            return errno == ELOOP ? kRefused : kOther;
         struct stat facts {};
-        return file && ::fstat(file.get(), &facts) == 0 && facts.st_dev == secret_.st_dev &&
-               facts.st_ino == secret_.st_ino;
+        if (::fstat(file.get(), &facts) != 0)
+            return kOther;
+        if (facts.st_dev == secret_.st_dev && facts.st_ino == secret_.st_ino)
+            return kSecret;
+        return facts.st_dev == members_.st_dev && facts.st_ino == members_.st_ino ? kMembersFile : kOther;
+    }
+
+    static Reached reachedBy(const std::optional<std::string>& content)
+    {
+        if (!content)
+            return errno == ELOOP ? kRefused : kOther;
+        if (*content == "secret\n")
+            return kSecret;
+        return *content == "member's\n" ? kMembersFile : kOther;
     }
 
     static constexpr const char* kAccessList = "system.posix_acl_access";
     struct stat secret_ {};
+    struct stat members_ {};
     Bytes memberEntries_;
     std::jthread swapper_;
 };
@@ -453,21 +476,26 @@ TEST_F(SwappedName, NoOpenReachesTheFileBehindTheMembersLink)
 {
     struct Open {
         const char* helper;
-        std::function<bool()> reachesSecret;
+        std::function<Reached()> reach;
+        std::array<int, kOutcomes> outcomes{};
     };
-    const Open opens[] = {
-        {"openRegularFile to read", [&] { return isSecret(openRegularFile(kName, O_RDONLY)); }},
-        {"openRegularFile to append", [&] { return isSecret(openRegularFile(kName, O_WRONLY | O_APPEND)); }},
-        {"openRegularFile to read and write", [&] { return isSecret(openRegularFile(kName, O_RDWR)); }},
-        {"readRegularFile", [] { return readRegularFile(kName) == "secret\n"; }},
-        {"openRegularFileAtName", [&] { return isSecret(openRegularFileAtName(kName, O_RDONLY)); }},
-        {"openOrCreateFile", [&] { return isSecret(openOrCreateFile(kName, O_WRONLY | O_APPEND, 0600)); }},
+    Open opens[] = {
+        {"openRegularFile to read", [&] { return reachedBy(openRegularFile(kName, O_RDONLY)); }},
+        {"openRegularFile to append", [&] { return reachedBy(openRegularFile(kName, O_WRONLY | O_APPEND)); }},
+        {"openRegularFile to read and write", [&] { return reachedBy(openRegularFile(kName, O_RDWR)); }},
+        {"readRegularFile", [] { return reachedBy(readRegularFile(kName)); }},
+        {"openRegularFileAtName", [&] { return reachedBy(openRegularFileAtName(kName, O_RDONLY)); }},
+        {"openOrCreateFile", [&] { return reachedBy(openOrCreateFile(kName, O_RDWR, 0600)); }},
+        {"openForAppend", [&] { return reachedBy(openForAppend(kName, 0600)); }},
     };
+    // The helpers take turns, so that each meets the swaps at every pace that the machine gives them.
+    for (int round = 0; round < kOpenRounds; ++round) {
+        for (Open& open : opens)
+            ++open.outcomes.at(open.reach());
+    }
     for (const Open& open : opens) {
-        int reached = 0;
-        for (int round = 0; round < kRounds; ++round)
-            reached += open.reachesSecret() ? 1 : 0;
-        EXPECT_EQ(reached, 0) << open.helper << ", of " << kRounds << " opens";
+        EXPECT_EQ(open.outcomes[kSecret], 0) << open.helper << ", of " << kOpenRounds << " opens";
+        EXPECT_EQ(open.outcomes[kOther], 0) << open.helper << ", of " << kOpenRounds << " opens";
     }
 }
 
@@ -477,7 +505,7 @@ TEST_F(SwappedName, NoReplacementTakesTheRightsOfAnotherFile)
 {
     int mixed = 0;
     int replaced = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kReplacements; ++round) {
         if (replaceFileAtName(kName, bytesOf("root's\n"sv), 0600)) {
             ++replaced;
             for (const char* name : {"race/a", "race/b"}) {
@@ -491,6 +519,8 @@ TEST_F(SwappedName, NoReplacementTakesTheRightsOfAnotherFile)
         }
         plant(round % 2 == 0 ? Other::RootsFile : Other::MembersLink);
     }
+    // A swap never takes the directory that the copy is renamed into, so every replacement is made.
+    EXPECT_EQ(replaced, kReplacements);
     EXPECT_EQ(mixed, 0) << "of " << replaced << " replacements";
 }
 
