@@ -7,6 +7,7 @@
 #include "frame/repository.h"
 #include "model/object_store.h"
 #include "model/port_names.h"
+#include "proof/name_change.h"
 #include "remote/daemon/commands.h"
 #include "remote/secure_host.h"
 #include "remote/wire.h"
@@ -191,14 +192,7 @@ HBA_NAME newName(const char* prefix, Round round)
 
 RM_STATUS changeNames(Round round)
 {
-    RM_STATUS status = RM_STATUS_OK;
-    RM_WWN_STATUS detail = 0;
-    EXPECT_TRUE(eventually([&] {
-        status = LRM_ChangeWWN(portName(0), newName("21001122", round), newName("22001122", round),
-                               RM_WWN_CHANGE_NON_VOLATILE, &detail);
-        return status != RM_STATUS_ERROR_WWN_MGMT_IN_PROGRESS;
-    }));
-    return status;
+    return changeNamesForReboot(portName(0), newName("21001122", round), newName("22001122", round));
 }
 
 bool hasNames(Round round)

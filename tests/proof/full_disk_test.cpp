@@ -1,6 +1,6 @@
 // Each file that the library rewrites, on a disk that has no room for the new content.
 #include "core/files.h"
-#include "support/clock.h"
+#include "proof/name_change.h"
 #include "support/files.h"
 #include "support/host.h"
 #include "support/lists.h"
@@ -113,14 +113,8 @@ RM_STATUS addHost(uint32_t setting)
 
 RM_STATUS changeNames(uint32_t setting)
 {
-    RM_STATUS status = RM_STATUS_OK;
-    RM_WWN_STATUS detail = 0;
-    EXPECT_TRUE(eventually([&] {
-        status = LRM_ChangeWWN(portName(setting), nameFrom("21001122334455" + std::to_string(10 + setting)),
-                               nameFrom("2200112233445566"), RM_WWN_CHANGE_NON_VOLATILE, &detail);
-        return status != RM_STATUS_ERROR_WWN_MGMT_IN_PROGRESS;
-    }));
-    return status;
+    return changeNamesForReboot(portName(setting), nameFrom("21001122334455" + std::to_string(10 + setting)),
+                                nameFrom("2200112233445566"));
 }
 
 const Rewrite kRewrites[] = {

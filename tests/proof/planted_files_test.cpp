@@ -1,6 +1,7 @@
 // The library's own files in the directories that the management groups may write, with a member's link, a FIFO or a
 // second name of another file planted under the name of each: root must neither write through the link or the second
 // name nor wait on the FIFO.
+#include "proof/name_change.h"
 #include "support/clock.h"
 #include "support/files.h"
 #include "support/host.h"
@@ -47,14 +48,7 @@ RM_STATUS addHost()
 RM_STATUS changeNames()
 {
     startLibrary();
-    RM_STATUS status = RM_STATUS_OK;
-    RM_WWN_STATUS detail = 0;
-    EXPECT_TRUE(eventually([&] {
-        status = LRM_ChangeWWN(portName(0), nameFrom("2100112233445566"), nameFrom("2200112233445566"),
-                               RM_WWN_CHANGE_NON_VOLATILE, &detail);
-        return status != RM_STATUS_ERROR_WWN_MGMT_IN_PROGRESS;
-    }));
-    return status;
+    return changeNamesForReboot(portName(0), nameFrom("2100112233445566"), nameFrom("2200112233445566"));
 }
 
 RM_STATUS listUdevNames()

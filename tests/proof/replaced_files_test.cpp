@@ -1,7 +1,7 @@
 // What a file that root replaces in the directories that the management groups may write takes from the file that
 // stood under its name. Only root's own file, with no second name, lends its group, its mode (without the set-ID and
 // sticky bits) and its access list; anything else lends nothing, and the new file is as a new one would be.
-#include "support/clock.h"
+#include "proof/name_change.h"
 #include "support/files.h"
 #include "support/host.h"
 #include "support/lists.h"
@@ -37,14 +37,7 @@ RM_STATUS import()
 
 RM_STATUS changeNames()
 {
-    RM_STATUS status = RM_STATUS_OK;
-    RM_WWN_STATUS detail = 0;
-    EXPECT_TRUE(eventually([&] {
-        status = LRM_ChangeWWN(portName(0), nameFrom("2100112233445566"), nameFrom("2200112233445566"),
-                               RM_WWN_CHANGE_NON_VOLATILE, &detail);
-        return status != RM_STATUS_ERROR_WWN_MGMT_IN_PROGRESS;
-    }));
-    return status;
+    return changeNamesForReboot(portName(0), nameFrom("2100112233445566"), nameFrom("2200112233445566"));
 }
 
 RM_STATUS askUdevName()
