@@ -333,9 +333,13 @@ void serveOverTcp()
     static const Server server;
 }
 
+// Whether the run under way has a fault, which may keep an answer from coming.
+bool gFaulty = false;
+
 // Each round starts the client, connects afresh and stops the client again. An answer that cannot come is waited for
-// until the transport's deadline, which its threads keep on the clock of the process; so once the command has taken
-// far longer than it does without faults, the clock is moved on for it.
+// until the transport's deadline, which its threads keep on the clock of the process; so once a command with a fault
+// has taken far longer than it does without, the clock is moved on for it. One without a fault always gets its answer,
+// however slow the machine.
 RM_STATUS overTcp(RM_STATUS (*command)())
 {
     using namespace std::chrono_literals;
@@ -346,7 +350,7 @@ RM_STATUS overTcp(RM_STATUS (*command)())
         const RM_STATUS stopped = OOB_TvnOBTcpSockUninit();
         return status != RM_STATUS_OK ? status : stopped;
     });
-    if (answer.wait_for(500ms) == std::future_status::timeout) {
+    if (gFaulty && answer.wait_for(500ms) == std::future_status::timeout) {
         while (answer.wait_for(20ms) == std::future_status::timeout)
             advanceClock(1s);
     }
@@ -444,6 +448,7 @@ protected:
         sockets::clearJournal();
         if (n != 0)
             fail(n, times);
+        gFaulty = n != 0;
         outputOf([&] { status = road.travel(round_); });
         sim::clearFaults();
         calls = road.calls == Calls::Platform ? sim::journal() : sockets::journal();

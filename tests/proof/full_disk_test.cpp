@@ -4,6 +4,7 @@
 #include "support/files.h"
 #include "support/host.h"
 #include "support/lists.h"
+#include "support/ram_disk.h"
 
 #include <rized/rized.h>
 
@@ -34,6 +35,17 @@ RM_STATUS storeParameter(uint32_t setting)
 {
     return LRM_SetDriverParam(portName(0), setting != 0 ? "nodev-tmo=17" : "nodev-tmo=16",
                               RM_DP_SET_PERMANENT | RM_DP_SET_GLOBAL);
+}
+
+// A stored module option also rebuilds the ram disk in the background, which holds the host's semaphore meanwhile.
+RM_STATUS storeModuleOption(uint32_t setting)
+{
+    const size_t rebuilds = ramDiskRebuilds();
+    const RM_STATUS status = storeParameter(setting);
+    if (status == RM_STATUS_OK) {
+        EXPECT_TRUE(ramDiskRebuilt(rebuilds + 1));
+    }
+    return status;
 }
 
 RM_STATUS storeBindingSupport(uint32_t setting)
@@ -121,14 +133,14 @@ const Rewrite kRewrites[] = {
     {"HostSettings", "/etc/tavrinRMConfig", [](uint32_t setting) { return setManagementHostMode(&setting); }, 200},
     {"DumpRetention", "/etc/tavrinRMPref", [](uint32_t setting) { return LRM_SetDumpRetentionCount({}, 5 + setting); },
      200},
-    {"ModprobeOptions", "/etc/modprobe.d/tvn-tvfc.conf", storeParameter, 159},
+    {"ModprobeOptions", "/etc/modprobe.d/tvn-tvfc.conf", storeModuleOption, 159},
     {"DriverParameters", "/usr/src/tvfc/tvfc.conf", storeParameter, 159, "7.4.0"},
     {"Repository", "/usr/sbin/qvmanager/RMRepository/image.all", importFile, 200},
     {"HostList", "/usr/sbin/qvmanager/hbahosts.lst", addHost, 1},
     // The names are in the adapter's flash by then, so the change has succeeded.
     {"PendingNames", "/usr/sbin/qvmanager/RMRepository/wwnmgmt.dat", changeNames, 0},
     {"BindingSupport", "/usr/src/tvfc/tvfc.conf", storeBindingSupport, 1, "7.4.0"},
-    {"SharedModprobeOptions", "/etc/modprobe.conf", storeParameter, 159, nullptr, nullptr, chooseSharedModprobeFile},
+    {"SharedModprobeOptions", "/etc/modprobe.conf", storeModuleOption, 159, nullptr, nullptr, chooseSharedModprobeFile},
     {"SolarisDriverFile", "/etc/driver/drv/tvrns.conf", storeSolarisParameter, 159, nullptr, "solaris"},
     {"SolarisLegacyFile", "/kernel/drv/tvrns.conf", writeLegacyBlock, 159, nullptr, "solaris"},
     {"UdevNames", "/usr/sbin/qvmanager/udev.txt", listUdevNames, 178, nullptr, nullptr, printPlantedText},

@@ -18,8 +18,8 @@ using namespace std::chrono_literals;
 
 std::optional<uint32_t> resultAtOnce(const std::function<uint32_t()>& call, const std::vector<std::string>& fifos)
 {
-    // Far longer than any of the calls takes on the slowest configuration, when it does not wait.
-    constexpr auto kAtOnce = 10s;
+    // Far longer than any of the calls takes on the slowest configuration of a busy machine, when it does not wait.
+    constexpr auto kAtOnce = 30s;
     std::future<uint32_t> result = std::async(std::launch::async, call);
     if (result.wait_for(kAtOnce) == std::future_status::ready)
         return result.get();

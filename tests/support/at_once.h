@@ -9,7 +9,7 @@
 
 namespace rized::test {
 
-// The call's result, provided that it comes within a few seconds. A call that waits longer, on one of the `fifos`, is
+// The call's result, provided that it comes within half a minute. A call that waits longer, on one of the `fifos`, is
 // freed by a writer that comes and goes there, so that the test can end; it then gives nothing.
 std::optional<uint32_t> resultAtOnce(const std::function<uint32_t()>& call, const std::vector<std::string>& fifos);
 

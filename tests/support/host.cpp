@@ -55,6 +55,17 @@ HBA_NAME portName(uint32_t board)
     return nameFrom(sim::get(sim::boardDocument(board), "/wwpn").get<std::string>());
 }
 
+std::optional<int> semaphoreValue(const std::string& name)
+{
+    sem_t* const semaphore = ::sem_open(name.c_str(), 0);
+    if (semaphore == SEM_FAILED)
+        return std::nullopt;
+    int value = 0;
+    ::sem_getvalue(semaphore, &value);
+    ::sem_close(semaphore);
+    return value;
+}
+
 testing::AssertionResult nothingIsHeld()
 {
     if (const int handles = sim::openHbaHandles(); handles != 0)
@@ -63,14 +74,9 @@ testing::AssertionResult nothingIsHeld()
     constexpr std::string_view kPrefix = "sem.";
     for (const auto& entry : std::filesystem::directory_iterator{"/dev/shm"}) {
         const std::string file = entry.path().filename();
-        sem_t* const semaphore = file.starts_with(kPrefix) ? ::sem_open(&file[kPrefix.size()], 0) : SEM_FAILED;
-        if (semaphore == SEM_FAILED)
-            continue;
-        int value = 0;
-        ::sem_getvalue(semaphore, &value);
-        ::sem_close(semaphore);
-        if (value != 1)
-            return testing::AssertionFailure() << file << " has the value " << value;
+        const auto value = file.starts_with(kPrefix) ? semaphoreValue("/" + file.substr(kPrefix.size())) : std::nullopt;
+        if (value && *value != 1)
+            return testing::AssertionFailure() << file << " has the value " << *value;
     }
     return testing::AssertionSuccess();
 }

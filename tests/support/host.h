@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 #include <iosfwd>
+#include <optional>
+#include <string>
 
 void PrintTo(const HBA_NAME& name, std::ostream* stream);
 
@@ -38,6 +40,9 @@ HBA_NAME nameFrom(std::string_view digits);
 HBA_NAME portName(uint32_t board);
 
 inline constexpr HBA_NAME kUnknownPort{{0x10, 0x00, 0xde, 0xad, 0xbe, 0xef, 0x00, 0x01}};
+
+// The value of a named semaphore of the host, if there is one by that name.
+std::optional<int> semaphoreValue(const std::string& name);
 
 // Whether no HBA API handle of this process is open and no named semaphore of the host is taken.
 testing::AssertionResult nothingIsHeld();
