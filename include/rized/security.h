@@ -97,6 +97,8 @@ RIZED_API RM_STATUS SM_GetSecureRequestKey(uint32_t mode, uint8_t key[RM_REQUEST
  * The caller first turns the 26 header words (60 with the secure preamble) into host order, never past `*length`.
  * Everything passes while security is off, and so does a command that changes no state. Most secured commands come back
  * without their preamble and `*length` 136 less. Discard a refused frame: it may hold the decrypted login.
+ * The login in a command is checked for that command alone; this process's own stays the one it gave
+ * SM_AuthenticateUser.
  *
  * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for a null `length`, or a null frame that is not empty, also while
  *         security is off;

@@ -1,4 +1,5 @@
 // Securing a frame and checking it, both in this process.
+#include "core/encoding.h"
 #include "frame/log.h"
 #include "secure_host.h"
 #include "support/files.h"
@@ -59,6 +60,14 @@ RM_STATUS check(Bytes frame, Bytes* passed = nullptr)
     if (passed != nullptr)
         *passed = slice(frame, 0, length);
     return status;
+}
+
+// The user name in a secured frame.
+std::string carriedUser(const Bytes& frame)
+{
+    Bytes block = slice(swapped(frame, 240), 120, 32);
+    EXPECT_EQ(RM_3DES_Crypt(RM_CIPHER_KEY_CREDENTIALS, RM_CIPHER_DECRYPT, 32, block.data(), block.data()), 0U);
+    return {block.begin(), std::ranges::find(block, 0)};
 }
 
 struct ServerCheck : testing::Test {
@@ -197,6 +206,50 @@ TEST(Formatting, LeavesAFrameItCannotSecureAsItWas)
         Bytes result = frame;
         EXPECT_EQ(format(result, Key{}), status);
         EXPECT_EQ(result, frame);
+    }
+}
+
+// Another host, which logs in as arguments[0] and leaves in "command" a command secured for the key arguments[1].
+PEER(SecuresACommand)
+{
+    ASSERT_EQ(SM_Init(), 0U);
+    uint32_t group = 0;
+    ASSERT_THAT(SM_AuthenticateUser(arguments.at(0).c_str(), kPassword, &group), testing::AnyOf(0U, 183U))
+        << "a login in no group is still the one that the host's commands carry";
+    Key key{};
+    copyBytes(key, hex(arguments.at(1)));
+    putFile("command", secured(plainFrame("0123"), key));
+}
+
+Bytes commandOf(const std::string& peer)
+{
+    EXPECT_TRUE(runPeer("SecuresACommand", {peer, sim::toHex(requestKey())}));
+    return fileBytes("command");
+}
+
+// Whatever becomes of a peer's login, this process goes on speaking as itself, or as no one before it logs in.
+TEST(PeersLogin, NeverBecomesThisProcesssOwn)
+{
+    enableSecurity();
+    addUser("lara", 2003);
+    addUser("nemo", 2004);
+    std::string groups = fileText("/etc/group");
+    const std::string administrators = "qvmlocaladmin:x:3003:";
+    groups.insert(groups.find(administrators) + administrators.size(), "lara");
+    putFile("/etc/group", groups);
+
+    const struct {
+        const char* own;
+        const char* peer;
+        RM_STATUS verdict;
+    } cases[] = {
+        {"", "lara", 0}, {"", "ursula", 181}, {"ada", "ursula", 181}, {"ada", "nemo", 183}, {"ada", "lara", 0}};
+    for (const auto& [own, peer, verdict] : cases) {
+        SCOPED_TRACE(peer);
+        if (*own != 0)
+            logInAs(own);
+        EXPECT_EQ(check(commandOf(peer)), verdict);
+        EXPECT_EQ(carriedUser(secured(plainFrame("0123"))), own);
     }
 }
 

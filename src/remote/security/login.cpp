@@ -97,6 +97,22 @@ RM_STATUS authenticateUser_Unix(const Credentials& login)
     return status;
 }
 
+RM_STATUS authenticate(const Credentials& login)
+{
+    if (login.userName.empty() || login.password.empty() || !fitsBlocks(login))
+        return RM_STATUS_ERROR_BAD_CREDENTIALS;
+    return authenticateUser_Unix(login);
+}
+
+RM_STATUS findGroup(const Credentials& login, uint32_t& group)
+{
+    const std::optional<uint32_t> found = getUserGroup(login.userName);
+    if (!found)
+        return RM_STATUS_ERROR_NOT_GROUP_MEMBER;
+    group = *found;
+    return RM_STATUS_OK;
+}
+
 void remember(Credentials login)
 {
     const std::lock_guard lock{loginMutex};
@@ -107,17 +123,17 @@ void remember(Credentials login)
 
 RM_STATUS logIn(const Credentials& login, uint32_t& group)
 {
-    if (login.userName.empty() || login.password.empty() || !fitsBlocks(login))
-        return RM_STATUS_ERROR_BAD_CREDENTIALS;
-    if (const RM_STATUS status = authenticateUser_Unix(login); status != RM_STATUS_OK)
+    if (const RM_STATUS status = authenticate(login); status != RM_STATUS_OK)
         return status;
     remember(login);
+    return findGroup(login, group);
+}
 
-    const std::optional<uint32_t> found = getUserGroup(login.userName);
-    if (!found)
-        return RM_STATUS_ERROR_NOT_GROUP_MEMBER;
-    group = *found;
-    return RM_STATUS_OK;
+RM_STATUS checkLogin(const Credentials& login, uint32_t& group)
+{
+    if (const RM_STATUS status = authenticate(login); status != RM_STATUS_OK)
+        return status;
+    return findGroup(login, group);
 }
 
 Credentials currentLogin()

@@ -5,10 +5,13 @@
 
 namespace rized {
 
-// SM_AuthenticateUser.
+// SM_AuthenticateUser: this process's own login, which its secured commands carry from then on.
 RM_STATUS logIn(const Credentials& login, uint32_t& group);
 
-// The last login that PAM accepted; empty before the first.
+// The same checks for a peer's login, which is forgotten after them.
+RM_STATUS checkLogin(const Credentials& login, uint32_t& group);
+
+// The last own login that PAM accepted; empty before the first.
 Credentials currentLogin();
 
 } // namespace rized

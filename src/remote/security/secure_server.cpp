@@ -94,7 +94,7 @@ RM_STATUS authorize(const Credentials& login)
     trace(Log::Security, "\nVIVeriva EnforceSec: here is decrypted un = %s.\n", login.userName.c_str());
 
     uint32_t group = 0;
-    if (const RM_STATUS status = logIn(login, group); status != RM_STATUS_OK) {
+    if (const RM_STATUS status = checkLogin(login, group); status != RM_STATUS_OK) {
         trace(Log::Security, "\nSM_EnforceSecurityServer: Failed authentication.\nstatus=%08x", status);
         return status;
     }
