@@ -2,6 +2,7 @@
 #include "base/text.h"
 #include "cnatree/open_tree.h"
 #include "support/files.h"
+#include "support/private_names.h"
 
 namespace rized::test {
 namespace {
@@ -97,7 +98,7 @@ struct Change {
 
 const Change kChanges[] = {
     {22, {kController}, "RefreshEventLog()"},
-    {24, {kController, "a.fat"}, "RetrieveFATData(a.fat)"},
+    {24, {kController, "a.fat"}, "RetrieveFATData((private)/a.fat)"},
     {25, {kController}, "ClearFATData()"},
     {26, {kController, "0", "1", "2"}, "EnterLoopBackMode(0,1,PhyLoopBack)"},
     {27, {kController, "1", "0"}, "ExitLoopBackMode(1,0)"},
@@ -148,8 +149,8 @@ const Change kChanges[] = {
     {402, {kController, "8", "1", "0", "0", "2"}, "EnableLoggingOnAllModules(8,Yes,No,No,Yes)"},
     {403, {kController, "0", "1"}, "DisableLoggingOnAllModules(No,Yes,No,No)"},
     {404, {kController}, "SetDefaultLoggingConfiguration()"},
-    {405, {kController, "a.efd", "DDR"}, "RetrieveARMLog(a.efd,DDR)"},
-    {409, {kController, "a.core", "dead"}, "RetrieveQuadrilinkCoreDump(a.core,dead)"},
+    {405, {kController, "a.efd", "DDR"}, "RetrieveARMLog((private)/a.efd,DDR)"},
+    {409, {kController, "a.core", "dead"}, "RetrieveQuadrilinkCoreDump((private)/a.core,dead)"},
     {414, {kTreePort, "70"}, "NVPValue=70"},
     {415, {kTreePort}, "SelfTest()"},
     {416, {kTreePort}, "RunTDR()"},
@@ -183,7 +184,7 @@ TEST_F(TreeConsole, EveryChangeReachesTheTree)
     for (const Change& change : kChanges) {
         EXPECT_EQ(run(change.command, change.arguments).status, 0U) << change.command;
         const Texts sent = takeChanges();
-        EXPECT_EQ(sent.empty() ? "" : sent.front(), change.sent) << change.command;
+        EXPECT_EQ(sent.empty() ? "" : withPrivateNamesShown(sent.front()), change.sent) << change.command;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "frame/port_lock.h"
 #include "model/object_store.h"
 #include "support/clock.h"
+#include "support/private_names.h"
 #include "support/tree.h"
 
 #include <sys/stat.h>
@@ -128,7 +129,7 @@ TEST(Download, AGrpFileForABriskoConvergedAdapterGoesThroughTheTree)
     startOn(adapters({"brisko-converged"}));
     answerAction("UpgradeFlashROM", 54, 54);
     EXPECT_EQ(download("x.grp", grp()), 247U);
-    EXPECT_THAT(treeChanges(), ElementsAre(testing::HasSubstr("RMRepository/x.grp")));
+    EXPECT_THAT(withPrivateNamesShown(treeChanges()), ElementsAre("UpgradeFlashROM((private)/x.grp)"));
 }
 
 TEST(Download, OneAtATimeOnAConvergedPort)
