@@ -77,8 +77,8 @@ std::optional<PrivateDirectory> PrivateDirectory::makeIn(Descriptor parent, std:
 }
 
 PrivateDirectory::PrivateDirectory(Descriptor parent, std::string shownParent, std::string name, Descriptor directory)
-    : parent_{std::move(parent)}, shownParent_{std::move(shownParent)}, name_{std::move(name)},
-      directory_{std::move(directory)}
+    : parent_{std::move(parent)}, shownParent_{std::move(shownParent)}, name_{std::move(name)}, directory_{std::move(
+                                                                                                    directory)}
 {
 }
 

@@ -106,7 +106,8 @@ RM_STATUS MAL_ClearEventLog(QunaTag controller)
 
 RM_STATUS MAL_GetFatData(QunaTag controller, std::string_view fileName)
 {
-    return writeThroughPrivateName(std::string{fileName}, [&](const PrivateName& file) { return MAL_GetFatData(controller, file); });
+    return writeThroughPrivateName(std::string{fileName},
+                                   [&](const PrivateName& file) { return MAL_GetFatData(controller, file); });
 }
 
 RM_STATUS MAL_GetFatData(QunaTag controller, const PrivateName& file)
@@ -175,15 +176,16 @@ RM_STATUS MAL_SetDefaultLoggingConfig(QunaTag controller)
 
 RM_STATUS MAL_RetrieveArmLog(QunaTag controller, std::string_view fileName, std::string_view snapshotMode)
 {
-    return writeThroughPrivateName(
-        std::string{fileName}, [&](const PrivateName& file) { return MAL_RetrieveArmLog(controller, file, snapshotMode); });
+    return writeThroughPrivateName(std::string{fileName}, [&](const PrivateName& file) {
+        return MAL_RetrieveArmLog(controller, file, snapshotMode);
+    });
 }
 
 RM_STATUS MAL_RetrieveArmLog(QunaTag controller, const PrivateName& file, std::string_view snapshotMode)
 {
     return extFatAction(controller, "RetrieveARMLog")
-        .run({file.reached(), std::string{snapshotMode}},
-             {{QUNA_CODE_NO_ARM_LOG, RM_STATUS_ERROR_NO_SUCH_ENTITY}}, RM_STATUS_ERROR_DUMP_CREATE);
+        .run({file.reached(), std::string{snapshotMode}}, {{QUNA_CODE_NO_ARM_LOG, RM_STATUS_ERROR_NO_SUCH_ENTITY}},
+             RM_STATUS_ERROR_DUMP_CREATE);
 }
 
 RM_STATUS MAL_RetrieveCoreDump(QunaTag controller, std::string_view fileName, std::string_view options)

@@ -159,9 +159,9 @@ RM_STATUS MAL_GetVNTagState(QunaTag port, MalBool& enabled)
 
 RM_STATUS MAL_VNTagConfigProvisionInfo(QunaTag port, uint32_t pciFunction, std::string_view provisioningFile)
 {
-    return readPrivateCopy(std::string{provisioningFile}, RM_STATUS_ERROR_OPENING_RESOURCE, [&](const PrivateName& copy) {
-        return MAL_VNTagConfigProvisionInfo(port, pciFunction, copy);
-    });
+    return readPrivateCopy(
+        std::string{provisioningFile}, RM_STATUS_ERROR_OPENING_RESOURCE,
+        [&](const PrivateName& copy) { return MAL_VNTagConfigProvisionInfo(port, pciFunction, copy); });
 }
 
 RM_STATUS MAL_VNTagConfigProvisionInfo(QunaTag port, uint32_t pciFunction, const PrivateName& provisioningFile)
