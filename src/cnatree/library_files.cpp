@@ -9,7 +9,7 @@
 namespace rized {
 namespace {
 
-// Root's own, and on a file system of the host's: the copy of an image or a provisioning file is only there while the
+// Root's own, and any file system will do: the copy of an image or a provisioning file is there only while the
 // library reads it.
 constexpr const char* kCopyDirectory = "/tmp";
 
