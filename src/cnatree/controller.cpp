@@ -2,7 +2,9 @@
 #include "cnatree/controller.h"
 
 #include "base/text.h"
+#include "cnatree/library_files.h"
 #include "cnatree/properties.h"
+#include "platform/quna.h"
 
 namespace rized {
 namespace {
@@ -184,9 +186,14 @@ RM_STATUS MAL_ExitLoopbackMode(QunaTag controller, uint32_t sourcePort, uint32_t
 
 RM_STATUS MAL_UpgradeFlash(QunaTag controller, std::string_view imagePath)
 {
+    return readPrivateCopy(std::string{imagePath}, QUNA_CODE_CANNOT_OPEN_FILE,
+                           [&](const PrivateName& image) { return MAL_UpgradeFlash(controller, image); });
+}
+
+RM_STATUS MAL_UpgradeFlash(QunaTag controller, const PrivateName& image)
+{
     ActionOutcome outcome;
-    const RM_STATUS status =
-        TreeGroup{controller}.action("UpgradeFlashROM").runWithStatus({std::string{imagePath}}, outcome);
+    const RM_STATUS status = TreeGroup{controller}.action("UpgradeFlashROM").runWithStatus({image.reached()}, outcome);
     if (!outcome.ran)
         return status;
     const auto code = static_cast<RM_STATUS>(outcome.statusOrCode());

@@ -3,6 +3,7 @@
 #include "cnatree/firmware_logs.h"
 
 #include "cnatree/enumerators.h"
+#include "cnatree/library_files.h"
 #include "cnatree/properties.h"
 
 #include <algorithm>
@@ -105,12 +106,18 @@ RM_STATUS MAL_ClearEventLog(QunaTag controller)
 
 RM_STATUS MAL_GetFatData(QunaTag controller, std::string_view fileName)
 {
+    return writeThroughPrivateName(std::string{fileName},
+                                   [&](const PrivateName& file) { return MAL_GetFatData(controller, file); });
+}
+
+RM_STATUS MAL_GetFatData(QunaTag controller, const PrivateName& file)
+{
     const TreeGroup group = TreeGroup{controller}.group("FATData");
     MalBool valid = kMalUnknown;
     MAL_GetBoolProperties(group, {{"FATDataValid", valid}});
     if (valid == kMalFalse)
         return RM_STATUS_ERROR_FAT_DATA_INVALID;
-    return group.action("RetrieveFATData").run({std::string{fileName}});
+    return group.action("RetrieveFATData").run({file.reached()});
 }
 
 RM_STATUS MAL_ClearFatData(QunaTag controller)
@@ -169,17 +176,31 @@ RM_STATUS MAL_SetDefaultLoggingConfig(QunaTag controller)
 
 RM_STATUS MAL_RetrieveArmLog(QunaTag controller, std::string_view fileName, std::string_view snapshotMode)
 {
+    return writeThroughPrivateName(std::string{fileName}, [&](const PrivateName& file) {
+        return MAL_RetrieveArmLog(controller, file, snapshotMode);
+    });
+}
+
+RM_STATUS MAL_RetrieveArmLog(QunaTag controller, const PrivateName& file, std::string_view snapshotMode)
+{
     return extFatAction(controller, "RetrieveARMLog")
-        .run({std::string{fileName}, std::string{snapshotMode}},
-             {{QUNA_CODE_NO_ARM_LOG, RM_STATUS_ERROR_NO_SUCH_ENTITY}}, RM_STATUS_ERROR_DUMP_CREATE);
+        .run({file.reached(), std::string{snapshotMode}}, {{QUNA_CODE_NO_ARM_LOG, RM_STATUS_ERROR_NO_SUCH_ENTITY}},
+             RM_STATUS_ERROR_DUMP_CREATE);
 }
 
 RM_STATUS MAL_RetrieveCoreDump(QunaTag controller, std::string_view fileName, std::string_view options)
 {
+    return writeThroughPrivateName(
+        std::string{fileName}, [&](const PrivateName& file) { return MAL_RetrieveCoreDump(controller, file, options); },
+        QUNA_CODE_CANNOT_OPEN_FILE);
+}
+
+RM_STATUS MAL_RetrieveCoreDump(QunaTag controller, const PrivateName& file, std::string_view options)
+{
     const std::string optionSlot{options.empty() ? kOmitted : options.substr(0, kMaxTreeText)};
     ActionOutcome outcome;
     const RM_STATUS status =
-        TreeGroup{controller}.action("RetrieveQuadrilinkCoreDump").run({std::string{fileName}, optionSlot}, outcome);
+        TreeGroup{controller}.action("RetrieveQuadrilinkCoreDump").run({file.reached(), optionSlot}, outcome);
     if (!outcome.ran)
         return status;
     const LastStatus& last = outcome.last;

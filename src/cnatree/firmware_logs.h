@@ -1,6 +1,7 @@
 // What a controller's firmware records: its event log, failure-analysis (FAT) data, ARM log and core dump.
 #pragma once
 
+#include "base/private_directory.h"
 #include "cnatree/values.h"
 
 #include <vector>
@@ -51,8 +52,12 @@ using MalLoggingSwitches = std::array<bool, 4>;
 RM_STATUS MAL_GetEventLogEntry(QunaTag controller, uint32_t index, MalEventLogEntry& entry);
 RM_STATUS MAL_ClearEventLog(QunaTag controller);
 
+// The library writes the files below itself. Given a name of the caller's, it writes into a private directory beside
+// it, and the file is then moved to that name, as writeThroughPrivateName() moves it.
+
 /// Has the library write the FAT data to a file. Clear the data only after a success.
 RM_STATUS MAL_GetFatData(QunaTag controller, std::string_view fileName);
+RM_STATUS MAL_GetFatData(QunaTag controller, const PrivateName& file);
 RM_STATUS MAL_ClearFatData(QunaTag controller);
 
 RM_STATUS MAL_GetExtFatData(QunaTag controller, MalExtFatData& data);
@@ -63,7 +68,10 @@ RM_STATUS MAL_DisableLoggingOnAllModules(QunaTag controller, const MalLoggingSwi
 RM_STATUS MAL_SetDefaultLoggingConfig(QunaTag controller);
 
 RM_STATUS MAL_RetrieveArmLog(QunaTag controller, std::string_view fileName, std::string_view snapshotMode);
-/// Once the action has run, returns the library's last-status code (a QunaCode). `options` may be empty.
+RM_STATUS MAL_RetrieveArmLog(QunaTag controller, const PrivateName& file, std::string_view snapshotMode);
+/// Once the action has run, returns the library's last-status code (a QunaCode); QUNA_CODE_CANNOT_OPEN_FILE when the
+/// file cannot be made or moved to its name. `options` may be empty.
 RM_STATUS MAL_RetrieveCoreDump(QunaTag controller, std::string_view fileName, std::string_view options);
+RM_STATUS MAL_RetrieveCoreDump(QunaTag controller, const PrivateName& file, std::string_view options);
 
 } // namespace rized

@@ -2,6 +2,7 @@
 #include "cnatree/port.h"
 
 #include "base/text.h"
+#include "cnatree/library_files.h"
 #include "cnatree/properties.h"
 #include "frame/guarded.h"
 
@@ -158,6 +159,13 @@ RM_STATUS MAL_GetVNTagState(QunaTag port, MalBool& enabled)
 
 RM_STATUS MAL_VNTagConfigProvisionInfo(QunaTag port, uint32_t pciFunction, std::string_view provisioningFile)
 {
+    return readPrivateCopy(
+        std::string{provisioningFile}, RM_STATUS_ERROR_OPENING_RESOURCE,
+        [&](const PrivateName& copy) { return MAL_VNTagConfigProvisionInfo(port, pciFunction, copy); });
+}
+
+RM_STATUS MAL_VNTagConfigProvisionInfo(QunaTag port, uint32_t pciFunction, const PrivateName& provisioningFile)
+{
     const TreeGroup group{port};
     std::vector<uint32_t> instances;
     if (const RM_STATUS status = group.instanceNumbers("VNTagProfile", instances); status != RM_STATUS_OK)
@@ -173,7 +181,7 @@ RM_STATUS MAL_VNTagConfigProvisionInfo(QunaTag port, uint32_t pciFunction, std::
             return status;
         if (function == pciFunction)
             return profile.action("ConfigureProvisionInfo")
-                .run({std::string{provisioningFile}}, {{QUNA_CODE_OK, RM_STATUS_OK}});
+                .run({provisioningFile.reached()}, {{QUNA_CODE_OK, RM_STATUS_OK}});
     }
     return instances.empty() ? RM_STATUS_ERROR_COMMAND_UNSUPPORTED : RM_STATUS_ERROR_MAL;
 }

@@ -1,7 +1,13 @@
 // The tree console, through LRM_MalTest.
 #include "base/text.h"
 #include "cnatree/open_tree.h"
+#include "support/at_once.h"
 #include "support/files.h"
+#include "support/private_names.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rized::test {
 namespace {
@@ -97,7 +103,7 @@ struct Change {
 
 const Change kChanges[] = {
     {22, {kController}, "RefreshEventLog()"},
-    {24, {kController, "a.fat"}, "RetrieveFATData(a.fat)"},
+    {24, {kController, "a.fat"}, "RetrieveFATData((private)/a.fat)"},
     {25, {kController}, "ClearFATData()"},
     {26, {kController, "0", "1", "2"}, "EnterLoopBackMode(0,1,PhyLoopBack)"},
     {27, {kController, "1", "0"}, "ExitLoopBackMode(1,0)"},
@@ -148,8 +154,8 @@ const Change kChanges[] = {
     {402, {kController, "8", "1", "0", "0", "2"}, "EnableLoggingOnAllModules(8,Yes,No,No,Yes)"},
     {403, {kController, "0", "1"}, "DisableLoggingOnAllModules(No,Yes,No,No)"},
     {404, {kController}, "SetDefaultLoggingConfiguration()"},
-    {405, {kController, "a.efd", "DDR"}, "RetrieveARMLog(a.efd,DDR)"},
-    {409, {kController, "a.core", "dead"}, "RetrieveQuadrilinkCoreDump(a.core,dead)"},
+    {405, {kController, "a.efd", "DDR"}, "RetrieveARMLog((private)/a.efd,DDR)"},
+    {409, {kController, "a.core", "dead"}, "RetrieveQuadrilinkCoreDump((private)/a.core,dead)"},
     {414, {kTreePort, "70"}, "NVPValue=70"},
     {415, {kTreePort}, "SelfTest()"},
     {416, {kTreePort}, "RunTDR()"},
@@ -183,7 +189,7 @@ TEST_F(TreeConsole, EveryChangeReachesTheTree)
     for (const Change& change : kChanges) {
         EXPECT_EQ(run(change.command, change.arguments).status, 0U) << change.command;
         const Texts sent = takeChanges();
-        EXPECT_EQ(sent.empty() ? "" : sent.front(), change.sent) << change.command;
+        EXPECT_EQ(sent.empty() ? "" : withPrivateNamesShown(sent.front()), change.sent) << change.command;
     }
 }
 
@@ -270,6 +276,63 @@ TEST_F(TreeConsole, ListsEndWhereTheyShould)
 
     run(211, {kController, std::string(25, 'p')});
     EXPECT_EQ(takeChanges().back(), "SetPersonality(" + std::string(20, 'p') + ")");
+}
+
+// A member may write the folders where an administrator names a file to the console, and leave a link or a FIFO there,
+// at the name or on the way to it. The library writes only a new file of root's at the name, and reads nothing there.
+TEST_F(TreeConsole, AMembersLinkOrFifoIsNeitherFollowedNorWaitedOn)
+{
+    putFile("secret/victim", "root's alone");
+    ASSERT_EQ(::chmod("secret", 0700) | ::chmod("secret/victim", 0600), 0);
+    const std::string flashed = treeValue(kController + "/FirmwareVersionOnFlash");
+
+    struct Road {
+        uint32_t command;
+        Texts more;
+        RM_STATUS refused; // where nothing can be made at the name
+        const char* written;
+    };
+    const Road roads[] = {
+        {23, {}, 38, nullptr},
+        {24, {}, 33, "FAT data of RZ41000001\n"},
+        {405, {"RAM"}, 33, "RAM ARM log of RZ41000001\n"},
+        {409, {"dead"}, 38, "core dump of RZ41000001\n"},
+    };
+    struct Plant {
+        const char* what;
+        std::string name;
+        void (*plant)();
+    };
+    const Plant plants[] = {
+        {"a link at the name", "planted", [] { putLink("secret/victim", "planted", kMemberId); }},
+        {"a FIFO at the name", "planted",
+         [] { ASSERT_EQ(::mkfifo("planted", 0666) | ::lchown("planted", kMemberId, kMemberId), 0); }},
+        {"a link on the way", "way/planted", [] { putLink("secret", "way", kMemberId); }},
+    };
+    for (const Road& road : roads) {
+        for (const Plant& plant : plants) {
+            std::filesystem::remove("planted");
+            std::filesystem::remove("way");
+            plant.plant();
+            Texts arguments{kController, plant.name};
+            arguments.insert(arguments.end(), road.more.begin(), road.more.end());
+            const RM_STATUS status = promptly([&] { return run(road.command, arguments).status; });
+
+            const std::string where = std::to_string(road.command) + ", " + plant.what;
+            EXPECT_EQ(fileText("secret/victim"), "root's alone") << where;
+            EXPECT_EQ(shell("ls -A secret"), "victim\n") << where;
+            struct stat facts {};
+            const bool madeAtName = road.written != nullptr && plant.name == "planted";
+            EXPECT_EQ(status, madeAtName ? 0 : road.refused) << where;
+            if (madeAtName) {
+                ASSERT_EQ(::lstat("planted", &facts), 0) << where;
+                EXPECT_TRUE(S_ISREG(facts.st_mode) && facts.st_uid == kRootId && facts.st_nlink == 1) << where;
+                EXPECT_EQ(fileText("planted"), road.written) << where;
+            }
+        }
+    }
+    EXPECT_EQ(treeValue(kController + "/FirmwareVersionOnFlash"), flashed);
+    EXPECT_THAT(shell("ls -A"), Not(HasSubstr(".private"))) << "no private directory is left";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "cnatree/profiles.h"
 #include "cnatree/vpd.h"
 #include "support/files.h"
+#include "support/private_names.h"
 
 namespace rized::test {
 namespace {
@@ -204,11 +205,12 @@ TEST_F(Controller, DumpsAreWrittenToTheNamedFiles)
     EXPECT_EQ(MAL_RetrieveCoreDump(controller, "a.core", ""), 0U);
     EXPECT_EQ(fileText("a.fat") + fileText("a.efd") + fileText("a.core"),
               "FAT data of RZ41000001\nFLASH ARM log of RZ41000001\ncore dump of RZ41000001\n");
-    EXPECT_EQ(takeChanges().back(), "RetrieveQuadrilinkCoreDump(a.core,-)");
+    EXPECT_EQ(withPrivateNamesShown(takeChanges().back()), "RetrieveQuadrilinkCoreDump((private)/a.core,-)");
 
-    EXPECT_EQ(MAL_GetFatData(controller, "nowhere/a.fat"), 114U);
+    EXPECT_EQ(MAL_GetFatData(controller, "nowhere/a.fat"), 33U);
     EXPECT_EQ(MAL_RetrieveArmLog(controller, "nowhere/a.efd", "RAM"), 33U);
     EXPECT_EQ(MAL_RetrieveCoreDump(controller, "nowhere/a.core", ""), 38U);
+    EXPECT_THAT(takeChanges(), IsEmpty());
 
     EXPECT_EQ(MAL_ClearFatData(controller), 0U);
     EXPECT_EQ(MAL_GetFatData(controller, "b.fat"), 600U);

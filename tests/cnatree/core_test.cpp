@@ -117,23 +117,28 @@ TEST(TreeCore, NoChapSecretReachesTheLogOrAReport)
                               HasSubstr("TargetSecret=****"), HasSubstr("AuthenticationMethod=Mutual CHAP")));
 }
 
+// A file's name counts as the library gets it, in a private directory.
 TEST(TreeCore, ATextThatDoesNotFitItsSlotRunsNothing)
 {
     openTree();
     const QunaTag controller = treeTag(kController);
     const std::string text(256, 'x');
-    EXPECT_EQ(MAL_GetFatData(controller, text), 4U);
-    EXPECT_EQ(MAL_UpgradeFlash(controller, text), 4U);
-    EXPECT_EQ(MAL_RetrieveArmLog(controller, text, "RAM"), 4U);
+    const std::string file(250, 'f');
+    putFile(file, "image");
+    EXPECT_EQ(MAL_GetFatData(controller, file), 4U);
+    EXPECT_EQ(MAL_UpgradeFlash(controller, file), 4U);
+    EXPECT_EQ(MAL_RetrieveArmLog(controller, file, "RAM"), 4U);
     EXPECT_EQ(MAL_RetrieveArmLog(controller, "log", text), 4U);
-    EXPECT_EQ(MAL_RetrieveCoreDump(controller, text, ""), 4U);
+    EXPECT_EQ(MAL_RetrieveCoreDump(controller, file, ""), 4U);
     EXPECT_EQ(MAL_SetNetbootParams(treeTag(kNic), text, true), 4U);
-    EXPECT_EQ(MAL_VNTagConfigProvisionInfo(treeTag(kTreePort), 0, text), 4U);
+    EXPECT_EQ(MAL_VNTagConfigProvisionInfo(treeTag(kTreePort), 0, file), 4U);
     EXPECT_EQ(MAL_SetPhyPortSpeedSettings(treeTag(kTreePort), text, kMalSpeedForce, 1), 4U);
     EXPECT_THAT(takeChanges(), IsEmpty());
+    EXPECT_EQ(fileText(file), "image");
 
-    EXPECT_EQ(MAL_GetFatData(controller, text.substr(1)), 0U);
-    EXPECT_EQ(fileText(text.substr(1)), "FAT data of RZ41000001\n");
+    const std::string fits(200, 'f');
+    EXPECT_EQ(MAL_GetFatData(controller, fits), 0U);
+    EXPECT_EQ(fileText(fits), "FAT data of RZ41000001\n");
 }
 
 TEST(TreeCore, ThreadsGetTheirOwnActionsAnswers)

@@ -5,6 +5,8 @@
 #include "cnatree/nic.h"
 #include "cnatree/open_tree.h"
 #include "cnatree/port.h"
+#include "support/files.h"
+#include "support/private_names.h"
 
 namespace rized::test {
 namespace {
@@ -102,11 +104,13 @@ TEST_F(Port, VnTagAndThrottle)
     EXPECT_EQ(MAL_SetVNTagState(port, 2), 247U);
     EXPECT_EQ(MAL_SetVNTagState(nic, 1), 251U);
 
-    EXPECT_EQ(MAL_VNTagConfigProvisionInfo(port, 0, "/etc/tags"), 0U);
-    EXPECT_EQ(takeChanges().back(), "ConfigureProvisionInfo(/etc/tags)");
-    EXPECT_EQ(MAL_VNTagConfigProvisionInfo(port, 1, "/etc/tags"), 114U);
+    putFile("tags", "tags");
+    EXPECT_EQ(MAL_VNTagConfigProvisionInfo(port, 0, "tags"), 0U);
+    EXPECT_EQ(withPrivateNamesShown(takeChanges().back()), "ConfigureProvisionInfo((private)/tags)");
+    EXPECT_EQ(MAL_VNTagConfigProvisionInfo(port, 1, "tags"), 114U);
+    EXPECT_EQ(MAL_VNTagConfigProvisionInfo(port, 0, "missing"), 200U);
     removeTreeNode(kTreePort + "/VNTagProfile0");
-    EXPECT_EQ(MAL_VNTagConfigProvisionInfo(port, 0, "/etc/tags"), 251U);
+    EXPECT_EQ(MAL_VNTagConfigProvisionInfo(port, 0, "tags"), 251U);
 
     uint32_t throttle = 0;
     EXPECT_EQ(MAL_SetTxThrottle(port, 40), 0U);

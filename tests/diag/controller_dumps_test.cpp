@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <future>
 #include <thread>
+#include <unistd.h>
 
 namespace rized::test {
 namespace {
@@ -42,6 +43,21 @@ TEST(ControllerDumps, OfOneFunctionAreWrittenAndDeleted)
     EXPECT_EQ(LRM_GenerateEfdDump(portName(4), 0, 0), 2U);
     EXPECT_EQ(LRM_GenerateCoreDump(portName(4), ""), 2U);
     EXPECT_THAT(dumpNames(), IsEmpty());
+}
+
+// A member may write the dump directory, and could take every name that the library would give its private directory
+// if it could foretell them.
+TEST(ControllerDumps, AreWrittenWhateverAMemberMadeInTheDirectoryBeforehand)
+{
+    startOn(adapters({"nerith"}));
+    for (unsigned number = 0; number < 64; ++number) {
+        const std::string path =
+            kDumps + ".private." + std::to_string(::getpid()) + "." + std::to_string(number) + ".part";
+        std::filesystem::create_directories(path);
+        ASSERT_EQ(::chown(path.c_str(), kMemberId, kMemberId), 0);
+    }
+    EXPECT_EQ(LRM_RetrieveFATDump2(functionName(kNic)), 0U);
+    EXPECT_EQ(dumpFile(".fat"), "FAT data of RZ41000001\n");
 }
 
 TEST(ControllerDumps, OfTheHostSkipThoseWithNothingToGive)

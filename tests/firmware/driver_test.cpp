@@ -5,8 +5,10 @@
 #include "frame/port_lock.h"
 #include "model/object_store.h"
 #include "support/clock.h"
+#include "support/private_names.h"
 #include "support/tree.h"
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <thread>
 
@@ -128,7 +130,23 @@ TEST(Download, AGrpFileForABriskoConvergedAdapterGoesThroughTheTree)
     startOn(adapters({"brisko-converged"}));
     answerAction("UpgradeFlashROM", 54, 54);
     EXPECT_EQ(download("x.grp", grp()), 247U);
-    EXPECT_THAT(treeChanges(), ElementsAre(testing::HasSubstr("RMRepository/x.grp")));
+    EXPECT_THAT(withPrivateNamesShown(treeChanges()), ElementsAre("UpgradeFlashROM((private)/x.grp)"));
+}
+
+// A member may write the repository, and put another image under the name while the download is under way.
+TEST(Download, AConvergedAdapterGetsTheBytesThatWereRead)
+{
+    startOn(adapters({"nerith"}));
+    putInRepository("x.ufi", ufi({"9.9.1"}));
+    sim::Hold action{{"QUNA_do_action", {{"name", "UpgradeFlashROM"}}}};
+    std::jthread caller{[] { EXPECT_EQ(LRM_DownloadFirmware(functionName(kNic), "x.ufi", 0), 0U); }};
+    ASSERT_TRUE(action.reached());
+    putInRepository("other.ufi", ufi({"6.6.6"}));
+    const std::string repository = "/usr/sbin/qvmanager/RMRepository/";
+    ASSERT_EQ(::rename((repository + "other.ufi").c_str(), (repository + "x.ufi").c_str()), 0);
+    action.release();
+    caller.join();
+    EXPECT_EQ(treeValue(kController + "/FirmwareVersionOnFlash"), "9.9.1");
 }
 
 TEST(Download, OneAtATimeOnAConvergedPort)

@@ -2,6 +2,7 @@
 #include "base/text.h"
 #include "questions.h"
 #include "support/files.h"
+#include "support/private_names.h"
 
 #include <sys/stat.h>
 
@@ -131,7 +132,8 @@ TEST(VnTag, IsProvisionedFromAFileOfTheRightSize)
     EXPECT_EQ(provision(kNic1, "good"), 0U);
     putLink("good", "roots", kRootId);
     EXPECT_EQ(provision(kNic1, "roots"), 0U) << "through root's own link";
-    EXPECT_THAT(treeChanges(), ElementsAre("ConfigureProvisionInfo(good)", "ConfigureProvisionInfo(roots)"));
+    EXPECT_THAT(withPrivateNamesShown(treeChanges()),
+                ElementsAre("ConfigureProvisionInfo((private)/good)", "ConfigureProvisionInfo((private)/roots)"));
 }
 
 TEST(Erase, ReachesTheNodeOfItsScope)

@@ -5,6 +5,7 @@
 #include "cnatree/controller.h"
 #include "cnatree/enumerators.h"
 #include "cnatree/firmware_logs.h"
+#include "cnatree/library_files.h"
 #include "diag/controller_gate.h"
 #include "diag/dump/naming.h"
 #include "diag/dump/new_files.h"
@@ -39,8 +40,7 @@ std::string fileNameOf(const std::string& path)
 RM_STATUS moveFatData(QunaTag controller, const std::string& base)
 {
     const std::string path = base + kFatFile;
-    const RM_STATUS status = writeThroughPrivateName(
-        path, fileNameOf(path), [&](const PrivateName& name) { return MAL_GetFatData(controller, name.reached); });
+    const RM_STATUS status = MAL_GetFatData(controller, path);
     return status == RM_STATUS_OK ? MAL_ClearFatData(controller) : status;
 }
 
@@ -49,9 +49,7 @@ RM_STATUS GenerateEfdDump(QunaTag controller, uint32_t snapshotMode, const std::
     if (snapshotMode >= kSnapshotModes.size())
         return RM_STATUS_ERROR_ARG;
     const std::string path = base + kEfdFile;
-    return writeThroughPrivateName(path, fileNameOf(path), [&](const PrivateName& name) {
-        return MAL_RetrieveArmLog(controller, name.reached, kSnapshotModes[snapshotMode]);
-    });
+    return MAL_RetrieveArmLog(controller, path, kSnapshotModes[snapshotMode]);
 }
 
 bool givesEfdDumps(QunaTag controller)
@@ -68,9 +66,9 @@ bool givesEfdDumps(QunaTag controller)
     return true;
 }
 
-RM_STATUS GenerateCoreDump(QunaTag controller, std::string_view options, const std::string& path)
+RM_STATUS GenerateCoreDump(QunaTag controller, std::string_view options, const PrivateName& file)
 {
-    switch (MAL_RetrieveCoreDump(controller, path, options)) {
+    switch (MAL_RetrieveCoreDump(controller, file, options)) {
     case QUNA_CODE_OK:
         return RM_STATUS_OK;
     case QUNA_CODE_INVALID_PARAMETER:
@@ -95,8 +93,8 @@ RM_STATUS writeCoreFile(QunaTag controller, std::string_view options, const std:
     const std::string path = base + kCoreFile;
     const RM_STATUS status =
         writeThroughPrivateName(path, fileNameOf(path) + kPartFile, [&](const PrivateName& partName) {
-            traceLine(Log::Always, "Core dump started: Temporary dump file name is %s", partName.shown.c_str());
-            return GenerateCoreDump(controller, options, partName.reached);
+            traceLine(Log::Always, "Core dump started: Temporary dump file name is %s", partName.shown().c_str());
+            return GenerateCoreDump(controller, options, partName);
         });
     traceLine(Log::Always, "Core dump completed: Final dump file name is %s", path.c_str());
     return status;

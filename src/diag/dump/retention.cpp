@@ -3,10 +3,10 @@
 
 #include "access/identity.h"
 #include "base/file.h"
+#include "base/private_directory.h"
 #include "base/text.h"
 #include "cnaconfig/dump_directory.h"
 #include "diag/dump/naming.h"
-#include "diag/dump/new_files.h"
 #include "frame/board_map.h"
 #include "frame/capability.h"
 #include "frame/guarded.h"
@@ -124,7 +124,7 @@ void Dump_CleanupDumpDirUnix()
         else
             trace(Log::Dump, "\n Dump_CleanupDumpDirUnix: Skipping read-only file: %s", file.path.c_str());
     }
-    removeAbandonedPrivateDirectories();
+    removeAbandonedPrivateDirectories(kDumpDirectory);
 }
 
 } // namespace

@@ -2,15 +2,14 @@
 #include "firmware/flash/converged.h"
 
 #include "access/identity.h"
-#include "base/file.h"
 #include "cnatree/controller.h"
+#include "cnatree/library_files.h"
+#include "firmware/image/file.h"
 #include "frame/log.h"
 #include "platform/quna.h"
 
 #include <rized/model.h>
 #include <rized/status.h>
-
-#include <fcntl.h>
 
 namespace rized {
 namespace {
@@ -41,22 +40,29 @@ RM_STATUS statusOfUpgrade(RM_STATUS result)
 
 RM_STATUS DownloadCNAImage(uint32_t adapterTag, const CnaImageRequest& request, Verification verification)
 {
+    // The management library opens the file by its name, and would follow a link or wait on a pipe that a member of a
+    // management group left in the repository, or read a file put in the image's place since it was checked. So the
+    // image is read once, through root's links alone, and the library gets a private copy of the bytes that were
+    // checked.
+    const ImageFile file{request.fileName};
     if (verification == Verification::On) {
-        if (const RM_STATUS status = VerifyCNAImage(request); status != RM_STATUS_OK)
+        if (file.status() != RM_STATUS_OK)
+            return RM_STATUS_ERROR_READING_RESOURCE;
+        if (const RM_STATUS status = checkUfiImage(request, file.bytes()); status != RM_STATUS_OK)
             return status;
     }
-    // The management library opens the file by its name, and would follow a link or wait on a pipe that a member of a
-    // management group left in the repository. So the name must first lead to a regular file, through root's links
-    // alone.
-    if (!openRegularFile(request.fileName, O_RDONLY)) {
+    if (file.status() != RM_STATUS_OK) {
         trace(Log::Firmware, "[DownloadCNAImage] Cannot open %s\n", request.fileName.c_str());
         return RM_STATUS_ERROR_OPENING_RESOURCE;
     }
     trace(Log::Firmware, "[DownloadCNAImage] Begin firmware download:\n");
     trace(Log::Firmware, "     WavebreakerTag %x Filename %s\n", adapterTag, request.fileName.c_str());
-    const RM_STATUS result = MAL_UpgradeFlash(adapterTag, request.fileName);
-    trace(Log::Firmware, "[DownloadCNAImage] MAL_UpgradeFlash returned status= 0x%x\n", result);
-    return statusOfUpgrade(result);
+    const std::string name = request.fileName.substr(request.fileName.rfind('/') + 1);
+    return readPrivateCopy(file.bytes(), name, [&](const PrivateName& image) {
+        const RM_STATUS result = MAL_UpgradeFlash(adapterTag, image);
+        trace(Log::Firmware, "[DownloadCNAImage] MAL_UpgradeFlash returned status= 0x%x\n", result);
+        return statusOfUpgrade(result);
+    });
 }
 
 RM_STATUS DownloadCNAFirmware(uint32_t board, const std::string& path)

@@ -1,0 +1,66 @@
+// Directories that only root may write, for the files that another library opens by their names. A name in such a
+// directory leads to root's own file wherever the directory stands, so that library can neither be led through a link
+// nor made to wait on a FIFO that someone else left there.
+#pragma once
+
+#include "base/bytes.h"
+#include "base/descriptor.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rized {
+
+/// The two names of a file in a private directory. Only a PrivateDirectory gives them out.
+class PrivateName {
+public:
+    /// What to hand on: no rename of the directory, or of any directory above it, can point it elsewhere.
+    const std::string& reached() const { return reached_; }
+    /// Where a person finds it while it is there.
+    const std::string& shown() const { return shown_; }
+
+private:
+    friend class PrivateDirectory;
+    PrivateName(std::string reached, std::string shown) : reached_{std::move(reached)}, shown_{std::move(shown)} {}
+
+    std::string reached_;
+    std::string shown_;
+};
+
+/// A new directory of root's alone, removed with whatever is in it when its owner goes.
+class PrivateDirectory {
+public:
+    /// Made in `parent`, a descriptor of a directory (O_PATH will do), whose name `shownParent` is for people. Fails,
+    /// with errno, when the directory cannot be made, or when what is then found under its name is not root's alone.
+    static std::optional<PrivateDirectory> makeIn(Descriptor parent, std::string shownParent);
+
+    PrivateDirectory(PrivateDirectory&&) = default;
+    PrivateDirectory& operator=(PrivateDirectory&&) = delete;
+    PrivateDirectory(const PrivateDirectory&) = delete;
+    PrivateDirectory& operator=(const PrivateDirectory&) = delete;
+    ~PrivateDirectory();
+
+    PrivateName namesOf(std::string_view name) const;
+
+    /// Moves the file `name` to `target` in the directory that holds this one, in place of whatever stands there: a
+    /// link or a FIFO there is replaced, never followed or opened.
+    [[nodiscard]] bool moveOut(std::string_view name, const std::string& target) const;
+
+    /// A new file `name` in here that only root may read, holding `content`.
+    [[nodiscard]] bool putFile(std::string_view name, ByteView content) const;
+
+private:
+    PrivateDirectory(Descriptor parent, std::string shownParent, std::string name, Descriptor directory);
+
+    Descriptor parent_;
+    std::string shownParent_;
+    std::string name_;
+    Descriptor directory_;
+};
+
+/// Removes the private directories that stand in the directory, with what is in them: those that an interrupted call
+/// left, and those of a call under way.
+void removeAbandonedPrivateDirectories(const std::string& directory);
+
+} // namespace rized
