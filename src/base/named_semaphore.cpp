@@ -23,7 +23,7 @@ namespace {
 constexpr std::string_view kDirectory = "/dev/shm/";
 constexpr std::string_view kPrefix = "sem.";
 constexpr mode_t kMode = 0600;
-// Each attempt finds a file that is not fit for use, removes it, and finds another in its place as it makes its own.
+// An account may put a file at the name again each time one is removed; the open gives up after these attempts.
 constexpr int kAttempts = 4;
 
 bool isOwnSemaphore(const struct stat& status)

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <semaphore.h>
 #include <thread>
 
@@ -196,6 +197,29 @@ TEST_P(PlantedSemaphore, IsReplacedByOneOfRootsAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(On, PlantedSemaphore, testing::ValuesIn(kPlanted), testing::PrintToStringParamName());
+
+PEER(SharesTheFirstPort)
+{
+    startLibrary();
+    for (int round = 0; round < 20; ++round) {
+        const PortLock lock{portName(0)};
+        ASSERT_TRUE(lock);
+        EXPECT_EQ(semaphoreValue("/TvnHbaSem_000"), 0) << "a lock of its own";
+    }
+}
+
+// Each finds the planted file and would replace it: they still end up with one semaphore between them.
+TEST(PortLock, ProcessesThatReplaceAPlantedFileTogetherShareOneSemaphore)
+{
+    sim::installHost(adapters({"orvela"}));
+    ASSERT_EQ(asOutsider(": > /dev/shm/sem.TvnHbaSem_000"), 0);
+    std::optional<Child> peers[4];
+    for (std::optional<Child>& peer : peers)
+        peer.emplace(commandFor(thisProgram(), {kPeerOption, "SharesTheFirstPort"}));
+    for (std::optional<Child>& peer : peers)
+        EXPECT_TRUE(peer->succeeded());
+    EXPECT_EQ(shell("ls -A /dev/shm"), "sem.TvnHbaSem_000\nsem.TvnHbaSem_001\n");
+}
 
 TEST(LockFile, IsHeldAgainstOtherProcesses)
 {
