@@ -5,6 +5,7 @@
 #include "frame/port_semaphores.h"
 
 #include "base/clock.h"
+#include "base/named_semaphore.h"
 #include "base/text.h"
 #include "frame/board_map.h"
 #include "frame/hba_name.h"
@@ -12,7 +13,6 @@
 #include "frame/open_adapter.h"
 #include "frame/wwn_text.h"
 
-#include <fcntl.h>
 #include <pthread.h>
 #include <semaphore.h>
 
@@ -23,16 +23,15 @@ namespace rized {
 namespace {
 
 constexpr size_t kMaxRows = 256;
-constexpr mode_t kSemaphoreMode = 0600;
 constexpr auto kLongestWait = 3s;
 
 struct HbaSemaphoreEntry {
     int number;
     HBA_NAME PortWWN;
     std::string SerialNumber;
-    sem_t* semaphore_handle; // null when it could not be opened, and after the close
+    NamedSemaphore semaphore_handle; // none when it could not be opened, and after the close
 
-    uintptr_t address() const { return reinterpret_cast<uintptr_t>(semaphore_handle); }
+    uintptr_t address() const { return reinterpret_cast<uintptr_t>(semaphore_handle.get()); }
     unsigned tracedHandle() const { return static_cast<unsigned>(address()); }
 
     // An unread serial number says nothing about which ports share a card, so such ports are all taken together.
@@ -72,17 +71,18 @@ RM_STATUS unknownBoard(const char* heading, HBA_NAME port)
     return RM_STATUS_ERROR;
 }
 
-sem_t* openSemaphore(int number, int adapterIndex)
+// Free at 1. Every account may leave a file in /dev/shm under the name, so only root's own semaphore is taken.
+NamedSemaphore openSemaphore(int number, int adapterIndex)
 {
     const std::string name = formatText("/TvnHbaSem_%03d", number);
     traceLine(Log::Locks, "semaphore name is %s", name.c_str());
-    sem_t* handle = ::sem_open(name.c_str(), O_CREAT, kSemaphoreMode, 1);
-    if (handle == SEM_FAILED) {
+    NamedSemaphore handle = NamedSemaphore::open(name, 1);
+    if (!handle) {
         traceLine(Log::Locks, "createHbaSemaphore: ERROR creating semaphore: adapter=%d", adapterIndex);
-        return nullptr;
+        return handle;
     }
     traceLine(Log::Locks, "createHbaSemaphore: adapter=%d, sem_handle=%lx", adapterIndex,
-              reinterpret_cast<uintptr_t>(handle));
+              reinterpret_cast<uintptr_t>(handle.get()));
     return handle;
 }
 
@@ -90,14 +90,14 @@ RM_STATUS acquire(const HbaSemaphoreEntry& row)
 {
     const unsigned handle = row.tracedHandle();
     traceStamped(Log::Locks, "EPT: acquireHbaSemaphoreByBoardNumber: handle=%x, board=%d", handle, row.number);
-    if (row.semaphore_handle == nullptr) {
+    if (!row.semaphore_handle) {
         traceLine(Log::Locks, " acquire semaphore; failed clock_gettime or null semaphore handle");
         return RM_STATUS_ERROR;
     }
 
     traceLine(Log::Locks, " attempting to acquire semaphore: handle=%x, board=%d", handle, row.number);
     const timespec deadline = clock::systemDeadline(kLongestWait);
-    while (::sem_timedwait(row.semaphore_handle, &deadline) != 0) {
+    while (::sem_timedwait(row.semaphore_handle.get(), &deadline) != 0) {
         if (errno == ETIMEDOUT) {
             traceLine(Log::Locks, " timeout acquiring semaphore: tid=%lx, board number = %d", ::pthread_self(),
                       row.number);
@@ -117,12 +117,12 @@ RM_STATUS release(const HbaSemaphoreEntry& row)
 {
     const unsigned handle = row.tracedHandle();
     traceStamped(Log::Locks, "EPT: releaseHbaSemaphoreByBoardNumber: handle=%x, board=%d", handle, row.number);
-    if (row.semaphore_handle == nullptr) {
+    if (!row.semaphore_handle) {
         traceLine(Log::Locks, " ERROR on semaphore release; null semaphore handle: handle=%x, board=%d", handle,
                   row.number);
         return RM_STATUS_ERROR;
     }
-    if (::sem_post(row.semaphore_handle) != 0) {
+    if (::sem_post(row.semaphore_handle.get()) != 0) {
         traceLine(Log::Locks | Log::Security, " semaphore release failed: handle=%x, board=%d, tid=%lx", handle,
                   row.number, ::pthread_self());
         return RM_STATUS_ERROR;
@@ -174,10 +174,10 @@ void createHbaSemaphore()
 void closeHbaSemaphore()
 {
     for (HbaSemaphoreEntry& row : Semaphore) {
-        if (row.semaphore_handle != nullptr && ::sem_close(row.semaphore_handle) != 0)
+        const uintptr_t address = row.address();
+        if (!row.semaphore_handle.close())
             traceLine(Log::Locks, "closeHbaSemaphore: ERROR closing semaphore: idx=%d, handle=%lx", row.number,
-                      row.address());
-        row.semaphore_handle = nullptr;
+                      address);
     }
 }
 

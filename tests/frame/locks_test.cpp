@@ -5,11 +5,15 @@
 #include "support/clock.h"
 #include "support/files.h"
 #include "support/host.h"
+#include "support/outsider.h"
 #include "support/peer.h"
+
+#include <rized/attributes.h>
 
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <semaphore.h>
 #include <thread>
 
@@ -120,6 +124,101 @@ TEST(PortLock, ASemaphoreThatCannotBeOpenedFailsOnlyItsPort)
     EXPECT_EQ(acquireHbaSemaphoreByBoardNumber(0), 1U);
     EXPECT_EQ(releaseHbaSemaphoreByBoardNumber(0), 1U);
     EXPECT_TRUE(PortLock::byBoard(1));
+}
+
+// What may stand at the first port's semaphore before the library starts. /dev/shm is open to every account.
+struct Planted {
+    const char* name;
+    void (*plant)();
+};
+
+void PrintTo(const Planted& planted, std::ostream* stream)
+{
+    *stream << planted.name;
+}
+
+// Another semaphore of root's, which the port's must not become.
+constexpr const char* kRootsOther = "/dev/shm/sem.elsewhere";
+
+void makeRootsOther()
+{
+    sem_t* const semaphore = ::sem_open("/elsewhere", O_CREAT | O_EXCL, 0600, 1);
+    ASSERT_NE(semaphore, SEM_FAILED);
+    ::sem_close(semaphore);
+}
+
+const Planted kPlanted[] = {
+    {"AnEmptyFile", [] { EXPECT_EQ(asOutsider(": > /dev/shm/sem.TvnHbaSem_000"), 0); }},
+    {"ATakenSemaphore", [] { plantSemaphore("/TvnHbaSem_000", 0, 0644); }},
+    {"ASemaphoreThatAnyoneMayTake", [] { plantSemaphore("/TvnHbaSem_000", 1, 0666); }},
+    {"AFifo", [] { EXPECT_EQ(asOutsider("mkfifo /dev/shm/sem.TvnHbaSem_000"), 0); }},
+    {"AnEmptyFileOfRoots", [] { shell(": > /dev/shm/sem.TvnHbaSem_000"); }},
+    // As an older release left the ram disk's.
+    {"ASemaphoreOfRootsThatAnyoneMayWrite",
+     [] {
+         sem_t* const semaphore = ::sem_open("/TvnHbaSem_000", O_CREAT | O_EXCL, 0600, 1);
+         ASSERT_NE(semaphore, SEM_FAILED);
+         ::sem_close(semaphore);
+         shell("chmod 666 /dev/shm/sem.TvnHbaSem_000");
+     }},
+    {"ALinkToAnotherOfRoots",
+     [] {
+         makeRootsOther();
+         EXPECT_EQ(asOutsider(std::string{"ln -s "} + kRootsOther + " /dev/shm/sem.TvnHbaSem_000"), 0);
+     }},
+    // As an account could give it, where the kernel leaves hard links unprotected.
+    {"AnotherOfRootsUnderASecondName",
+     [] {
+         makeRootsOther();
+         shell(std::string{"ln "} + kRootsOther + " /dev/shm/sem.TvnHbaSem_000");
+     }},
+};
+
+class PlantedSemaphore : public testing::TestWithParam<Planted> {};
+
+TEST_P(PlantedSemaphore, IsReplacedByOneOfRootsAlone)
+{
+    sim::installHost(adapters({"orvela"}));
+    GetParam().plant();
+    startLibrary();
+    shortenBlockingWaits();
+
+    uint32_t block[2048];
+    uint32_t size = sizeof block;
+    EXPECT_EQ(LRM_GetHBAAttributes(portName(0), block, &size), 0U);
+    EXPECT_EQ(shell("stat -c '%F %u %a %h' /dev/shm/sem.TvnHbaSem_000"), "regular file 0 600 1\n");
+    {
+        const PortLock lock{portName(0)};
+        ASSERT_TRUE(lock);
+        EXPECT_EQ(semaphoreValues(), "01");
+        EXPECT_NE(semaphoreValue("/elsewhere"), 0);
+    }
+    EXPECT_EQ(semaphoreValues(), "11");
+}
+
+INSTANTIATE_TEST_SUITE_P(On, PlantedSemaphore, testing::ValuesIn(kPlanted), testing::PrintToStringParamName());
+
+PEER(SharesTheFirstPort)
+{
+    startLibrary();
+    for (int round = 0; round < 20; ++round) {
+        const PortLock lock{portName(0)};
+        ASSERT_TRUE(lock);
+        EXPECT_EQ(semaphoreValue("/TvnHbaSem_000"), 0) << "a lock of its own";
+    }
+}
+
+// Each finds the planted file and would replace it: they still end up with one semaphore between them.
+TEST(PortLock, ProcessesThatReplaceAPlantedFileTogetherShareOneSemaphore)
+{
+    sim::installHost(adapters({"orvela"}));
+    ASSERT_EQ(asOutsider(": > /dev/shm/sem.TvnHbaSem_000"), 0);
+    std::optional<Child> peers[4];
+    for (std::optional<Child>& peer : peers)
+        peer.emplace(commandFor(thisProgram(), {kPeerOption, "SharesTheFirstPort"}));
+    for (std::optional<Child>& peer : peers)
+        EXPECT_TRUE(peer->succeeded());
+    EXPECT_EQ(shell("ls -A /dev/shm"), "sem.TvnHbaSem_000\nsem.TvnHbaSem_001\n");
 }
 
 TEST(LockFile, IsHeldAgainstOtherProcesses)

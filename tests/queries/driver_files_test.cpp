@@ -6,7 +6,9 @@
 #include "queries/other_systems.h"
 #include "queries/parameters.h"
 #include "support/clock.h"
+#include "support/outsider.h"
 #include "support/peer.h"
+#include "support/ram_disk.h"
 
 #include <semaphore.h>
 
@@ -239,6 +241,22 @@ TEST(RamDisk, IsRebuiltBeforeTheProcessEndsUnlessAnotherIsAtIt)
     ASSERT_TRUE(runPeer("Stores", {"nodev-tmo=6"}));
     EXPECT_EQ(fileText(sim::kScriptLog), "tvfc-install --createramdisk\n");
     ::sem_close(semaphore);
+}
+
+// An account's semaphore at the name would stop every rebuild, and while anyone could write root's, they could
+// truncate it under a rebuild.
+TEST(RamDisk, TheSemaphoreIsRootsAlone)
+{
+    sim::installHost(adapters({"brisko"}));
+    plantSemaphore("/createTvnRamDisk", 0, 0666);
+    ASSERT_TRUE(runPeer("Stores", {"nodev-tmo=5"}));
+    EXPECT_EQ(ramDiskRebuilds(), 1U);
+    EXPECT_EQ(shell("stat -c '%u %a %h %s' /dev/shm/sem.createTvnRamDisk"),
+              "0 600 1 " + std::to_string(sizeof(sem_t)) + "\n");
+
+    EXPECT_NE(asOutsider(": > /dev/shm/sem.createTvnRamDisk"), 0);
+    ASSERT_TRUE(runPeer("Stores", {"nodev-tmo=6"}));
+    EXPECT_EQ(ramDiskRebuilds(), 2U);
 }
 
 TEST(RamDisk, IsRebuiltByAProcessThatOutlivesTheTool)

@@ -3,13 +3,13 @@
 
 #include "base/clock.h"
 #include "base/file.h"
+#include "base/named_semaphore.h"
 #include "base/process.h"
 #include "base/scope_exit.h"
 #include "frame/daemons.h"
 #include "frame/guarded.h"
 #include "frame/log.h"
 
-#include <fcntl.h>
 #include <semaphore.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,21 +23,18 @@
 namespace rized {
 namespace {
 
+// Free at 1. Root's own, as every account may leave a file in /dev/shm under its name.
 constexpr const char* kSemaphore = "/createTvnRamDisk";
-constexpr mode_t kSemaphoreMode = 0777;
 constexpr const char* kInstallScript = "/usr/sbin/qvmanager/scripts/tvfc-install";
 constexpr auto kSettlingTime = 5s;
 constexpr int kNoProcessGroup = 255;
 
 void create_init_ram_disk()
 {
-    sem_t* const semaphore = ::sem_open(kSemaphore, O_CREAT, kSemaphoreMode, 1);
-    if (semaphore == SEM_FAILED)
+    const NamedSemaphore semaphore = NamedSemaphore::open(kSemaphore, 1);
+    if (!semaphore || ::sem_trywait(semaphore.get()) != 0)
         return;
-    const ScopeExit close{[&] { ::sem_close(semaphore); }};
-    if (::sem_trywait(semaphore) != 0)
-        return;
-    const ScopeExit release{[&] { ::sem_post(semaphore); }};
+    const ScopeExit release{[&] { ::sem_post(semaphore.get()); }};
 
     clock::sleepFor(kSettlingTime);
     if (fileExists(kInstallScript))
