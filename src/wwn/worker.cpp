@@ -55,8 +55,8 @@ ChangeResult CTvnWWNMgmt::changeAdapter(CTvnWWN& record, const ChangeRequest& re
         return {statusOfAdapterResult(failure)};
     }
 
-    // The adapter holds the new names whether or not they are stored, so a change that a reboot would forget fails,
-    // and still says what waits for the reboot.
+    // The adapter holds the new names whether or not they are stored. The processes that follow learn of them only
+    // from the state file, so a change that it does not record fails, and still says what waits for the reboot.
     const bool recorded = recordPendingChange(record, request);
     const ChangeResult done{recorded ? RM_STATUS_OK : RM_STATUS_ERROR_WRITING_FILE,
                             mode == TVN_WRITE_WWN_VOLATILE ? RM_WWN_STATUS_VOLATILE_AT_REBOOT
