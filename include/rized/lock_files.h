@@ -26,9 +26,9 @@ RIZED_BEGIN_DECLS
 RIZED_API uint32_t RM_createSemaphore(uint32_t unused, const char* name, int* descriptor);
 
 /**
- * Takes the lock, waiting for as long as another holder keeps it.
+ * Takes the lock. It never waits on another holder, but tries five times, a second apart.
  *
- * @return RM_LOCK_DONE, or RM_LOCK_FAILED after five failed attempts a second apart.
+ * @return RM_LOCK_DONE, or RM_LOCK_FAILED after the fifth failed attempt, about five seconds after the call.
  */
 RIZED_API uint32_t RM_acquireSemaphore(int descriptor);
 

@@ -153,8 +153,9 @@ RIZED_API uint32_t TvnGetLocalHostAddrs(uint32_t room, RM_IP_INFO* addresses);
 /* ---- System V message queues ---- */
 
 /**
- * Creates a queue, open to all users, under the next free key from 47000 to 62000. It tries until it succeeds.
- * Returns the queue's id, which it also stores in `queue`, or -1 with errno EINVAL when either pointer is null.
+ * Creates a queue, open to all users, under the next free key from 47000 to 62000. It tries each key at most once and
+ * does not wait. Returns the queue's id, which it also stores in `queue`, or -1 with errno set: EINVAL when either
+ * pointer is null, EEXIST when every key is taken, or the system's reason for making no queue.
  */
 RIZED_API int32_t CreateMsgQueue(int32_t* key, int32_t* queue);
 

@@ -19,17 +19,26 @@ namespace rized {
 namespace {
 
 constexpr int kLockAttempts = 5;
-constexpr mode_t kDirectoryMode = 0; // only root enters it
-constexpr mode_t kFileMode = 0700;
+constexpr auto kLockRetryPause = 1s;
 
 // The regular file of that name, or a new one. The management groups may write the lock files, so a link that anyone
 // but root made, a FIFO, a device or a file with a second name under the name is refused.
 Descriptor openLockFile(const std::string& path)
 {
-    return openOrCreateFile(path, O_RDWR, kFileMode);
+    return openOrCreateFile(path, O_RDWR, kLockFileMode);
 }
 
 } // namespace
+
+bool lockWithinAttempts(int descriptor)
+{
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        clock::sleepFor(kLockRetryPause);
+    }
+    return false;
+}
 
 LockFile::LockFile(const char* name)
 {
@@ -55,7 +64,7 @@ uint32_t RM_createSemaphore(uint32_t /*unused*/, const char* name, int* descript
         return RM_STATUS_ERROR_ARG;
     return guardedOr(RM_LOCK_FAILED, [&] {
         const std::string directory = std::string{kInstallDir} + "misc/";
-        if (::mkdir(directory.c_str(), kDirectoryMode) != 0 && errno != EEXIST)
+        if (::mkdir(directory.c_str(), kLockDirectoryMode) != 0 && errno != EEXIST)
             return RM_STATUS_ERROR_DUMP_CREATE;
 
         Descriptor file = openLockFile(directory + name + ".sem");
@@ -70,11 +79,8 @@ uint32_t RM_createSemaphore(uint32_t /*unused*/, const char* name, int* descript
 
 uint32_t RM_acquireSemaphore(int descriptor)
 {
-    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
-        if (::flock(descriptor, LOCK_EX) == 0)
-            return RM_LOCK_DONE;
-        clock::sleepFor(1s);
-    }
+    if (lockWithinAttempts(descriptor))
+        return RM_LOCK_DONE;
     traceStamped(Log::Error, "RM_acquireSemaphore: timeout or error acquiring semaphore %x.", descriptor);
     return RM_LOCK_FAILED;
 }

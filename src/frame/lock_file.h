@@ -3,9 +3,21 @@
 
 #include <rized/lock_files.h>
 
+#include <sys/types.h>
+
 namespace rized {
 
-/// Creates the lock file and waits for its exclusive lock; false when either failed.
+// misc/ and its lock files are made for root alone: the management groups get in only through the access entries that
+// AddGroupPrivileges gives them, and no one else at all.
+inline constexpr mode_t kLockDirectoryMode = 0;
+inline constexpr mode_t kLockFileMode = 0700;
+
+/// Takes the exclusive lock of an open file as RM_acquireSemaphore does, tried a few times a second apart and never
+/// waited on: the groups share the lock files and may open RMRepository/, so a member can hold a lock for as long as
+/// they like. False when it is still held after the last attempt, or cannot be taken at all.
+[[nodiscard]] bool lockWithinAttempts(int descriptor);
+
+/// Creates the lock file and takes its exclusive lock within the attempts; false when either failed.
 class [[nodiscard]] LockFile {
 public:
     explicit LockFile(const char* name);

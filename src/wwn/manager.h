@@ -3,8 +3,8 @@
 // The first call for a port fills that port's record on the caller's thread, and the initialisation thread fills the
 // others. The discovery thread looks at the SAN and makes the changes, one at a time, while callers poll.
 //
-// m_Lock guards everything here, and the state file. It is held while names are read from an adapter, but not during a
-// change or a discovery pass. A port's semaphore is taken before it, never under it.
+// m_Lock guards everything here. It is held while names are read from an adapter, but not during a change, a discovery
+// pass or the wait for the state file's lock. A port's semaphore is taken before it, never under it.
 #pragma once
 
 #include "frame/thread.h"
@@ -51,6 +51,8 @@ private:
     ChangeResult changeAdapter(CTvnWWN& record, const ChangeRequest& request);
     void runDiscoveryPass();
     bool ThreadsTerminated() const { return m_bThreadsTerminated; }
+    /// Notes the change in the record and stores the records; false when they could not be stored.
+    bool recordPendingChange(CTvnWWN& record, const ChangeRequest& request);
 
     // The rest needs m_Lock.
     CTvnWWN* GetWWNObject(HBA_NAME port);
@@ -59,7 +61,6 @@ private:
     void setUpRecord(uint32_t board, HBA_NAME wwpn, const Voice& voice);
     void Resync(CTvnWWN& record);
     void logRecords();
-    void recordPendingChange(CTvnWWN& record, const ChangeRequest& request);
     /// Changes handed to the discovery thread and not yet carried out, of any port.
     int GetPendingChangeCount() const { return std::max(m_nPendingChanges, 0); }
     void IncrementPendingChangeCount() { ++m_nPendingChanges; }

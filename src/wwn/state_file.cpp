@@ -3,6 +3,7 @@
 
 #include "base/descriptor.h"
 #include "base/file.h"
+#include "frame/lock_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -81,11 +82,15 @@ std::vector<CTvnWWN> ReadExecute(size_t count, LogFile& log)
     return records;
 }
 
-void WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& log)
+bool WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& log)
 {
     // Another process may be storing another board's change. The file itself is replaced, so its directory is locked.
+    // The groups may open the directory and hold that lock, so it is only tried, over a few seconds.
     const Descriptor directory = Descriptor::open(kStateDirectory, O_RDONLY | O_DIRECTORY);
-    ::flock(directory.get(), LOCK_EX);
+    if (!directory || !lockWithinAttempts(directory.get())) {
+        log.entry("[WriteExecute] Failed to lock the directory of the state file");
+        return false;
+    }
 
     const std::vector<CTvnWWN> stored = ReadExecute(records.size(), log);
     std::vector<IOBuffer> content;
@@ -94,10 +99,12 @@ void WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& l
         content.push_back(pack(keepStored ? stored[board] : records[board]));
     }
     // Whatever stands under the name is replaced, and a link is never written through.
-    if (!replaceFileAtName(kStateFile, bytesOf(std::span{content}), kStateFileMode))
+    const bool written = replaceFileAtName(kStateFile, bytesOf(std::span{content}), kStateFileMode);
+    if (!written)
         log.entry("[WriteExecute] Failed to do buff->write(outFile)");
 
     ::flock(directory.get(), LOCK_UN); // a child forked meanwhile shares the descriptor
+    return written;
 }
 
 void mergeStoredState(CTvnWWN& running, const CTvnWWN& stored, LogFile& log)

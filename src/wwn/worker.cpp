@@ -55,31 +55,44 @@ ChangeResult CTvnWWNMgmt::changeAdapter(CTvnWWN& record, const ChangeRequest& re
         return {statusOfAdapterResult(failure)};
     }
 
-    lock.lock();
-    recordPendingChange(record, request);
-    const bool runsVolatileNames = record.volatileSupported && record.runningVolatile;
-    lock.unlock();
+    // The adapter holds the new names whether or not they are stored. The processes that follow learn of them only
+    // from the state file, so a change that it does not record fails, and still says what waits for the reboot.
+    const bool recorded = recordPendingChange(record, request);
+    const ChangeResult done{recorded ? RM_STATUS_OK : RM_STATUS_ERROR_WRITING_FILE,
+                            mode == TVN_WRITE_WWN_VOLATILE ? RM_WWN_STATUS_VOLATILE_AT_REBOOT
+                                                           : RM_WWN_STATUS_NON_VOLATILE_AT_REBOOT};
+    if (!recorded)
+        m_Log.entry("[WWNMgmtChange(DiscoveryProc)] Failed to store the change of Board %u", board);
     if (mode == TVN_WRITE_WWN_VOLATILE)
-        return {RM_STATUS_OK, RM_WWN_STATUS_VOLATILE_AT_REBOOT};
+        return done;
 
     // Volatile names survive a warm reboot, and would hide the new ones.
+    lock.lock();
+    const bool runsVolatileNames = record.volatileSupported && record.runningVolatile;
+    lock.unlock();
     if (runsVolatileNames) {
         m_Log.entry("[WWNMgmtChange(DiscoveryProc)] Write zeros to Volatile memory on Board %u. ReturnStat: %u", board,
                     ChangeAdapterWWN(board, {}, {}, TVN_WRITE_WWN_VOLATILE));
     }
-    return {RM_STATUS_OK, RM_WWN_STATUS_NON_VOLATILE_AT_REBOOT};
+    return done;
 }
 
-// Also while the library unloads: the adapter has the new names, so the next process must learn of them.
-void CTvnWWNMgmt::recordPendingChange(CTvnWWN& record, const ChangeRequest& request)
+// Also while the library unloads: the adapter has the new names, so the next process must learn of them. m_Lock is
+// held to note the change and copy the records, but not while the state file's lock is tried, which may take seconds.
+bool CTvnWWNMgmt::recordPendingChange(CTvnWWN& record, const ChangeRequest& request)
 {
+    std::unique_lock lock{m_Lock};
     record.configured = request.names;
     record.pending = request.type == RM_WWN_CHANGE_VOLATILE ? PendingChange::Volatile : PendingChange::NonVolatile;
     record.rebootNeeded = true;
+    const std::vector<CTvnWWN> records = TvnWwnArray;
+    lock.unlock();
 
-    WriteExecute(TvnWwnArray, record.board, m_Log);
+    const bool stored = WriteExecute(records, record.board, m_Log);
     m_Log.comment("Write objects to file. (after a name change or restore). Time: " + todayDate());
-    logRecords();
+    for (const CTvnWWN& each : records)
+        m_Log.entry("%s", toString(each).c_str());
+    return stored;
 }
 
 void CTvnWWNMgmt::runDiscoveryPass()

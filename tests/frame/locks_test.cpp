@@ -2,13 +2,18 @@
 #include "frame/lock_file.h"
 #include "frame/port_lock.h"
 #include "frame/port_semaphores.h"
+#include "support/at_once.h"
 #include "support/clock.h"
 #include "support/files.h"
 #include "support/host.h"
+#include "support/lists.h"
+#include "support/local_accounts.h"
 #include "support/outsider.h"
 #include "support/peer.h"
 
 #include <rized/attributes.h>
+#include <rized/host_list.h>
+#include <rized/security.h>
 
 #include <csignal>
 #include <fcntl.h>
@@ -253,6 +258,87 @@ TEST(LockFile, IsMadeWhereRootsLinkPoints)
     int descriptor = -1;
     EXPECT_EQ(RM_createSemaphore(0, "planted", &descriptor), 0U);
     EXPECT_FALSE(std::filesystem::exists("/run/rized/planted.sem"));
+}
+
+const std::string kMisc = "/usr/sbin/qvmanager/misc/";
+const std::string kHostList = "/usr/sbin/qvmanager/hbahosts.lst";
+
+// Whether the shell command succeeds in a process of the user, which has the user's groups and no privilege.
+bool userCan(const std::string& user, const std::string& command)
+{
+    return shell("setpriv --reuid=" + user + " --regid=users --init-groups -- /bin/sh -c '" + command +
+                 "' >/dev/null 2>&1 && echo yes || echo no") == "yes\n";
+}
+
+// Whoever can open a lock file can hold its lock: only root and the groups' entries may.
+TEST(LockFile, OpensOnlyToRootAndTheGroups)
+{
+    addLocalAccounts();
+    const struct {
+        const char* maker;
+        std::function<void()> make;
+    } makers[] = {
+        {"the groups' entries", [] { ASSERT_EQ(AddGroupPrivileges(), 0U); }},
+        {"the locks, then the entries",
+         [] {
+             for (const char* name : {"lockFile", "hbahost_lock"}) {
+                 int descriptor = -1;
+                 ASSERT_EQ(RM_createSemaphore(0, name, &descriptor), 1U);
+                 RM_closeSemaphore(descriptor);
+             }
+             ASSERT_EQ(AddGroupPrivileges(), 0U);
+         }},
+    };
+    for (const auto& [maker, make] : makers) {
+        std::filesystem::remove_all(kMisc);
+        make();
+        EXPECT_FALSE(userCan(kOutsider, "ls " + kMisc)) << maker;
+        EXPECT_TRUE(userCan(kMember, "ls " + kMisc)) << maker;
+        for (const char* name : {"lockFile.sem", "hbahost_lock.sem"}) {
+            EXPECT_FALSE(userCan(kOutsider, "exec 3<" + kMisc + name)) << maker << ": " << name;
+            EXPECT_TRUE(userCan(kMember, "exec 3<>" + kMisc + name)) << maker << ": " << name;
+        }
+    }
+}
+
+// The groups share the lock files, so a member can hold one for as long as they like. Whoever holds it, the call
+// gives up after its attempts; an outsider cannot open the files, and so holds nothing.
+TEST(LockFile, AHolderIsWaitedOnOnlyOverTheAttempts)
+{
+    addLocalAccounts();
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+    putFile(kHostList, "192.0.2.9    # old\n");
+
+    for (const char* user : {kOutsider, kMember}) {
+        for (const std::string name : {"lockFile", "hbahost_lock"}) {
+            const std::string what = std::string{user} + " on " + name;
+            const HeldLock holder{user, kMisc + name + ".sem", HeldLock::Kind::Shared};
+            ASSERT_TRUE(holder.held() || user == kOutsider) << what;
+            const uint32_t expected = holder.held() ? RM_LOCK_FAILED : RM_LOCK_DONE;
+
+            int descriptor = -1;
+            ASSERT_EQ(RM_createSemaphore(0, name.c_str(), &descriptor), RM_LOCK_DONE) << what;
+            clock::Duration slept{};
+            EXPECT_EQ(promptly([&] {
+                          const uint32_t result = RM_acquireSemaphore(descriptor);
+                          slept = sleptSoFar();
+                          return result;
+                      }),
+                      expected)
+                << what;
+            EXPECT_EQ(slept, holder.held() ? 5s : 0s) << what;
+            RM_releaseSemaphore(descriptor);
+            RM_closeSemaphore(descriptor);
+
+            if (name == "hbahost_lock") {
+                const uint32_t added =
+                    promptly([] { return CRM_AddOrReplaceHostInHostFile(ipAddress("192.0.2.1"), "new"); });
+                EXPECT_EQ(added, holder.held() ? 1U : 0U) << what;
+                EXPECT_EQ(fileText(kHostList) == "192.0.2.9    # old\n", holder.held()) << what;
+                putFile(kHostList, "192.0.2.9    # old\n");
+            }
+        }
+    }
 }
 
 TEST(LockFile, Failures)

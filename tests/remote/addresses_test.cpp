@@ -1,12 +1,16 @@
 // IP handles, address texts, name look-ups and message queues.
 #include "remote/addresses/ip_address.h"
+#include "support/at_once.h"
+#include "support/clock.h"
 #include "support/files.h"
 #include "support/host.h"
 #include "wire.h"
 
 #include <rized/out_of_band.h>
 
+#include <cerrno>
 #include <sys/msg.h>
+#include <vector>
 
 namespace rized::test {
 namespace {
@@ -102,6 +106,45 @@ TEST(MessageQueues, TakeTheNextFreeKeyAndWaitForTheirOwnType)
     EXPECT_EQ(WaitForMessage(queue), 5);
     EXPECT_EQ(CloseMsgQueue(queue), 0);
     EXPECT_EQ(WaitForMessage(queue), -1);
+}
+
+// Any local account may take the keys of the range, and the system's room for queues: the search then ends at once,
+// having tried each key at most once and paused at none. The sandbox has an IPC namespace of its own.
+TEST(MessageQueues, GiveUpWhenNoKeyCanBeHad)
+{
+    int32_t key = 0;
+    int32_t queue = -1;
+    int error = 0;
+    clock::Duration slept{};
+    const auto create = [&] {
+        return static_cast<int32_t>(promptly([&] {
+            const int32_t result = CreateMsgQueue(&key, &queue);
+            error = errno;
+            slept = sleptSoFar();
+            return static_cast<uint32_t>(result);
+        }));
+    };
+
+    std::vector<int> others;
+    for (int other = 0; (other = ::msgget(IPC_PRIVATE, IPC_CREAT | 0600)) >= 0;)
+        others.push_back(other);
+    ASSERT_EQ(errno, ENOSPC);
+    EXPECT_EQ(create(), -1);
+    EXPECT_EQ(error, ENOSPC);
+    EXPECT_EQ(key, 47001) << "the first key alone";
+    for (const int other : others)
+        ASSERT_EQ(::msgctl(other, IPC_RMID, nullptr), 0);
+
+    for (int32_t taken = 47000; taken <= 62000; ++taken)
+        ASSERT_GE(::msgget(taken, IPC_CREAT | 0600), 0) << taken;
+    EXPECT_EQ(create(), -1);
+    EXPECT_EQ(error, EEXIST);
+    EXPECT_EQ(slept, 0s);
+
+    ASSERT_EQ(::msgctl(::msgget(47123, 0), IPC_RMID, nullptr), 0);
+    EXPECT_EQ(create(), queue);
+    EXPECT_EQ(key, 47123);
+    EXPECT_EQ(slept, 0s);
 }
 
 } // namespace

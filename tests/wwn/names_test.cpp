@@ -1,9 +1,11 @@
 // Name changes, as the caller, a second process and the adapter see them over reboots.
 #include "frame/port_lock.h"
 #include "platform/mailbox_codes.h"
+#include "support/at_once.h"
 #include "support/clock.h"
 #include "support/files.h"
 #include "support/host.h"
+#include "support/local_accounts.h"
 #include "support/peer.h"
 
 #include <rized/rized.h>
@@ -252,6 +254,40 @@ TEST(Names, OneChangeRunsAtATimeAndItsResultIsGivenOnce)
     first.join();
 
     EXPECT_EQ(sim::countCalls({"", {{"command", MBX_WRITE_NV}}}), 1U);
+}
+
+// The groups may open RMRepository/, so a member can hold the lock that guards the state file. The adapter takes the
+// new names whatever happens, but a change that the file does not record fails. The engine answers meanwhile.
+TEST(Names, AChangeThatCannotBeStoredFails)
+{
+    addLocalAccounts();
+    startOn(adapters({"orvela"}));
+    std::filesystem::create_directories("/usr/sbin/qvmanager/RMRepository");
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+    constexpr uint32_t kType = RM_WWN_CHANGE_NON_VOLATILE | RM_WWN_SKIP_CHECKS;
+    const HBA_NAME wwpn = nameFrom(kNew.substr(0, 16));
+    const HBA_NAME wwnn = nameFrom(kNew.substr(17));
+    RM_WWN_STATUS detail = 0;
+    const auto changeOnce = [&] { return LRM_ChangeWWN(portName(0), wwpn, wwnn, kType, &detail); };
+    {
+        const HeldLock holder{kMember, "/usr/sbin/qvmanager/RMRepository", HeldLock::Kind::Exclusive};
+        ASSERT_TRUE(holder.held());
+        sleepInFull(); // the change tries the lock for five seconds, as long as the engine must answer others
+
+        ASSERT_EQ(promptly(changeOnce), 97U);
+        ASSERT_TRUE(eventually([] { return sim::countCalls({"", {{"command", MBX_WRITE_NV}}}) == 1; }));
+        EXPECT_EQ(promptly([] { return LRM_ReadWWN(portName(0), RM_WWN_READ_CURRENT, nullptr, nullptr, nullptr); }),
+                  186U);
+        EXPECT_EQ(promptly(changeOnce), 97U) << "the change still tries the lock";
+
+        sleepInFull(false);
+        uint32_t status = 97;
+        EXPECT_TRUE(eventually([&] { return (status = promptly(changeOnce)) != 97; }));
+        EXPECT_EQ(Outcome(status, detail), Outcome(179, 6));
+        EXPECT_EQ(fileText(kStateFile), "");
+    }
+    EXPECT_EQ(change(0, kNew, kType), Outcome(0, 6));
+    EXPECT_TRUE(runPeer("Reads", {"9", kFactory + " 1", kFactory + " 0", kFactory + " 4", kNew + " 6"}));
 }
 
 PEER(UnloadsDuringAChange)

@@ -1,5 +1,4 @@
 // System V message queues, for the hosting process to wake its own threads with.
-#include "base/clock.h"
 #include "frame/guarded.h"
 
 #include <rized/out_of_band.h>
@@ -14,8 +13,8 @@ namespace {
 
 constexpr int32_t kFirstKey = 47000;
 constexpr int32_t kLastKey = 62000;
+constexpr int32_t kKeyCount = kLastKey - kFirstKey + 1;
 constexpr int kQueueMode = 0666;
-constexpr auto kKeyRetryPause = 10ms;
 
 std::mutex keyMutex;
 int32_t msgQueueKey = kFirstKey;
@@ -38,13 +37,15 @@ int32_t CreateMsgQueue(int32_t* key, int32_t* queue)
         errno = EINVAL;
         return -1;
     }
-    for (;;) {
+    // Any local account may take keys of the range, so none is waited for: a taken key gives way to the next at once,
+    // and the search ends when each has been tried, or when the system will make no queue at all.
+    for (int32_t tried = 0; tried < kKeyCount; ++tried) {
         *key = nextQueueKey();
         *queue = ::msgget(*key, IPC_CREAT | IPC_EXCL | kQueueMode);
-        if (*queue >= 0)
+        if (*queue >= 0 || errno != EEXIST)
             return *queue;
-        clock::sleepFor(kKeyRetryPause);
     }
+    return -1;
 }
 
 int32_t CloseMsgQueue(int32_t queue)

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "frame/guarded.h"
 #include "frame/host_config.h"
+#include "frame/lock_file.h"
 #include "frame/log.h"
 
 #include <rized/security.h>
@@ -145,12 +146,15 @@ void grant(const InstalledFile& file)
 {
     const std::string path = installedPath(file.name);
     std::error_code ignored;
+    // misc/ and the lock files are made as the locks make them, so that only root and the groups' entries open them:
+    // whoever can open a lock file can hold its lock.
     if (file.whenMissing == WhenMissing::MakeDirectory) {
-        std::filesystem::create_directories(path, ignored);
+        std::filesystem::create_directories(std::filesystem::path{path}.parent_path(), ignored);
+        ::mkdir(path.c_str(), kLockDirectoryMode);
     } else if (file.whenMissing == WhenMissing::MakeFile) {
         // A lock file that is missing behind root's link is made where the link points, as the locks would make it.
         // It is only made, never written, so one with a second name is left as it is.
-        openOrCreateFile(path, O_RDONLY, DEFFILEMODE);
+        openOrCreateFile(path, O_RDONLY, kLockFileMode);
     }
 
     for (const Group& group : kGroups)

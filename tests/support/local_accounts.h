@@ -1,0 +1,35 @@
+// Local accounts of a test's own, inside the management groups and outside them, and the file locks that they hold.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace rized::test {
+
+// An account in none of the four groups, and one in qvmuser. Both have the primary group users.
+inline constexpr const char* kOutsider = "otto";
+inline constexpr const char* kMember = "mira";
+
+// The four management groups and the two accounts.
+void addLocalAccounts();
+
+// A process of the user's, with the user's groups and no privilege, that holds the lock of flock(1) on the path, a
+// file or a directory, until it goes out of scope. Whether it got the lock is known when the constructor returns: one
+// that cannot open the path holds nothing.
+class HeldLock {
+public:
+    enum class Kind { Shared, Exclusive };
+
+    HeldLock(const std::string& user, const std::string& path, Kind kind);
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    ~HeldLock();
+
+    bool held() const { return held_; }
+
+private:
+    pid_t holder_ = 0;
+    bool held_ = false;
+};
+
+} // namespace rized::test
