@@ -22,6 +22,7 @@
 namespace rized {
 namespace {
 
+constexpr gid_t kRootGroup = 0;
 constexpr const char* kAccessList = "system.posix_acl_access";
 constexpr const char* kHardLinkProtection = "/proc/sys/fs/protected_hardlinks";
 constexpr const char* kProcessStatus = "/proc/self/status";

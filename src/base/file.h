@@ -17,7 +17,6 @@ namespace rized {
 
 // The account that the library runs as, and the only one whose files and links it takes on trust.
 inline constexpr uid_t kRoot = 0;
-inline constexpr gid_t kRootGroup = 0;
 
 // Where the kernel leaves hard links unprotected, a member of a management group can give any file of the host, or a
 // link of root's, a second name in a folder that the groups may write; where it protects them, only an owner can. So
@@ -25,9 +24,9 @@ inline constexpr gid_t kRootGroup = 0;
 bool hasOneName(const struct stat& facts);
 bool isRootsOwn(const struct stat& facts); // root's, with one name
 
-// Whether the kernel keeps an account from giving a file that it may not write a second name. The setting is read each
-// time, as an administrator may change it while the host runs; one that cannot be read, or holds anything but 1, counts
-// as no protection.
+// Whether the kernel keeps an account from giving a second name to a file that it neither owns nor may write. The
+// setting is read each time, as an administrator may change it while the host runs; one that cannot be read, or holds
+// anything but 1, counts as no protection.
 bool hardLinksProtected();
 
 // ---- Root's own trees ----
@@ -46,9 +45,9 @@ std::optional<std::string> readTextFile(const std::string& path);
 
 // Writes a temporary file beside `path` and renames it, so that a reader, a crash or a full disk meets either the old
 // content or the new. A symbolic link keeps pointing at the file. The copy is root's. Only root's own regular file
-// with one name lends it its group, its permission bits (never a set-user-ID, set-group-ID or sticky bit) and its access
-// list; otherwise it is in root's group, with `mode` less the umask and no access entry, whatever the directory's default
-// access list says.
+// with one name lends it its group, its permission bits (never a set-user-ID, set-group-ID or sticky bit) and its
+// access list; otherwise it is in root's group, with `mode` less the umask and no access entry, whatever the
+// directory's default access list says.
 [[nodiscard]] bool replaceFile(const std::string& path, ByteView content, mode_t mode);
 
 // The names in a directory, without "." and "..", sorted.
@@ -62,9 +61,9 @@ std::optional<std::vector<std::string>> listDirectory(const std::string& path);
 // link that root owns is followed, wherever it stands, and one that anyone else owns fails with ELOOP, wherever it
 // stands. Only a regular file is taken: anything else fails at once with EINVAL, is never waited on, and a device is
 // never opened. Nor is a file waited on that another account holds a lease on: the open fails at once with
-// EWOULDBLOCK. A regular file with more than one name may be any file of the host, so it is only ever read: an open that
-// would write through it (O_WRONLY, O_RDWR, O_APPEND or O_TRUNC) fails with EMLINK. The file that is checked is the file
-// that is opened.
+// EWOULDBLOCK. A regular file with more than one name may be any file of the host, so it is only ever read: an open
+// that would write through it (O_WRONLY, O_RDWR, O_APPEND or O_TRUNC) fails with EMLINK. The file that is checked is
+// the file that is opened.
 
 // An existing regular file, opened with these flags (O_RDONLY, O_WRONLY or O_RDWR, with O_APPEND or O_TRUNC).
 Descriptor openRegularFile(const std::string& path, int flags);

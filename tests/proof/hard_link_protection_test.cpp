@@ -110,13 +110,9 @@ TEST_P(HardLinkProtection, DecidesWhetherAFileThatNotEveryoneMayReadGoesOn)
     }
 }
 
+// The empty setting stands for one that says nothing, which protects nothing.
 const Host kHosts[] = {
-    {"0", 0600, false},
-    {"0", 0640, false},
-    {"0", 0644, true},
-    {"", 0600, false}, // a setting that says nothing protects nothing
-    {"1", 0600, true},
-    {"1", 0644, true},
+    {"0", 0600, false}, {"0", 0640, false}, {"0", 0644, true}, {"", 0600, false}, {"1", 0600, true}, {"1", 0644, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(On, HardLinkProtection, testing::ValuesIn(kHosts));
