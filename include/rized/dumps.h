@@ -184,7 +184,9 @@ RIZED_API RM_STATUS LRM_DeleteDumpFiles(HBA_NAME port);
  * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG, leaving the transfer as it was, for a null pointer (`data` may be null
  *         when `*length` is 0);
  *         RM_STATUS_ERROR_FILE_NOT_FOUND, also for a name that is no regular file, is a symbolic link, even root's,
- *         or is one of several names of a file; RM_STATUS_ERROR for a failed read or when no transfer is open.
+ *         or is one of several names of a file, for a file that another account holds a lease on, and, where the
+ *         kernel leaves hard links unprotected, for a file that not every account may read (SECURITY.md);
+ *         RM_STATUS_ERROR for a failed read or when no transfer is open.
  */
 RIZED_API RM_STATUS CRM_GetDumpFile(const char* name, uint32_t position, void* data, uint32_t* length,
                                     uint32_t* fileSize);

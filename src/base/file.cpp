@@ -7,12 +7,14 @@
 #include "base/text.h"
 
 #include <algorithm>
-#include <atomic>
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -20,7 +22,18 @@
 namespace rized {
 namespace {
 
-std::atomic<unsigned> gTemporaryFiles{0};
+constexpr gid_t kRootGroup = 0;
+constexpr const char* kAccessList = "system.posix_acl_access";
+constexpr const char* kHardLinkProtection = "/proc/sys/fs/protected_hardlinks";
+constexpr const char* kProcessStatus = "/proc/self/status";
+constexpr std::string_view kUmaskField = "Umask:";
+constexpr mode_t kTemporaryMode = S_IRUSR | S_IWUSR;
+
+// As mkstemp(3) makes them: so many letters that a member can neither guess the next name nor hold enough of them to
+// matter, and a bounded number of tries where they still do.
+constexpr std::string_view kNameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kRandomLetters = 12;
+constexpr int kTemporaryNameTries = 100;
 
 Descriptor fail(int reason)
 {
@@ -50,73 +63,133 @@ Descriptor createIn(const PlaceInDirectory& place, const std::string& name, mode
         ::openat(place.directory.get(), name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode)};
 }
 
-Descriptor createBeside(const PlaceInDirectory& place, mode_t mode, std::string& name)
+std::optional<std::string> randomLetters()
 {
-    for (;;) {
-        name = formatText("%s.%d.%u.tmp", place.name.c_str(), ::getpid(), gTemporaryFiles++);
-        Descriptor file = createIn(place, name, mode, O_WRONLY);
+    std::array<uint8_t, kRandomLetters> bytes{};
+    if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
+        return std::nullopt;
+    std::string letters;
+    for (const uint8_t byte : bytes)
+        letters.push_back(kNameLetters[byte % kNameLetters.size()]);
+    return letters;
+}
+
+// Only root may open it, whatever the directory's default access list says, as that list's entries are masked by the
+// group bits of the mode that the file is created with.
+Descriptor createBeside(const PlaceInDirectory& place, std::string& name)
+{
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        const std::optional<std::string> letters = randomLetters();
+        if (!letters)
+            return {};
+        name = formatText("%s.%s.tmp", place.name.c_str(), letters->c_str());
+        Descriptor file = createIn(place, name, kTemporaryMode, O_WRONLY);
         if (file || errno != EEXIST)
             return file;
     }
+    return fail(EEXIST);
 }
 
-constexpr uid_t kRoot = 0;
-constexpr gid_t kRootGroup = 0;
-constexpr const char* kAccessList = "system.posix_acl_access";
+// The process's umask, which can only be set to be read, except through the proc file system: setting it would race
+// with the files that other threads create meanwhile.
+std::optional<mode_t> processUmask()
+{
+    const std::optional<std::string> status = readTextFile(kProcessStatus);
+    if (!status)
+        return std::nullopt;
+    for (const std::string_view line : splitLines(*status)) {
+        if (!line.starts_with(kUmaskField))
+            continue;
+        const std::string_view digits = trim(line.substr(kUmaskField.size()));
+        unsigned value = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 8);
+        if (error == std::errc{} && end == digits.data() + digits.size())
+            return static_cast<mode_t>(value) & ACCESSPERMS;
+    }
+    errno = ENOTSUP;
+    return std::nullopt;
+}
 
-// What the file at a name lends the copy that replaces it.
-struct LentRights {
-    gid_t group;
-    mode_t mode;
+// The rights that a copy is given.
+struct Rights {
+    gid_t group = kRootGroup;
+    mode_t mode = 0;
     Bytes accessList; // empty where it has none
 };
 
-// Only root's own regular file with one name lends its rights. A member could have put any other file there with any
-// mode and entries, or given a set-user-ID program of root's a second name there. The rights are read from the one
-// file that was looked up, through its descriptor, so that no swap of names can mix two files' rights.
-std::optional<LentRights> rightsAt(const PlaceInDirectory& place)
+// What a new file gets: root's, in root's group, with the road's mode less the umask.
+std::optional<Rights> newFileRights(mode_t mode)
 {
-    const Descriptor standing{::openat(place.directory.get(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)};
-    struct stat facts {};
-    if (!standing || ::fstat(standing.get(), &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_uid != kRoot ||
-        facts.st_nlink != 1)
+    const std::optional<mode_t> umask = processUmask();
+    if (!umask)
         return std::nullopt;
+    return Rights{.mode = mode & ~*umask & ACCESSPERMS};
+}
 
-    // An access list that cannot be read is not half lent: the copy then gets the road's own rights.
+bool isRootsOwnFile(const struct stat& facts)
+{
+    return S_ISREG(facts.st_mode) && isRootsOwn(facts);
+}
+
+// The file at a name, where it is root's own regular file with one name. A member could have put any other file there
+// with any mode and entries, or given a set-user-ID program of root's a second name there. It is looked up once and
+// read through its descriptor, so that no swap of names can mix two files' rights.
+struct Standing {
+    Descriptor file;
+    struct stat facts {};
+};
+
+std::optional<Standing> rootsOwnAt(const PlaceInDirectory& place)
+{
+    Standing standing{Descriptor{::openat(place.directory.get(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)}};
+    if (!standing.file || ::fstat(standing.file.get(), &standing.facts) != 0 || !isRootsOwnFile(standing.facts))
+        return std::nullopt;
+    return standing;
+}
+
+// All the rights of root's own file, for a file in root's own trees. An access list that cannot be read is not half
+// lent: the copy then gets the road's own rights.
+std::optional<Rights> lentRights(const Standing& standing)
+{
     Bytes list(XATTR_SIZE_MAX);
     const ssize_t size =
-        ::getxattr(nameThroughDescriptor(standing.get()).c_str(), kAccessList, list.data(), list.size());
+        ::getxattr(nameThroughDescriptor(standing.file.get()).c_str(), kAccessList, list.data(), list.size());
     if (size < 0 && errno != ENODATA && errno != EOPNOTSUPP)
         return std::nullopt;
     list.resize(size > 0 ? static_cast<size_t>(size) : 0);
-    return LentRights{facts.st_gid, facts.st_mode & ACCESSPERMS, std::move(list)};
+    return Rights{standing.facts.st_gid, standing.facts.st_mode & ACCESSPERMS, std::move(list)};
 }
 
-// The copy is root's, in root's group unless it is lent another. Whoever made the directory chose its default access
-// list, which may have put entries on the copy as it was made: they go, and only lent entries stand.
-bool takeRights(const Descriptor& file, const std::optional<LentRights>& lent)
+// A file may only take bits away, never add one, nor a group or an entry.
+std::optional<Rights> narrowedBy(std::optional<Rights> rights, const std::optional<struct stat>& file)
 {
-    if (::fchown(file.get(), kRoot, lent ? lent->group : kRootGroup) != 0)
+    if (rights && file && S_ISREG(file->st_mode))
+        rights->mode &= file->st_mode;
+    return rights;
+}
+
+// Whoever made the directory chose its default access list, which has put entries on the copy as it was made: they go,
+// and only lent entries stand.
+bool takeRights(const Descriptor& file, const Rights& rights)
+{
+    if (::fchown(file.get(), kRoot, rights.group) != 0)
         return false;
     if (::fremovexattr(file.get(), kAccessList) != 0 && errno != ENODATA && errno != EOPNOTSUPP)
         return false;
-    if (!lent)
-        return true;
-    return ::fchmod(file.get(), lent->mode) == 0 &&
-           (lent->accessList.empty() ||
-            ::fsetxattr(file.get(), kAccessList, lent->accessList.data(), lent->accessList.size(), 0) == 0);
+    return ::fchmod(file.get(), rights.mode) == 0 &&
+           (rights.accessList.empty() ||
+            ::fsetxattr(file.get(), kAccessList, rights.accessList.data(), rights.accessList.size(), 0) == 0);
 }
 
-// Writes `content` beside the name and renames it over the name.
-bool replaceWith(const PlaceInDirectory& target, ByteView content, mode_t mode)
+// Writes `content` beside the name and renames it over the name. Until the content is written and the copy has its
+// rights, only root may open it, so no descriptor that someone took early reads what root writes.
+bool replaceWith(const PlaceInDirectory& target, ByteView content, const std::optional<Rights>& rights)
 {
-    if (!target.directory)
+    if (!target.directory || !rights)
         return false;
-    const std::optional<LentRights> lent = rightsAt(target);
 
-    // Until a copy has the rights that it is lent, only root may read it.
     std::string temporary;
-    Descriptor file = createBeside(target, lent ? S_IRUSR | S_IWUSR : mode, temporary);
+    Descriptor file = createBeside(target, temporary);
     if (!file)
         return false;
     ScopeExit discard{[&] {
@@ -125,9 +198,7 @@ bool replaceWith(const PlaceInDirectory& target, ByteView content, mode_t mode)
         errno = reason;
     }};
 
-    if (!takeRights(file, lent))
-        return false;
-    if (!file.writeAll(content) || ::fsync(file.get()) != 0 || !file.close())
+    if (!file.writeAll(content) || !takeRights(file, *rights) || ::fsync(file.get()) != 0 || !file.close())
         return false;
     if (::renameat(target.directory.get(), temporary.c_str(), target.directory.get(), target.name.c_str()) != 0)
         return false;
@@ -136,24 +207,27 @@ bool replaceWith(const PlaceInDirectory& target, ByteView content, mode_t mode)
     return true;
 }
 
-// Whether the file is for this host alone, or is handed to another.
-enum class Use { Here, HandedOn };
+// Whether the file stays on this host, is handed to another, or goes on to readers whom root does not choose.
+enum class Use { Here, HandedOn, PassedOn };
 
 // Why the file is not to be opened with these flags, or 0. A file with a second name may be any file of the host,
 // given that name by a member where the kernel leaves hard links unprotected: it is still read where a caller names
-// it, but never written through, nor handed to another host. One that has lost its last name since it was looked up
-// is as good as missing, as what is written to it would be lost.
+// it, but never written through, nor handed on. One that has lost its last name since it was looked up is as good as
+// missing, as what is written to it would be lost. A file that is passed on may also hold a name that outlived its
+// first, so where the kernel leaves that possible only one that anyone may read already goes on.
 int refusalOf(const struct stat& facts, int flags, Use use)
 {
     const bool writes = (flags & O_ACCMODE) != O_RDONLY || (flags & (O_TRUNC | O_APPEND)) != 0;
-    if (facts.st_nlink == 1 || (!writes && use == Use::Here))
-        return 0;
-    return facts.st_nlink == 0 ? ENOENT : EMLINK;
+    if (!hasOneName(facts) && (writes || use != Use::Here))
+        return facts.st_nlink == 0 ? ENOENT : EMLINK;
+    if (use == Use::PassedOn && (facts.st_mode & S_IROTH) == 0 && !hardLinksProtected())
+        return EACCES;
+    return 0;
 }
 
 // Opens the regular file that `found`, a descriptor of the walk's, stands for. That very file is opened again
 // through its descriptor, so no name can be swapped in between, and anything but a regular file, a device above all,
-// is refused before any open of it.
+// is refused before any open of it. The open does not wait for another account to give up a lease on the file.
 Descriptor openFound(const Descriptor& found, int flags, Use use)
 {
     struct stat facts {};
@@ -167,8 +241,8 @@ Descriptor openFound(const Descriptor& found, int flags, Use use)
         return fail(refusal);
 
     // O_TRUNC waits until the descriptor is known to be the regular file.
-    Descriptor file =
-        Descriptor::open(nameThroughDescriptor(found.get()), flags & ~(O_TRUNC | O_CREAT | O_EXCL | O_NOFOLLOW));
+    Descriptor file = Descriptor::open(nameThroughDescriptor(found.get()),
+                                       (flags & ~(O_TRUNC | O_CREAT | O_EXCL | O_NOFOLLOW)) | O_NONBLOCK);
     struct stat opened {};
     if (!file || ::fstat(file.get(), &opened) != 0)
         return {};
@@ -176,6 +250,8 @@ Descriptor openFound(const Descriptor& found, int flags, Use use)
         return fail(EINVAL);
     if (const int refusal = refusalOf(opened, flags, use); refusal != 0)
         return fail(refusal);
+    if ((flags & O_NONBLOCK) == 0 && ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0)
+        return {};
     if ((flags & O_TRUNC) != 0 && ::ftruncate(file.get(), 0) != 0)
         return {};
     return file;
@@ -200,9 +276,32 @@ bool writeFile(const std::string& path, ByteView content, mode_t mode)
     return file && file.writeAll(content) && file.close();
 }
 
+bool hasOneName(const struct stat& facts)
+{
+    return facts.st_nlink == 1;
+}
+
+bool isRootsOwn(const struct stat& facts)
+{
+    return facts.st_uid == kRoot && hasOneName(facts);
+}
+
+bool hardLinksProtected()
+{
+    const std::optional<std::string> setting = readTextFile(kHardLinkProtection);
+    return setting && trim(*setting) == "1";
+}
+
 bool replaceFile(const std::string& path, ByteView content, mode_t mode)
 {
-    return replaceWith(placeOf(followLinks(path)), content, mode);
+    const PlaceInDirectory target = placeOf(followLinks(path));
+    if (!target.directory)
+        return false;
+    const std::optional<Standing> standing = rootsOwnAt(target);
+    std::optional<Rights> rights = standing ? lentRights(*standing) : std::nullopt;
+    if (!rights)
+        rights = newFileRights(mode);
+    return replaceWith(target, content, rights);
 }
 
 Descriptor openRegularFile(const std::string& path, int flags)
@@ -213,6 +312,11 @@ Descriptor openRegularFile(const std::string& path, int flags)
 Descriptor openRegularFileAtName(const std::string& path, int flags)
 {
     return openFound(walkPath(path, LastName::AsItStands), flags, Use::HandedOn);
+}
+
+Descriptor openToPassOn(const std::string& path, LastName last)
+{
+    return openFound(walkPath(path, last), O_RDONLY, Use::PassedOn);
 }
 
 Descriptor createNewFile(const std::string& path, mode_t mode, int flags)
@@ -254,7 +358,19 @@ std::optional<std::string> readRegularFile(const std::string& path)
 
 bool replaceFileAtName(const std::string& path, ByteView content, mode_t mode)
 {
-    return replaceWith(walkToDirectory(path), content, mode);
+    const PlaceInDirectory target = walkToDirectory(path);
+    if (!target.directory)
+        return false;
+    const std::optional<Standing> standing = rootsOwnAt(target);
+    return replaceWith(target, content,
+                       narrowedBy(newFileRights(mode), standing ? std::optional{standing->facts} : std::nullopt));
+}
+
+// The file that was read may have lost its name since, to a file moved over it: its bits count all the same.
+bool replaceFileMadeFrom(const std::string& path, ByteView content, mode_t mode,
+                         const std::optional<struct stat>& source)
+{
+    return replaceWith(walkToDirectory(path), content, narrowedBy(newFileRights(mode), source));
 }
 
 std::optional<std::vector<std::string>> listDirectory(const std::string& path)

@@ -3,15 +3,31 @@
 
 #include "base/bytes.h"
 #include "base/descriptor.h"
+#include "base/path_walk.h"
 
 #include <fcntl.h>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
 namespace rized {
+
+// The account that the library runs as, and the only one whose files and links it takes on trust.
+inline constexpr uid_t kRoot = 0;
+
+// Where the kernel leaves hard links unprotected, a member of a management group can give any file of the host, or a
+// link of root's, a second name in a folder that the groups may write; where it protects them, only an owner can. So
+// a file or a link has been put under its name by root, as far as the file itself can tell, only while it has one name.
+bool hasOneName(const struct stat& facts);
+bool isRootsOwn(const struct stat& facts); // root's, with one name
+
+// Whether the kernel keeps an account from giving a second name to a file that it neither owns nor may write. The
+// setting is read each time, as an administrator may change it while the host runs; one that cannot be read, or holds
+// anything but 1, counts as no protection.
+bool hardLinksProtected();
 
 // ---- Root's own trees ----
 //
@@ -28,8 +44,10 @@ std::optional<std::string> readTextFile(const std::string& path);
 [[nodiscard]] bool writeFile(const std::string& path, ByteView content, mode_t mode);
 
 // Writes a temporary file beside `path` and renames it, so that a reader, a crash or a full disk meets either the old
-// content or the new. A symbolic link keeps pointing at the file. The copy is root's, and takes its rights as
-// replaceFileAtName's does.
+// content or the new. A symbolic link keeps pointing at the file. The copy is root's. Only root's own regular file
+// with one name lends it its group, its permission bits (never a set-user-ID, set-group-ID or sticky bit) and its
+// access list; otherwise it is in root's group, with `mode` less the umask and no access entry, whatever the
+// directory's default access list says.
 [[nodiscard]] bool replaceFile(const std::string& path, ByteView content, mode_t mode);
 
 // The names in a directory, without "." and "..", sorted.
@@ -42,7 +60,8 @@ std::optional<std::vector<std::string>> listDirectory(const std::string& path);
 // name of another file under a name that the library opens next. The path is walked one name at a time: a symbolic
 // link that root owns is followed, wherever it stands, and one that anyone else owns fails with ELOOP, wherever it
 // stands. Only a regular file is taken: anything else fails at once with EINVAL, is never waited on, and a device is
-// never opened. A regular file with more than one name may be any file of the host, so it is only ever read: an open
+// never opened. Nor is a file waited on that another account holds a lease on: the open fails at once with
+// EWOULDBLOCK. A regular file with more than one name may be any file of the host, so it is only ever read: an open
 // that would write through it (O_WRONLY, O_RDWR, O_APPEND or O_TRUNC) fails with EMLINK. The file that is checked is
 // the file that is opened.
 
@@ -51,6 +70,12 @@ Descriptor openRegularFile(const std::string& path, int flags);
 // The same, but a link at the last name is not followed, whoever made it, and a file with a second name fails with
 // EMLINK however it is opened: for what is handed to another host.
 Descriptor openRegularFileAtName(const std::string& path, int flags);
+// For what goes on from a folder that the groups may write to readers whom root does not choose: to any peer, to the
+// groups, or into a file that anyone may read. Opened for reading as openRegularFileAtName opens it, or with
+// LastName::Followed through a link of root's at the last name, and with one name only. A member may move any of
+// root's files among those folders, and where hard links are unprotected may give any file of the host a name there
+// that outlives its first, so there the file must be one that every account may read already (EACCES otherwise).
+Descriptor openToPassOn(const std::string& path, LastName last);
 // A new file, created exclusively in the directory that the path leads to: a name that is taken, by a link or anything
 // else, fails with EEXIST.
 Descriptor createNewFile(const std::string& path, mode_t mode, int flags = O_WRONLY);
@@ -62,11 +87,16 @@ Descriptor openOrCreateFile(const std::string& path, int flags, mode_t mode);
 Descriptor openForAppend(const std::string& path, mode_t mode);
 std::optional<std::string> readRegularFile(const std::string& path);
 // Writes a temporary file beside the name, created exclusively, and renames it over the name: whatever stood there, a
-// link among them, is replaced and never written through. The copy is root's. Only root's own regular file with one
-// name lends it its group, its permission bits (never a set-user-ID, set-group-ID or sticky bit) and its access list;
-// anything else at the name lends nothing, and the copy is in root's group, with `mode` as a new file takes it and no
-// access entry.
+// link among them, is replaced and never written through. A member may move any of root's files there, so the copy is
+// never more open than `mode` less the umask: it is root's, in root's group, with no access entry, and root's own
+// regular file with one name at the name may only take permission bits away. The temporary file is only root's to
+// open until the rights are set, and its name cannot be guessed; where the tries of names run out, as in a directory
+// that a member has filled with them, the call fails with EEXIST.
 [[nodiscard]] bool replaceFileAtName(const std::string& path, ByteView content, mode_t mode);
+// The same, for content made from a file that was read: only `source`, the facts of that regular file as it was read,
+// may take bits away, and where none was read `mode` less the umask stands.
+[[nodiscard]] bool replaceFileMadeFrom(const std::string& path, ByteView content, mode_t mode,
+                                       const std::optional<struct stat>& source);
 
 // A C stream over the descriptor, which it then owns, so that the writers of streams can use the helpers above. `mode`
 // is as fdopen(3) takes it and must agree with the descriptor's flags. On failure the descriptor is closed.

@@ -1,6 +1,7 @@
 // Reaching what a path names one name at a time, following only the symbolic links that root owns.
 #include "base/path_walk.h"
 
+#include "base/file.h"
 #include "base/text.h"
 
 #include <array>
@@ -13,8 +14,6 @@
 
 namespace rized {
 namespace {
-
-constexpr uid_t kRoot = 0;
 
 Descriptor fail(int reason)
 {
@@ -45,13 +44,6 @@ void pushNames(std::string_view path, Names& pending)
     const std::vector<std::string_view> names = splitWords(path, "/");
     for (auto name = names.rbegin(); name != names.rend(); ++name)
         pending.emplace_back(*name);
-}
-
-// Every link that a member makes is their own. Where the kernel leaves hard links unprotected, they could still give
-// a link of root's a second name in a directory of theirs, so a link of root's is followed only while it has one name.
-bool isRootsOwn(const struct stat& link)
-{
-    return link.st_uid == kRoot && link.st_nlink == 1;
 }
 
 // What a link says, read through the descriptor that was checked: a link put in its place since is never read.
@@ -94,6 +86,8 @@ Descriptor walk(Descriptor at, Names pending, LastName last, PlaceInDirectory* v
         if (S_ISLNK(facts.st_mode)) {
             if (isLast && last == LastName::AsItStands)
                 return next;
+            // Every link that a member makes is their own, and one of root's that has a second name may have been
+            // given it by a member.
             if (!isRootsOwn(facts) || ++linksFollowed > kMostLinksFollowed)
                 return fail(ELOOP);
             const std::optional<std::string> target = targetOf(next);

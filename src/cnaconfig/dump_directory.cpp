@@ -31,9 +31,11 @@ RM_STATUS startTransfer(std::string_view name, uint32_t& fileSize)
     if (contains(name, "/")) // the name comes from a peer
         return RM_STATUS_ERROR_FILE_NOT_FOUND;
 
-    // Only a regular file with one name is handed out, and never through a link at its name, not even root's: a link or
-    // a second name could lead to any file of the host, and a FIFO would hold the transfer's lock.
-    Descriptor file = openRegularFileAtName(std::string{kDumpDirectory}.append("/").append(name), O_RDONLY);
+    // Any peer may ask, with no login. Only a regular file with one name is handed out, and never through a link at its
+    // name, not even root's: a link or a second name could lead to any file of the host, and a FIFO or a member's lease
+    // would hold the transfer's lock. Where hard links are unprotected, only a file that anyone may read goes out, as a
+    // name may have outlived its first.
+    Descriptor file = openToPassOn(std::string{kDumpDirectory}.append("/").append(name), LastName::AsItStands);
     struct stat facts {};
     if (!file || ::fstat(file.get(), &facts) != 0)
         return RM_STATUS_ERROR_FILE_NOT_FOUND;

@@ -89,7 +89,7 @@ std::string CRM_GetOsVersionStr()
 
 bool IsPrivilegedUser()
 {
-    return ::getuid() == 0;
+    return ::getuid() == kRoot;
 }
 
 } // namespace rized

@@ -74,8 +74,9 @@ RM_STATUS importIntoRepository(const std::string& path)
         rm_printf("RM_ImportHBAFileUNIX: error creating client repo");
         return RM_STATUS_ERROR_OPENING_RESOURCE;
     }
-    // The management groups may write the repository: whatever they left under the name is replaced, a link there is
-    // never written through, and only root's own file lends the copy its rights.
+    // The management groups may write the repository: whatever they left under the name is replaced, and a link there
+    // is never written through. They may also move any of root's files there to the name, so the copy is never more
+    // open than the repository's mode less the umask, whatever stood there.
     return replaceFileAtName(copy, *content, kRepositoryMode) ? RM_STATUS_OK : RM_STATUS_ERROR_OPENING_RESOURCE;
 }
 

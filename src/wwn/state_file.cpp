@@ -6,6 +6,7 @@
 #include "frame/lock_file.h"
 
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 
@@ -59,19 +60,26 @@ void dropPendingChange(CTvnWWN& record)
     record.configured = {};
 }
 
-} // namespace
+// The records, and the facts of the file that they were read from, if any was.
+struct StoredRecords {
+    std::vector<CTvnWWN> records;
+    std::optional<struct stat> source;
+};
 
-std::vector<CTvnWWN> ReadExecute(size_t count, LogFile& log)
+// The management groups may write the repository, and may move any of root's files there to this name: only a regular
+// file with one name is read, through no link but root's, so a FIFO cannot hold the caller, nor the lock of a writer,
+// nor a member's lease. Its records go into the new file, which anyone may read, so where hard links are unprotected,
+// and a name may have outlived the first name of a file that only root may read, a file that not everyone may read is
+// read as none.
+StoredRecords readStored(size_t count, LogFile& log)
 {
-    std::vector<CTvnWWN> records(count);
-    // The management groups may write the repository: only a regular file is read, through no link but root's, so a
-    // FIFO cannot hold the caller, nor the lock of a writer. Where hard links are unprotected, a member could give a
-    // file that only root may read this name, and its records would go into the new file, which anyone may read: a
-    // file with a second name is read as none.
-    const Descriptor file = openRegularFile(kStateFile, O_RDONLY);
+    StoredRecords stored{std::vector<CTvnWWN>(count), std::nullopt};
+    const Descriptor file = openToPassOn(kStateFile, LastName::Followed);
     struct stat facts {};
-    const bool readable = file && ::fstat(file.get(), &facts) == 0 && facts.st_nlink == 1;
-    for (CTvnWWN& record : records) {
+    const bool readable = file && ::fstat(file.get(), &facts) == 0;
+    if (readable)
+        stored.source = facts;
+    for (CTvnWWN& record : stored.records) {
         IOBuffer buffer{};
         if (!readable || file.read(buffer) != buffer.size()) {
             log.entry("[ReadExecute] Failed to do buff->read(inFile)");
@@ -79,7 +87,14 @@ std::vector<CTvnWWN> ReadExecute(size_t count, LogFile& log)
         }
         record = unpack(buffer);
     }
-    return records;
+    return stored;
+}
+
+} // namespace
+
+std::vector<CTvnWWN> ReadExecute(size_t count, LogFile& log)
+{
+    return readStored(count, log).records;
 }
 
 bool WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& log)
@@ -92,14 +107,15 @@ bool WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& l
         return false;
     }
 
-    const std::vector<CTvnWWN> stored = ReadExecute(records.size(), log);
+    const auto [stored, source] = readStored(records.size(), log);
     std::vector<IOBuffer> content;
     for (size_t board = 0; board < records.size(); ++board) {
         const bool keepStored = board != changed && stored[board].board != kUnsetBoard;
         content.push_back(pack(keepStored ? stored[board] : records[board]));
     }
-    // Whatever stands under the name is replaced, and a link is never written through.
-    const bool written = replaceFileAtName(kStateFile, bytesOf(std::span{content}), kStateFileMode);
+    // Whatever stands under the name is replaced, and a link is never written through. The new file is never more open
+    // than the one whose records it holds.
+    const bool written = replaceFileMadeFrom(kStateFile, bytesOf(std::span{content}), kStateFileMode, source);
     if (!written)
         log.entry("[WriteExecute] Failed to do buff->write(outFile)");
 

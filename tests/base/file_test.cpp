@@ -1,5 +1,7 @@
 // Replacing a file must never lose it or widen who may read it.
 #include "base/file.h"
+#include "base/text.h"
+#include "support/at_once.h"
 #include "support/files.h"
 
 #include <gmock/gmock.h>
@@ -10,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stop_token>
 #include <sys/stat.h>
@@ -329,49 +332,43 @@ TEST(ReplaceFileAtName, PutsAFileWhereALinkWasAndLeavesItsTarget)
 }
 
 // What stands at the name when root replaces it in a directory that the groups may write, and the rights of root's
-// copy. The road asks for 0600.
+// copy. The road asks for 0640, and a member may have moved any of root's files there.
 struct Standing {
     const char* what;
     const char* command; // makes dir/name
     const char* rights;  // of the copy: owner, group and mode
-    bool keepsEntries;   // the copy has the access list that stood there; else it has none
-    bool memberReads;
 };
 
 constexpr Standing kStanding[] = {
     {"a member's file open to all, with an entry for another member",
-     "echo mine >dir/name; chown 4001:4001 dir/name; chmod 666 dir/name; setfacl -m u:4002:rw dir/name", "0:0 600",
-     false, false},
-    {"a member's set-user-ID file", "echo mine >dir/name; chown 4001:4001 dir/name; chmod 4755 dir/name", "0:0 600",
-     false, false},
+     "echo mine >dir/name; chown 4001:4001 dir/name; chmod 666 dir/name; setfacl -m u:4002:rw dir/name", "0:0 640"},
+    {"a member's set-user-ID file", "echo mine >dir/name; chown 4001:4001 dir/name; chmod 4755 dir/name", "0:0 640"},
     {"root's set-user-ID program with a second name", "echo program >program; chmod 4755 program; ln program dir/name",
-     "0:0 600", false, false},
-    {"root's link to root's own file", "echo roots >target; chmod 644 target; ln -s ../target dir/name", "0:0 600",
-     false, false},
-    {"nothing, in a directory whose default list names a member", "setfacl -d -m u:4001:rw dir", "0:0 600", false,
-     false},
-    {"root's own file with a group entry",
-     "echo roots >dir/name; chown 0:8 dir/name; chmod 640 dir/name; setfacl -m g:9:r dir/name", "0:8 640", true, false},
+     "0:0 640"},
+    {"root's link to root's own file", "echo roots >target; chmod 644 target; ln -s ../target dir/name", "0:0 640"},
+    {"nothing, in a directory whose default list names a member", "setfacl -d -m u:4001:rw dir", "0:0 640"},
+    {"nothing, in a set-group-ID directory", "chgrp 8 dir; chmod 2777 dir", "0:0 640"},
+    {"root's own file open to all, with a group entry",
+     "echo roots >dir/name; chown 0:8 dir/name; chmod 666 dir/name; setfacl -m g:9:rw dir/name", "0:0 640"},
     {"root's own set-user-ID and set-group-ID file", "echo roots >dir/name; chown 0:8 dir/name; chmod 6755 dir/name",
-     "0:8 755", true, true},
+     "0:0 640"},
+    {"root's own file that only root may read", "echo roots >dir/name; chmod 600 dir/name", "0:0 600"},
+    {"root's own file that no one may read", "echo roots >dir/name; chmod 0 dir/name", "0:0 0"},
 };
 
-// Only root's own regular file with one name lends the copy its group, its mode (never more than 0777) and its access
-// list. Whatever a member could have put or linked there lends nothing, so the member cannot read what root writes.
-TEST(ReplaceFileAtName, TakesRightsOnlyFromRootsOwnFile)
+// The copy is never more open than the road's mode: whatever stood there lends it no group and no entry, and only
+// root's own regular file with one name may take bits away. So no member reads what root writes.
+TEST(ReplaceFileAtName, IsNeverMoreOpenThanTheRoadsMode)
 {
     for (const Standing& standing : kStanding) {
         shell("rm -rf ./*; mkdir dir; " + std::string{standing.command});
-        const std::string entries = shell("getfacl -n --omit-header dir/name 2>/dev/null; true");
 
-        ASSERT_TRUE(replaceFileAtName("dir/name", bytesOf("root's"sv), 0600)) << standing.what;
+        ASSERT_TRUE(replaceFileAtName("dir/name", bytesOf("root's"sv), 0640)) << standing.what;
         EXPECT_EQ(fileText("dir/name"), "root's") << standing.what;
         EXPECT_EQ(shell("stat -c '%u:%g %a' dir/name"), standing.rights + "\n"s) << standing.what;
-        EXPECT_EQ(shell("getfacl -n --omit-header dir/name"),
-                  standing.keepsEntries ? entries : "user::rw-\ngroup::---\nother::---\n\n")
-            << standing.what;
+        EXPECT_EQ(shell("getfacl --skip-base -cn dir/name"), "") << standing.what;
         EXPECT_EQ(shell("setpriv --reuid=4001 --regid=4001 --clear-groups cat dir/name 2>/dev/null || echo refused"),
-                  standing.memberReads ? "root's" : "refused\n")
+                  "refused\n")
             << standing.what;
         if (std::filesystem::exists("program")) {
             EXPECT_EQ(shell("stat -c '%a %h' program; cat program"), "4755 1\nprogram\n") << "its other name";
@@ -380,6 +377,156 @@ TEST(ReplaceFileAtName, TakesRightsOnlyFromRootsOwnFile)
             EXPECT_EQ(shell("stat -c '%a' target; cat target"), "644\nroots\n") << "the link's target";
         }
     }
+}
+
+// A copy of a file read earlier takes bits away only as the file that was read would: not as the file that stands at
+// the name by then.
+TEST(ReplaceFileMadeFrom, IsNoMoreOpenThanTheFileThatWasRead)
+{
+    shell("mkdir dir; echo read >read; chmod 600 read; echo standing >dir/name; chmod 644 dir/name");
+    struct stat read {};
+    ASSERT_EQ(::stat("read", &read), 0);
+    ASSERT_TRUE(replaceFileMadeFrom("dir/name", bytesOf("new"sv), 0644, read));
+    EXPECT_EQ(shell("stat -c '%u:%g %a' dir/name; cat dir/name"), "0:0 600\nnew");
+
+    ASSERT_TRUE(replaceFileMadeFrom("dir/name", bytesOf("new"sv), 0644, std::nullopt));
+    EXPECT_EQ(shell("stat -c '%a' dir/name"), "644\n") << "none was read";
+
+    shell("chmod 4777 read; setfacl -m u:4001:rw read");
+    ASSERT_EQ(::stat("read", &read), 0);
+    ASSERT_TRUE(replaceFileMadeFrom("dir/name", bytesOf("new"sv), 0640, read));
+    EXPECT_EQ(shell("stat -c '%u:%g %a' dir/name; getfacl --skip-base -cn dir/name"), "0:0 640\n")
+        << "a file that was read adds nothing";
+}
+
+// The umask holds, whatever default access list the directory has; in /etc, root's own file still lends its rights.
+TEST(ReplaceFileAtName, TakesTheRoadsModeLessTheUmaskOverADefaultList)
+{
+    shell("mkdir dir; setfacl -d -m u::rwx,g::rwx,o::rwx,u:4001:rwx dir");
+    const mode_t previous = ::umask(027);
+    const bool replaced = replaceFileAtName("dir/name", bytesOf("new"sv), 0666);
+    const bool replacedInPlace = replaceFile("dir/other", bytesOf("new"sv), 0666);
+    ::umask(previous);
+    ASSERT_TRUE(replaced);
+    ASSERT_TRUE(replacedInPlace);
+    for (const char* name : {"dir/name", "dir/other"})
+        EXPECT_EQ(shell("stat -c '%u:%g %a' "s + name + "; getfacl -cnp " + name),
+                  "0:0 640\nuser::rw-\ngroup::r--\nother::---\n\n")
+            << name;
+}
+
+// Runs a script of the member's, in a process of theirs, until it ends by itself or finds "stop" here; gives what it
+// prints.
+std::string asMember(const std::string& script)
+{
+    putFile("member.py", script);
+    return shell(formatText("setpriv --reuid=%u --regid=%u --clear-groups python3 member.py", kMemberId, kMemberId));
+}
+
+// A member who opens a temporary file as it is made could keep the descriptor and read what root writes into it,
+// however narrow the final rights. The directory's default list would let the member in, and nothing stands at the
+// name to lend its rights.
+TEST(ReplaceFileAtName, MakesNoTemporaryFileThatAMemberCanOpen)
+{
+    constexpr int kReplacements = 1500;
+    shell("mkdir dir; chmod 777 dir; setfacl -d -m u:4001:rwx dir");
+    std::string opened;
+    std::thread member{[&] {
+        opened = asMember(R"py(
+import os
+opened = tried = 0
+while not os.path.exists("stop"):
+    for name in os.listdir("dir"):
+        if name.endswith(".tmp"):
+            tried += 1
+            try:
+                os.close(os.open("dir/" + name, os.O_RDONLY | os.O_NONBLOCK))
+                opened += 1
+            except OSError:
+                pass
+print(opened, tried)
+)py");
+    }};
+    int replaced = 0;
+    for (int round = 0; round < kReplacements; ++round) {
+        replaced += replaceFileAtName("dir/name", bytesOf("root's"sv), 0640) ? 1 : 0;
+        ::unlink("dir/name");
+    }
+    putFile("stop", "");
+    member.join();
+    EXPECT_EQ(replaced, kReplacements);
+    const std::vector<std::string_view> counts = splitWords(opened);
+    ASSERT_EQ(counts.size(), 2U) << opened;
+    EXPECT_EQ(counts[0], "0") << "of " << counts[1] << " temporary files that the member tried";
+}
+
+// The names of temporary files cannot be guessed, so those that a member made beforehand, in the form that they once
+// had, neither hold the replacement up nor take what root writes.
+TEST(ReplaceFileAtName, IsNotHeldUpByNamesThatAMemberMadeBeforehand)
+{
+    constexpr int kNames = 3000;
+    shell("mkdir dir; chmod 777 dir; echo secret >secret; chmod 600 secret");
+    asMember(formatText(R"py(
+import os
+for n in range(%d):
+    os.symlink("../secret", "dir/name.%d.%%d.tmp" %% n)
+    os.mkfifo("dir/name.%d.%%d.part.tmp" %% n)
+)py",
+                        kNames, ::getpid(), ::getpid()));
+
+    EXPECT_TRUE(promptly([] { return replaceFileAtName("dir/name", bytesOf("root's"sv), 0600) ? 1U : 0U; }));
+    EXPECT_EQ(shell("stat -c '%u %a' dir/name; cat dir/name"), "0 600\nroot's");
+    EXPECT_EQ(shell("find dir -user 4001 -type l | wc -l; find dir -user 4001 -type p | wc -l; ls dir | wc -l"),
+              formatText("%d\n%d\n%d\n", kNames, kNames, 2 * kNames + 1));
+    EXPECT_EQ(shell("stat -c '%a' secret; cat secret"), "600\nsecret\n");
+}
+
+// A log or a lock file that is missing is created exclusively, so a member who makes the name between the walk and the
+// creation, as a link or a FIFO, makes it fail, never leads it through the link or holds it on the FIFO.
+TEST(RegularFile, IsCreatedOnlyAsANewFileOfRootsWhileAMemberMakesTheName)
+{
+    constexpr int kRounds = 2000;
+    shell("mkdir dir; chmod 777 dir; echo secret >secret; chmod 600 secret");
+    std::thread member{[] {
+        asMember(R"py(
+import os
+while not os.path.exists("stop"):
+    for make in (lambda: os.symlink("../secret", "dir/name"), lambda: os.mkfifo("dir/name")):
+        try:
+            make()
+            os.unlink("dir/name")
+        except OSError:
+            pass
+)py");
+    }};
+    const std::pair<const char*, int> kOpens[] = {{"a log", O_WRONLY | O_APPEND}, {"a lock file", O_RDONLY}};
+    std::map<std::string, int> outcomes;
+    promptly([&] {
+        for (int round = 0; round < kRounds; ++round) {
+            for (const auto& [what, flags] : kOpens) {
+                const Descriptor file = openOrCreateFile("dir/name", flags, 0600);
+                struct stat facts {};
+                if (!file) {
+                    ++outcomes[std::strerror(errno)];
+                } else if (::fstat(file.get(), &facts) == 0 && S_ISREG(facts.st_mode) && facts.st_uid == kRootId &&
+                           facts.st_size == 0) {
+                    ++outcomes["root's new file"];
+                    ::unlink("dir/name");
+                } else {
+                    ADD_FAILURE() << what << " opened something else";
+                }
+            }
+        }
+        return 0U;
+    });
+    putFile("stop", "");
+    member.join();
+    for (const auto& [outcome, count] : outcomes) {
+        EXPECT_THAT(outcome, testing::AnyOf("root's new file", std::strerror(ELOOP), std::strerror(EINVAL),
+                                            std::strerror(EEXIST), std::strerror(ENOENT)))
+            << count << " times";
+    }
+    EXPECT_EQ(shell("stat -c '%a' secret; cat secret"), "600\nsecret\n");
 }
 
 // A member swaps, over and over, a file of theirs and a second name, while root opens the first name. The second is a

@@ -104,16 +104,16 @@ bool hasManagementGroup()
 // The regular files in a directory that the groups may write, each with only the one name, opened so that setfacl
 // reaches them through the descriptor. A member could have put a link there to any file of the host, which setfacl by
 // name would follow and open to the groups (or strip of its entries), or could swap a file for one between a check and
-// setfacl's use of the name. Hidden names are left, as a shell's "*" leaves them.
+// setfacl's use of the name. Where hard links are unprotected, a name there may have outlived the first name of any
+// file, so only a file that anyone may read gets the groups' entries. A file that a member holds a lease on is left
+// as one that cannot be opened, rather than waited for. Hidden names are left, as a shell's "*" leaves them.
 std::vector<Descriptor> openChildren(const std::string& directory)
 {
     std::vector<Descriptor> files;
     for (const std::string& name : listDirectory(directory).value_or(Arguments{})) {
         if (name.starts_with('.'))
             continue;
-        Descriptor file = openRegularFileAtName(std::string{directory}.append("/").append(name), O_RDONLY);
-        struct stat status {};
-        if (file && ::fstat(file.get(), &status) == 0 && status.st_nlink == 1)
+        if (Descriptor file = openToPassOn(std::string{directory}.append("/").append(name), LastName::AsItStands))
             files.push_back(std::move(file));
     }
     return files;
