@@ -30,13 +30,10 @@ std::string semaphoreValues()
 {
     std::string values;
     for (char digit = '0';; ++digit) {
-        sem_t* semaphore = ::sem_open((std::string{"/TvnHbaSem_00"} + digit).c_str(), 0);
-        if (semaphore == SEM_FAILED)
+        const std::optional<int> value = semaphoreValue(std::string{"/TvnHbaSem_00"} + digit);
+        if (!value)
             return values;
-        int value = 0;
-        ::sem_getvalue(semaphore, &value);
-        ::sem_close(semaphore);
-        values += std::to_string(value);
+        values += std::to_string(*value);
     }
 }
 
@@ -157,6 +154,8 @@ const Planted kPlanted[] = {
     {"ATakenSemaphore", [] { plantSemaphore("/TvnHbaSem_000", 0, 0644); }},
     {"ASemaphoreThatAnyoneMayTake", [] { plantSemaphore("/TvnHbaSem_000", 1, 0666); }},
     {"AFifo", [] { EXPECT_EQ(asOutsider("mkfifo /dev/shm/sem.TvnHbaSem_000"), 0); }},
+    // An open for writing would wait for the account to give it up, for the lease-break time.
+    {"AFileUnderALease", [] { static const LeasedFile lease{"/dev/shm/sem.TvnHbaSem_000"}; }},
     {"AnEmptyFileOfRoots", [] { shell(": > /dev/shm/sem.TvnHbaSem_000"); }},
     // As an older release left the ram disk's.
     {"ASemaphoreOfRootsThatAnyoneMayWrite",
@@ -185,7 +184,10 @@ TEST_P(PlantedSemaphore, IsReplacedByOneOfRootsAlone)
 {
     sim::installHost(adapters({"orvela"}));
     GetParam().plant();
-    startLibrary();
+    promptly([] {
+        startLibrary();
+        return 0U;
+    });
     shortenBlockingWaits();
 
     uint32_t block[2048];

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <semaphore.h>
+#include <sys/stat.h>
 
 extern "C" RM_STATUS LRM_InitLib(void);
 
@@ -57,6 +58,11 @@ HBA_NAME portName(uint32_t board)
 
 std::optional<int> semaphoreValue(const std::string& name)
 {
+    // sem_open maps whatever file stands at the name, and one shorter than a semaphore would end the test with SIGBUS.
+    struct stat status {};
+    if (::lstat(("/dev/shm/sem." + name.substr(1)).c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size < static_cast<off_t>(sizeof(sem_t)))
+        return std::nullopt;
     sem_t* const semaphore = ::sem_open(name.c_str(), 0);
     if (semaphore == SEM_FAILED)
         return std::nullopt;
