@@ -207,7 +207,7 @@ TEST_F(Controller, DumpsAreWrittenToTheNamedFiles)
               "FAT data of RZ41000001\nFLASH ARM log of RZ41000001\ncore dump of RZ41000001\n");
     EXPECT_EQ(withPrivateNamesShown(takeChanges().back()), "RetrieveQuadrilinkCoreDump((private)/a.core,-)");
 
-    EXPECT_EQ(MAL_GetFatData(controller, "nowhere/a.fat"), 33U);
+    EXPECT_EQ(MAL_GetFatData(controller, "nowhere/a.fat"), 114U);
     EXPECT_EQ(MAL_RetrieveArmLog(controller, "nowhere/a.efd", "RAM"), 33U);
     EXPECT_EQ(MAL_RetrieveCoreDump(controller, "nowhere/a.core", ""), 38U);
     EXPECT_THAT(takeChanges(), IsEmpty());
