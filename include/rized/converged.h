@@ -119,11 +119,12 @@ RIZED_API RM_STATUS LRM_SetPhyPortSpeedSettings(HBA_NAME name, const char* speed
 /**
  * Provisions the VN-Tag profile of a NIC function of the Istrelmoor generation from a file of 120 to 16320 bytes.
  * The last byte of the caller's FilePath is set to zero. The library follows the symbolic links that root made, and
- * no other.
+ * no other. The file is read once: the adapter gets a private copy of the bytes whose size was checked.
  *
  * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for a null record, another version, or a path that is empty or longer than
  *         255 characters; RM_STATUS_ERROR_OPENING_RESOURCE when the file cannot be opened or is no regular file (a
- *         symbolic link that root did not make among them); RM_STATUS_ERROR_INVALID_FILE for a file of another size;
+ *         symbolic link that root did not make among them), or when its copy cannot be made;
+ *         RM_STATUS_ERROR_INVALID_FILE for a file of another size;
  *         RM_STATUS_ERROR_COMMAND_UNSUPPORTED for any other kind of function.
  */
 RIZED_API RM_STATUS LRM_SetVNTagConfigInfo(HBA_NAME name, rmvntagconfigInfo* config);

@@ -3,29 +3,36 @@
 #include "api/frames.h"
 #include "base/descriptor.h"
 #include "base/file.h"
+#include "cnatree/library_files.h"
+#include "model/flat/settings.h"
 
 #include <rized/converged.h>
 #include <rized/model.h>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 using namespace rized;
 
 namespace {
 
-RM_STATUS checkProvisioningFile(const std::string& path)
-{
-    constexpr off_t kSmallest = 120;
-    constexpr off_t kLargest = 16320;
+constexpr size_t kSmallestProvisioningFile = 120;
+constexpr size_t kLargestProvisioningFile = 16320;
 
-    // Only a regular file, so that a pipe cannot hang the caller, and only root's links, so that a planted one is not
-    // followed.
+// The converged adapters' library opens the file itself, by its name. So it is read here once, only if it is a regular
+// file and only through root's links, so that a pipe cannot hang the caller and a planted link is not followed; and
+// the library gets a private copy of the bytes whose size was checked, never a file put under the name since.
+RM_STATUS provisionFromFile(const std::string& path, const WithPrivateName& apply)
+{
     const Descriptor file = openRegularFile(path, O_RDONLY);
     if (!file)
         return RM_STATUS_ERROR_OPENING_RESOURCE;
-    const off_t size = ::lseek(file.get(), 0, SEEK_END);
-    return size >= kSmallest && size <= kLargest ? RM_STATUS_OK : RM_STATUS_ERROR_INVALID_FILE;
+    Bytes content(kLargestProvisioningFile + 1);
+    const std::optional<size_t> size = file.read(content);
+    if (!size)
+        return RM_STATUS_ERROR_OPENING_RESOURCE;
+    if (*size < kSmallestProvisioningFile || *size > kLargestProvisioningFile)
+        return RM_STATUS_ERROR_INVALID_FILE;
+    return readPrivateCopy(ByteView{content}.first(*size), path.substr(path.rfind('/') + 1), apply);
 }
 
 } // namespace
@@ -63,8 +70,8 @@ RM_STATUS LRM_SetVNTagConfigInfo(HBA_NAME name, rmvntagconfigInfo* config)
         std::span{config->FilePath}.back() = '\0';
         if (config->Version != RM_VNTAG_CONFIG_VERSION || config->FilePath[0] == '\0')
             return RM_STATUS_ERROR_ARG;
-        const RM_STATUS status = checkProvisioningFile(config->FilePath);
-        return status == RM_STATUS_OK ? TvnCNASetVNTagConfigInfo(name, config) : status;
+        return provisionFromFile(
+            config->FilePath, [&](const PrivateName& copy) { return setVNTagConfigInfoFromCopy(name, *config, copy); });
     });
 }
 

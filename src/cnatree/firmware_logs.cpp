@@ -106,8 +106,10 @@ RM_STATUS MAL_ClearEventLog(QunaTag controller)
 
 RM_STATUS MAL_GetFatData(QunaTag controller, std::string_view fileName)
 {
-    return writeThroughPrivateName(std::string{fileName},
-                                   [&](const PrivateName& file) { return MAL_GetFatData(controller, file); });
+    // A file that cannot be made there fails as the library's action would.
+    return writeThroughPrivateName(
+        std::string{fileName}, [&](const PrivateName& file) { return MAL_GetFatData(controller, file); },
+        RM_STATUS_ERROR_MAL);
 }
 
 RM_STATUS MAL_GetFatData(QunaTag controller, const PrivateName& file)

@@ -55,7 +55,8 @@ RM_STATUS MAL_ClearEventLog(QunaTag controller);
 // The library writes the files below itself. Given a name of the caller's, it writes into a private directory beside
 // it, and the file is then moved to that name, as writeThroughPrivateName() moves it.
 
-/// Has the library write the FAT data to a file. Clear the data only after a success.
+/// Has the library write the FAT data to a file. Clear the data only after a success. RM_STATUS_ERROR_MAL also when the
+/// file cannot be made or moved to its name.
 RM_STATUS MAL_GetFatData(QunaTag controller, std::string_view fileName);
 RM_STATUS MAL_GetFatData(QunaTag controller, const PrivateName& file);
 RM_STATUS MAL_ClearFatData(QunaTag controller);

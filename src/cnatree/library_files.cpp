@@ -5,6 +5,7 @@
 #include "base/path_walk.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace rized {
 namespace {
@@ -12,6 +13,10 @@ namespace {
 // Root's own, and any file system will do: the copy of an image or a provisioning file is there only while the
 // library reads it.
 constexpr const char* kCopyDirectory = "/tmp";
+
+// Many times any adapter's flash, and far more than any provisioning file: a stray file, even a sparse one, must not
+// fill memory and the copies' file system.
+constexpr uint64_t kMostCopied = uint64_t{256} << 20U;
 
 std::string directoryPartOf(const std::string& path)
 {
@@ -41,6 +46,17 @@ RM_STATUS writeInPlace(PlaceInDirectory place, const std::string& path, std::str
     return status == RM_STATUS_OK && !moved ? cannotCreate : status;
 }
 
+RM_STATUS readCopy(ByteView content, std::string_view name, const WithPrivateName& read, RM_STATUS cannotCopy)
+{
+    Descriptor parent = Descriptor::open(kCopyDirectory, O_PATH | O_DIRECTORY);
+    if (!parent)
+        return cannotCopy;
+    const std::optional<PrivateDirectory> directory = PrivateDirectory::makeIn(std::move(parent), kCopyDirectory);
+    if (!directory || !directory->putFile(name, content))
+        return cannotCopy;
+    return read(directory->namesOf(name));
+}
+
 } // namespace
 
 RM_STATUS writeThroughPrivateName(const std::string& path, std::string_view name, const WithPrivateName& write,
@@ -58,22 +74,21 @@ RM_STATUS writeThroughPrivateName(const std::string& path, const WithPrivateName
 
 RM_STATUS readPrivateCopy(ByteView content, std::string_view name, const WithPrivateName& read)
 {
-    Descriptor parent = Descriptor::open(kCopyDirectory, O_PATH | O_DIRECTORY);
-    if (!parent)
-        return RM_STATUS_ERROR_OPENING_RESOURCE;
-    const std::optional<PrivateDirectory> directory = PrivateDirectory::makeIn(std::move(parent), kCopyDirectory);
-    if (!directory || !directory->putFile(name, content))
-        return RM_STATUS_ERROR_OPENING_RESOURCE;
-    return read(directory->namesOf(name));
+    return readCopy(content, name, read, RM_STATUS_ERROR_OPENING_RESOURCE);
 }
 
 RM_STATUS readPrivateCopy(const std::string& path, RM_STATUS cannotOpen, const WithPrivateName& read)
 {
     const Descriptor file = openRegularFile(path, O_RDONLY);
-    const std::optional<std::string> content = file ? file.readToEnd() : std::nullopt;
-    if (!content)
+    struct stat facts {};
+    if (!file || ::fstat(file.get(), &facts) != 0 || static_cast<uint64_t>(facts.st_size) > kMostCopied)
         return cannotOpen;
-    return readPrivateCopy(bytesOf(*content), lastNameOf(path), read);
+    // One byte more shows a file that grows while it is read.
+    Bytes content(static_cast<size_t>(facts.st_size) + 1);
+    const std::optional<size_t> count = file.read(content);
+    if (!count || *count == content.size())
+        return cannotOpen;
+    return readCopy(ByteView{content}.first(*count), lastNameOf(path), read, cannotOpen);
 }
 
 } // namespace rized

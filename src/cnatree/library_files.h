@@ -33,7 +33,8 @@ RM_STATUS writeThroughPrivateName(const std::string& path, const WithPrivateName
 RM_STATUS readPrivateCopy(ByteView content, std::string_view name, const WithPrivateName& read);
 
 /// readPrivateCopy of the regular file that `path` leads to through root's links alone, under its last name; a file
-/// that cannot be opened or read so gives `cannotOpen`, and nothing is handed on.
+/// that cannot be opened or read so, or that is larger than 256 MiB, gives `cannotOpen`, and so does a copy that cannot
+/// be made. Nothing is handed on then.
 RM_STATUS readPrivateCopy(const std::string& path, RM_STATUS cannotOpen, const WithPrivateName& read);
 
 } // namespace rized

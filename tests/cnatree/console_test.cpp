@@ -294,7 +294,7 @@ TEST_F(TreeConsole, AMembersLinkOrFifoIsNeitherFollowedNorWaitedOn)
     };
     const Road roads[] = {
         {23, {}, 38, nullptr},
-        {24, {}, 33, "FAT data of RZ41000001\n"},
+        {24, {}, 114, "FAT data of RZ41000001\n"},
         {405, {"RAM"}, 33, "RAM ARM log of RZ41000001\n"},
         {409, {"dead"}, 38, "core dump of RZ41000001\n"},
     };

@@ -8,6 +8,8 @@
 #include "support/files.h"
 #include "support/private_names.h"
 
+#include <unistd.h>
+
 namespace rized::test {
 namespace {
 
@@ -126,6 +128,10 @@ TEST_F(Controller, FlashUpgradeAnswersWithTheLibrarysCodes)
     putFile("image.ufi", image);
     EXPECT_EQ(MAL_UpgradeFlash(controller, "missing.ufi"), 38U);
     EXPECT_EQ(MAL_UpgradeFlash(controller, "image.ufi"), 39U);
+    putFile("huge.ufi", "");
+    ASSERT_EQ(::truncate("huge.ufi", (off_t{256} << 20) + 1), 0);
+    EXPECT_EQ(MAL_UpgradeFlash(controller, "huge.ufi"), 38U) << "a copy of it would fill memory";
+    EXPECT_THAT(withPrivateNamesShown(takeChanges()), ElementsAre("UpgradeFlashROM((private)/image.ufi)"));
 
     image[56] = 100;
     putFile("image.ufi", image);
@@ -207,7 +213,7 @@ TEST_F(Controller, DumpsAreWrittenToTheNamedFiles)
               "FAT data of RZ41000001\nFLASH ARM log of RZ41000001\ncore dump of RZ41000001\n");
     EXPECT_EQ(withPrivateNamesShown(takeChanges().back()), "RetrieveQuadrilinkCoreDump((private)/a.core,-)");
 
-    EXPECT_EQ(MAL_GetFatData(controller, "nowhere/a.fat"), 33U);
+    EXPECT_EQ(MAL_GetFatData(controller, "nowhere/a.fat"), 114U);
     EXPECT_EQ(MAL_RetrieveArmLog(controller, "nowhere/a.efd", "RAM"), 33U);
     EXPECT_EQ(MAL_RetrieveCoreDump(controller, "nowhere/a.core", ""), 38U);
     EXPECT_THAT(takeChanges(), IsEmpty());

@@ -4,13 +4,21 @@
 #include "support/files.h"
 #include "support/private_names.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/fanotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
 
 namespace rized::test {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 // A record that ends in a list, with exactly this room on the heap.
 template <typename Record>
@@ -105,6 +113,51 @@ TEST(Throttle, ExistsOnIstrelmoorOnly)
     EXPECT_EQ(TvnCNASetPfcThrottle(kNic0, 8), 251U);
 }
 
+// Cuts the file short whenever it is opened again, before that open goes on, as its owner may rewrite it at any time.
+class CutShortWhenOpenedAgain {
+public:
+    CutShortWhenOpenedAgain(const std::string& path, off_t size)
+        : watch_{::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC | FAN_NONBLOCK, O_RDWR)}, size_{size}
+    {
+        EXPECT_EQ(::fanotify_mark(watch_, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, path.c_str()), 0) << path;
+        watcher_ = std::jthread{[this](const std::stop_token& stop) { answerOpens(stop); }};
+    }
+    CutShortWhenOpenedAgain(const CutShortWhenOpenedAgain&) = delete;
+    CutShortWhenOpenedAgain& operator=(const CutShortWhenOpenedAgain&) = delete;
+    ~CutShortWhenOpenedAgain()
+    {
+        watcher_.request_stop();
+        watcher_.join();
+        ::close(watch_);
+    }
+
+private:
+    void answerOpens(const std::stop_token& stop) const
+    {
+        unsigned opens = 0;
+        while (!stop.stop_requested()) {
+            pollfd ready{.fd = watch_, .events = POLLIN, .revents = 0};
+            if (::poll(&ready, 1, 20) != 1)
+                continue;
+            alignas(fanotify_event_metadata) std::array<char, 4096> events{};
+            ssize_t length = ::read(watch_, events.data(), events.size());
+            for (auto* event = reinterpret_cast<fanotify_event_metadata*>(events.data()); FAN_EVENT_OK(event, length);
+                 event = FAN_EVENT_NEXT(event, length)) {
+                if (++opens > 1) {
+                    EXPECT_EQ(::ftruncate(event->fd, size_), 0);
+                }
+                const fanotify_response allow{.fd = event->fd, .response = FAN_ALLOW};
+                EXPECT_EQ(::write(watch_, &allow, sizeof allow), static_cast<ssize_t>(sizeof allow));
+                ::close(event->fd);
+            }
+        }
+    }
+
+    int watch_;
+    off_t size_;
+    std::jthread watcher_;
+};
+
 TEST(VnTag, IsProvisionedFromAFileOfTheRightSize)
 {
     startOn(adapters({"istrelmoor", "nerith"}));
@@ -134,6 +187,12 @@ TEST(VnTag, IsProvisionedFromAFileOfTheRightSize)
     EXPECT_EQ(provision(kNic1, "roots"), 0U) << "through root's own link";
     EXPECT_THAT(withPrivateNamesShown(treeChanges()),
                 ElementsAre("ConfigureProvisionInfo((private)/good)", "ConfigureProvisionInfo((private)/roots)"));
+
+    // The library reads the file itself: what it gets is what was checked, whatever the file holds by then.
+    const CutShortWhenOpenedAgain rewritten{"good", 100};
+    EXPECT_EQ(provision(kNic1, "good"), 0U);
+    EXPECT_EQ(treeValue(kController + "/PortDiscoveryAndConfiguration1/VNTagProfile0/ProvisionInfoLength"), "120");
+    EXPECT_EQ(shell("ls -A /tmp | grep -c '^[.]private[.]' || true"), "0\n") << "the copies are gone";
 }
 
 TEST(Erase, ReachesTheNodeOfItsScope)

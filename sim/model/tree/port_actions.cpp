@@ -1,5 +1,6 @@
 // The actions of a physical port: its beacon, speed, PHY, channels and DCB settings.
 #include "core/encoding.h"
+#include "core/files.h"
 #include "model/product_data.h"
 #include "model/tree/actions.h"
 #include "model/tree/controllers.h"
@@ -133,12 +134,22 @@ Outcome deleteApplicationTlv(const Group& tlvs, const Arguments& arguments)
     return removeInstance(tlvs, "ApplicationTLV", std::to_string(number));
 }
 
+// The library reads the file when it is asked to, and the profile keeps how much it read.
+Outcome configureProvisionInfo(const Group& profile, const Arguments& arguments)
+{
+    const auto file = readFile(arguments[0]);
+    if (!file)
+        return refuse(QUNA_CODE_CANNOT_OPEN_FILE, "Cannot open the provisioning file");
+    profile.set("ProvisionInfoLength", std::to_string(file->size()));
+    return {};
+}
+
 constexpr Action kActions[] = {
     {"Beacon", "Duration Period State", beacon},
     {"DumpTransceiverData", "Page", dumpTransceiver},
     {"SetPortSpeed", "Speed? Mode CableLength", setPortSpeed},
     {"ErasePortAndDiscoveryConfiguration", "", noEffect},
-    {"ConfigureProvisionInfo", "FileName", noEffect},
+    {"ConfigureProvisionInfo", "FileName", configureProvisionInfo},
     {"SelfTest", "", selfTest},
     {"RunTDR", "", runCableTest},
     {"ConfigureQoS", "MinBandwidth MaxBandwidth", configureQos},

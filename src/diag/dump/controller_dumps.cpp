@@ -40,7 +40,8 @@ std::string fileNameOf(const std::string& path)
 RM_STATUS moveFatData(QunaTag controller, const std::string& base)
 {
     const std::string path = base + kFatFile;
-    const RM_STATUS status = MAL_GetFatData(controller, path);
+    const RM_STATUS status =
+        writeThroughPrivateName(path, [&](const PrivateName& file) { return MAL_GetFatData(controller, file); });
     return status == RM_STATUS_OK ? MAL_ClearFatData(controller) : status;
 }
 

@@ -11,6 +11,7 @@
 #include <rized/converged.h>
 #include <rized/diagnostics.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,8 @@ public:
     RM_STATUS GetTxThrottle(uint32_t& throttle) const;
     RM_STATUS SetTxThrottle(uint32_t throttle) const;
     RM_STATUS SetVNTagConfigInfo(const rmvntagconfigInfo& config, uint32_t pciFunction) const;
+    /// The same with a private copy of the file that the record names, read and checked already.
+    RM_STATUS SetVNTagConfigInfo(const rmvntagconfigInfo& config, uint32_t pciFunction, const PrivateName& copy) const;
     RM_STATUS SetPhyPortSpeed(std::string_view speed, RM_PHY_SPEED_MODE mode, int cableLength) const;
     RM_STATUS EraseConfig() const;
 
@@ -103,6 +106,8 @@ private:
     void readSpeedSettings();
     void logFailedRead(std::string_view reader, RM_STATUS status) const;
     RM_STATUS logIfFailed(std::string_view message, RM_STATUS status) const;
+    RM_STATUS provision(const rmvntagconfigInfo& config,
+                        const std::function<RM_STATUS(std::string_view path)>& apply) const;
 
     QunaTag tag_;
     const HBAFeatureLogFile& log_;

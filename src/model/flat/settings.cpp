@@ -1,5 +1,7 @@
 // The exported tests and settings of converged ports and adapters.
 
+#include "model/flat/settings.h"
+
 #include "model/flat/forwarding.h"
 
 #include <rized/model.h>
@@ -44,6 +46,19 @@ const CnaPort* istrelmoorPort(const CTvnCNAMgmt& manager, HBA_NAME name)
 {
     const CnaPort* port = manager.GetCnaPort(name);
     return port != nullptr && isIstrelmoorGeneration(*port) ? port : nullptr;
+}
+
+/// `body(port, function number)` for a NIC function on a port of the first generation.
+template <typename Body>
+RM_STATUS onVNTagFunction(HBA_NAME name, Body&& body)
+{
+    return withManager(kUnsupported, [&](const CTvnCNAMgmt& manager) {
+        const CnaPort* port = istrelmoorPort(manager, name);
+        const CnaFunction* function = manager.GetCnaFunction(name);
+        if (port == nullptr || function->GetCNAType() != RM_PROTOCOL_NIC)
+            return kUnsupported;
+        return body(*port, function->properties()->FunctionNumber);
+    });
 }
 
 } // namespace
@@ -113,13 +128,14 @@ RM_STATUS TvnCNASetVNTagConfigInfo(HBA_NAME name, const rmvntagconfigInfo* confi
 {
     if (config == nullptr)
         return RM_STATUS_ERROR_ARG;
-    return withManager(kUnsupported, [&](const CTvnCNAMgmt& manager) {
-        const CnaPort* port = istrelmoorPort(manager, name);
-        const CnaFunction* function = manager.GetCnaFunction(name);
-        if (port == nullptr || function->GetCNAType() != RM_PROTOCOL_NIC)
-            return kUnsupported;
-        return port->SetVNTagConfigInfo(*config, function->properties()->FunctionNumber);
-    });
+    return onVNTagFunction(
+        name, [&](const CnaPort& port, uint32_t function) { return port.SetVNTagConfigInfo(*config, function); });
+}
+
+RM_STATUS rized::setVNTagConfigInfoFromCopy(HBA_NAME name, const rmvntagconfigInfo& config, const PrivateName& copy)
+{
+    return onVNTagFunction(
+        name, [&](const CnaPort& port, uint32_t function) { return port.SetVNTagConfigInfo(config, function, copy); });
 }
 
 RM_STATUS TvnCNASetPhyPortSpeed(HBA_NAME name, const char* speed, RM_PHY_SPEED_MODE mode, int cableLength)
