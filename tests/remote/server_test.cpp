@@ -229,7 +229,7 @@ size_t largestSendBuffer()
     return largest;
 }
 
-// Holds its own connection, all thirty of them at once.
+// Thirty peers at once, each of them answered.
 bool thirtyAreServed()
 {
     std::vector<Link> peers;
@@ -256,12 +256,14 @@ struct Recorder {
         const RM_STATUS status = delivery.tag == kFloodTag ? delivery.respond(large) : echo(delivery);
         const std::lock_guard lock{mutex};
         statuses.push_back(status);
+        floodRequests += delivery.tag == kFloodTag ? 1 : 0;
         return static_cast<int32_t>(status);
     }
 
     const Bytes large = Bytes(unsendableSize(), 0x55);
     std::mutex mutex;
     std::vector<RM_STATUS> statuses;
+    int floodRequests = 0;
 };
 
 // A peer that sends a fixed number of requests, and never reads.
@@ -323,6 +325,8 @@ TEST_F(StalledPeers, KeepNoOtherConnectionWaiting)
         EXPECT_EQ(bytes, sent);
     }
     EXPECT_EQ(OOB_TvnOBTcpSockUninit(), 0U);
+    const std::lock_guard lock{recorder.mutex};
+    EXPECT_EQ(recorder.floodRequests, 3) << "the first answer of each is still unwritten";
 }
 
 TEST_F(StalledPeers, GiveBackWhatTheyHeldWhenTheyClose)
