@@ -120,8 +120,8 @@ RIZED_API RM_STATUS OOB_UnregisterForCTEventsFunc(uint32_t unused);
  *
  * @return RM_STATUS_OK once queued; RM_STATUS_ERROR_ARG for a null response that is not empty;
  *         RM_STATUS_OOB_CONNECTION_LOST or RM_STATUS_OOB_BAD_HANDLE when the peer has gone; RM_STATUS_OOB_NO_FREE_ITEM
- *         while an earlier answer on the connection is still being written; RM_STATUS_OOB_NOT_STARTED;
- *         RM_STATUS_OOB_FAILED without memory. Never RM_OOB_DELIVER_AGAIN, so a callback may return it.
+ *         when the connection holds as many answers as it can; RM_STATUS_OOB_NOT_STARTED; RM_STATUS_OOB_FAILED
+ *         without memory. Never RM_OOB_DELIVER_AGAIN, so a callback may return it.
  */
 RIZED_API RM_STATUS OOB_SendMgmtResponseCommandFunc(uint32_t unused, const void* response, uint32_t length,
                                                     uint32_t tag, uint32_t connection);

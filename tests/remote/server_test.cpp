@@ -136,6 +136,26 @@ TEST(Server, AnswersAFloodOfRequestsInOrder)
     EXPECT_TRUE(peer.read(flood.size()) == flood);
 }
 
+// The first answer is still being written when the second comes.
+TEST(Server, WritesEveryAnswerOfTheDaemonInTurn)
+{
+    const Bytes large(1 << 20, 0x66);
+    std::vector<RM_STATUS> results;
+    const Serving server{[&](const Delivery& delivery) {
+        results.push_back(delivery.respond(large));
+        results.push_back(delivery.respond(delivery.request));
+        return 0;
+    }};
+    const Link peer = connect();
+    peer.send(packetBytes(1, hex("01")) + packetBytes(2, hex("02")));
+    for (const uint8_t tag : {1, 2}) {
+        EXPECT_TRUE(peer.readPacket().value().payload == large);
+        EXPECT_EQ(peer.read(29), packetBytes(tag, {&tag, 1}));
+    }
+    OOB_UnregisterForCTEventsFunc(0); // waits for the callback
+    EXPECT_THAT(results, testing::ElementsAre(0, 0, 0, 0));
+}
+
 TEST(Server, TakesThirtyConnectionsAndFreesTheSlotOfALostOne)
 {
     const Serving server;

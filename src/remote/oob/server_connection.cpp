@@ -33,9 +33,9 @@ RM_STATUS ServerConnection::queueAnswer(Bytes frame)
 {
     if (!isConnected())
         return RM_STATUS_OOB_CONNECTION_LOST;
-    if (hasAnswer())
+    if (!hasFreeItem())
         return RM_STATUS_OOB_NO_FREE_ITEM;
-    answer_ = std::move(frame);
+    answers_.push_back(std::move(frame));
     return RM_STATUS_OOB_QUEUED;
 }
 
@@ -43,8 +43,8 @@ bool ServerConnection::startAnswer()
 {
     if (!canStartAnswer())
         return false;
-    writeFrame(std::move(*answer_));
-    answer_.reset();
+    writeFrame(std::move(answers_.front()));
+    answers_.pop_front();
     continueWrite();
     return true;
 }
@@ -88,14 +88,14 @@ void ServerConnection::onEnd(RM_STATUS /*status*/)
 {
     request_.reset();
     complete_ = false;
-    answer_.reset();
+    answers_.clear();
     readWatch_.set({});
     writeWatch_.set({});
 }
 
 size_t ServerConnection::itemsHeld() const
 {
-    return (request_ ? 1 : 0) + (delivering_ ? 1 : 0) + (answer_ ? 1 : 0);
+    return (request_ ? 1 : 0) + (delivering_ ? 1 : 0) + answers_.size();
 }
 
 } // namespace rized::oob

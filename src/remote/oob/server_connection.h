@@ -1,12 +1,14 @@
-// A connection that the server accepted, with the one request and the one answer that it may hold.
+// A connection that the server accepted, with the one request and the answers that it holds.
 //
-// Its next request is delivered only once the answer before it is written. So a peer that does not read its answers
+// Its next request is delivered only once the answers before it are written. So a peer that does not read its answers
 // holds its own connection and nothing else: its reads pause once the read buffer is full, and its answer is given up,
 // with the connection, when it makes no progress within the time-out.
 #pragma once
 
 #include "remote/oob/connection.h"
 #include "remote/oob/socket_watcher.h"
+
+#include <deque>
 
 namespace rized::oob {
 
@@ -38,8 +40,8 @@ public:
 
     // RM_STATUS_OOB_QUEUED, or why not. The frame belongs to the connection from then on.
     RM_STATUS queueAnswer(Bytes frame);
-    bool canStartAnswer() const { return answer_.has_value() && !isWriting(); }
-    // False when there was no answer to start.
+    bool canStartAnswer() const { return !answers_.empty() && !isWriting(); }
+    // Starts the oldest answer. False when there was none to start.
     bool startAnswer();
 
     // Ends the connection when its answer has not moved on within the time-out. True when it did.
@@ -48,7 +50,7 @@ public:
     void updateWatches() override;
 
 private:
-    bool hasAnswer() const { return answer_.has_value() || isWriting(); }
+    bool hasAnswer() const { return !answers_.empty() || isWriting(); }
 
     // A frame that is cut short leaves the peer's stream out of step, and nobody waits for the status.
     bool endsOn(RM_STATUS status) const override { return status != RM_STATUS_OK; }
@@ -64,8 +66,8 @@ private:
     std::optional<Request> request_; // arriving, or complete
     bool complete_ = false;
     bool delivering_ = false;
-    std::optional<Bytes> answer_; // queued, and not yet started
-    bool short_ = false;          // a request waits in the read buffer for memory
+    std::deque<Bytes> answers_; // queued, and not yet started: one for each request, unless the daemon sends more
+    bool short_ = false;        // a request waits in the read buffer for memory
     bool watchesSet_ = true;
 };
 
