@@ -77,7 +77,7 @@ protected:
     // When the frame being written began, or last moved on.
     clock::Instant lastProgress() const { return lastProgress_; }
 
-    // Starts to write a frame that no caller waits for, while no other frame is being written.
+    // Makes `frame` the one being written, while no other is. No caller waits for it unless startWrite() names one.
     void writeFrame(Bytes frame);
 
     // Whether a failed read or write ends the connection.
