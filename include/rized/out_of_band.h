@@ -89,8 +89,9 @@ RIZED_API RM_STATUS OOB_SendMgmtCommand(uint32_t connection, void* context, cons
 /* ---- Server ---- */
 
 /**
- * Gets each complete request, one at a time, on a thread of the library. The bytes come from anyone who can reach the
- * port: check `length` before reading them. They may be changed, and are valid until the callback returns.
+ * Gets each complete request, one at a time, on a thread of the library; a connection's next one once the answer to
+ * the one before is written. The bytes come from anyone who can reach the port: check `length` before reading them.
+ * They may be changed, and are valid until the callback returns.
  *
  * @return RM_OOB_DELIVER_AGAIN to be called again after a short pause, three times in all; anything else when done.
  */
@@ -113,13 +114,14 @@ RIZED_API RM_STATUS OOB_RegisterForCTEventsFunc(uint32_t port, uint16_t unused, 
 RIZED_API RM_STATUS OOB_UnregisterForCTEventsFunc(uint32_t unused);
 
 /**
- * Answers the request that came with `tag` and `connection`, from the callback or from any other thread.
- * Waits until the bytes are written, at most 61 seconds.
+ * Answers the request that came with `tag` and `connection`, from the callback or from any other thread. Copies the
+ * bytes, queues them on that connection and returns at once. The connection's next request is delivered once they are
+ * written; a connection whose answer makes no progress for 60 seconds is closed.
  *
- * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for a null response that is not empty; RM_STATUS_OOB_CONNECTION_LOST,
- *         RM_STATUS_OOB_REFUSED, RM_STATUS_OOB_CONNECTION_RESET or RM_STATUS_OOB_BAD_HANDLE when the peer has gone;
- * RM_STATUS_OOB_NO_FREE_ITEM; RM_STATUS_OOB_TIMED_OUT; RM_STATUS_OOB_NOT_STARTED; RM_STATUS_OOB_FAILED. Never
- * RM_OOB_DELIVER_AGAIN, so a callback may return it.
+ * @return RM_STATUS_OK once queued; RM_STATUS_ERROR_ARG for a null response that is not empty;
+ *         RM_STATUS_OOB_CONNECTION_LOST or RM_STATUS_OOB_BAD_HANDLE when the peer has gone; RM_STATUS_OOB_NO_FREE_ITEM
+ *         when the connection holds as many answers as it can; RM_STATUS_OOB_NOT_STARTED; RM_STATUS_OOB_FAILED
+ *         without memory. Never RM_OOB_DELIVER_AGAIN, so a callback may return it.
  */
 RIZED_API RM_STATUS OOB_SendMgmtResponseCommandFunc(uint32_t unused, const void* response, uint32_t length,
                                                     uint32_t tag, uint32_t connection);

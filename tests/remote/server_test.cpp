@@ -5,8 +5,11 @@
 
 #include <rized/out_of_band.h>
 
+#include <arpa/inet.h>
+#include <fstream>
 #include <future>
 #include <gmock/gmock.h>
+#include <sys/ioctl.h>
 
 namespace rized::test {
 namespace {
@@ -133,6 +136,26 @@ TEST(Server, AnswersAFloodOfRequestsInOrder)
     EXPECT_TRUE(peer.read(flood.size()) == flood);
 }
 
+// The first answer is still being written when the second comes.
+TEST(Server, WritesEveryAnswerOfTheDaemonInTurn)
+{
+    const Bytes large(1 << 20, 0x66);
+    std::vector<RM_STATUS> results;
+    const Serving server{[&](const Delivery& delivery) {
+        results.push_back(delivery.respond(large));
+        results.push_back(delivery.respond(delivery.request));
+        return 0;
+    }};
+    const Link peer = connect();
+    peer.send(packetBytes(1, hex("01")) + packetBytes(2, hex("02")));
+    for (const uint8_t tag : {1, 2}) {
+        EXPECT_TRUE(peer.readPacket().value().payload == large);
+        EXPECT_EQ(peer.read(29), packetBytes(tag, {&tag, 1}));
+    }
+    OOB_UnregisterForCTEventsFunc(0); // waits for the callback
+    EXPECT_THAT(results, testing::ElementsAre(0, 0, 0, 0));
+}
+
 TEST(Server, TakesThirtyConnectionsAndFreesTheSlotOfALostOne)
 {
     const Serving server;
@@ -195,7 +218,175 @@ TEST(Server, CompletesALargeResponseAndStopsWhileOneIsStuck)
     EXPECT_TRUE(peer.readPacket().value().payload == large);
     peer.read(28);
     OOB_UnregisterForCTEventsFunc(0);
-    EXPECT_THAT(results, testing::ElementsAre(0, 1001));
+    EXPECT_THAT(results, testing::ElementsAre(0, 0));
+}
+
+// A peer with a small receive buffer, which a few answers that it does not read fill.
+Link slowPeer()
+{
+    Descriptor socket{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+    const int size = 4096;
+    ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    const sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(kPort), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    EXPECT_EQ(::connect(socket.get(), reinterpret_cast<const sockaddr*>(&server), sizeof server), 0);
+    return Link{std::move(socket)};
+}
+
+size_t unread(const Link& peer)
+{
+    int count = 0;
+    ::ioctl(peer.descriptor(), FIONREAD, &count);
+    return static_cast<size_t>(count);
+}
+
+// The most that the system lets a socket buffer for sending.
+size_t largestSendBuffer()
+{
+    size_t least = 0;
+    size_t initial = 0;
+    size_t largest = 0;
+    std::ifstream{"/proc/sys/net/ipv4/tcp_wmem"} >> least >> initial >> largest;
+    return largest;
+}
+
+// Thirty peers at once, each of them answered.
+bool thirtyAreServed()
+{
+    std::vector<Link> peers;
+    for (int i = 0; i < 30; ++i) {
+        if (!isServed(peers.emplace_back(connect())))
+            return false;
+    }
+    return true;
+}
+
+constexpr uint32_t kFloodTag = 0x999;
+
+// The size of an answer that no socket can take whole while its peer does not read.
+size_t unsendableSize()
+{
+    return largestSendBuffer() + (1 << 20);
+}
+
+// Echoes, but answers each request of a flood with more than a socket can take, and keeps what each answer's call
+// returned.
+struct Recorder {
+    int32_t operator()(const Delivery& delivery)
+    {
+        const RM_STATUS status = delivery.tag == kFloodTag ? delivery.respond(large) : echo(delivery);
+        const std::lock_guard lock{mutex};
+        statuses.push_back(status);
+        floodRequests += delivery.tag == kFloodTag ? 1 : 0;
+        return static_cast<int32_t>(status);
+    }
+
+    const Bytes large = Bytes(unsendableSize(), 0x55);
+    std::mutex mutex;
+    std::vector<RM_STATUS> statuses;
+    int floodRequests = 0;
+};
+
+// A peer that sends a fixed number of requests, and never reads.
+class Flood {
+public:
+    Flood() : peer_{slowPeer()}, sender_{[this] { peer_.send(requests()); }} {}
+    Flood(const Flood&) = delete;
+    Flood& operator=(const Flood&) = delete;
+    // Frees the sender, and resets the connection, as its answers are still unread.
+    ~Flood()
+    {
+        ::shutdown(peer_.descriptor(), SHUT_RDWR);
+        sender_.join();
+    }
+
+    const Link& peer() const { return peer_; }
+
+private:
+    static Bytes requests()
+    {
+        Bytes flood;
+        for (int i = 0; i < 100; ++i)
+            flood = flood + packetBytes(kFloodTag, hex("00000999"));
+        return flood;
+    }
+
+    Link peer_;
+    std::thread sender_;
+};
+
+// Three peers whose first answers fill their own buffers and the server's.
+class StalledPeers : public testing::Test {
+protected:
+    StalledPeers()
+    {
+        for (auto& flood : floods)
+            flood.emplace();
+        for (auto& flood : floods)
+            EXPECT_TRUE(eventually([&] { return unread(flood->peer()) > 0; }));
+    }
+
+    Recorder recorder;
+    const Serving server{std::ref(recorder)};
+    std::array<std::optional<Flood>, 3> floods;
+};
+
+// With its 30 s, a command of the library's own client gives up long before a stalled answer would.
+TEST_F(StalledPeers, KeepNoOtherConnectionWaiting)
+{
+    ASSERT_EQ(OOB_TvnOBTcpSockInit(), 0U);
+    uint32_t connection = 0;
+    ASSERT_EQ(OOB_TvnOBTcpSockOpenRemoteHost(&connection, ipAddress("127.0.0.1"), 0, 0), 0U);
+    for (uint8_t command = 1; command <= 3; ++command) {
+        std::array<uint8_t, 256> bytes{};
+        bytes.fill(command);
+        const auto sent = bytes;
+        uint32_t length = bytes.size();
+        EXPECT_EQ(OOB_SendMgmtCommand(connection, nullptr, bytes.data(), length, bytes.data(), &length, 30), 0U);
+        EXPECT_EQ(bytes, sent);
+    }
+    EXPECT_EQ(OOB_TvnOBTcpSockUninit(), 0U);
+    const std::lock_guard lock{recorder.mutex};
+    EXPECT_EQ(recorder.floodRequests, 3) << "the first answer of each is still unwritten";
+}
+
+TEST_F(StalledPeers, GiveBackWhatTheyHeldWhenTheyClose)
+{
+    for (auto& flood : floods)
+        flood.reset();
+    EXPECT_TRUE(eventually(thirtyAreServed));
+    const std::lock_guard lock{recorder.mutex};
+    EXPECT_THAT(recorder.statuses, testing::Each(0U));
+}
+
+// The answer goes on as long as the peer reads, as each step takes more than the buffers hold.
+TEST(Server, ClosesAConnectionWhoseAnswerMakesNoProgressForAMinute)
+{
+    const size_t step = unsendableSize();
+    const Bytes large(3 * step, 0x44);
+    std::promise<uint32_t> answered;
+    const Serving server{[&](const Delivery& delivery) {
+        if (delivery.tag != 1)
+            return echo(delivery);
+        const RM_STATUS status = delivery.respond(large);
+        answered.set_value(delivery.connection);
+        return static_cast<int32_t>(status);
+    }};
+    const Link peer = slowPeer();
+    peer.sendPacket(1, {});
+    const uint32_t connection = answered.get_future().get();
+    peer.read(28);
+    for (int i = 0; i < 2; ++i) {
+        advanceClock(40s);
+        EXPECT_EQ(peer.read(step).size(), step);
+    }
+
+    RM_IP_INFO address{};
+    EXPECT_TRUE(eventually([&] {
+        advanceClock(61s);
+        return OOB_GetConnIpAddress(connection, &address) == 1020;
+    }));
+    EXPECT_LT(peer.read(step).size(), step);
+    EXPECT_TRUE(thirtyAreServed());
 }
 
 // Three commands in a row span two whole passes of any thread that sleeps instead of being woken.

@@ -40,15 +40,22 @@ bool Connection::startWrite()
     }
 
     try {
-        frame_ = encodeFrame(item.tag, item.payload);
+        writeFrame(encodeFrame(item.tag, item.payload));
     } catch (const std::bad_alloc&) {
         item.finish(RM_STATUS_OOB_NO_MEMORY);
         return true;
     }
     writing_ = &item;
-    written_ = 0;
     continueWrite();
     return true;
+}
+
+void Connection::writeFrame(Bytes frame)
+{
+    frame_ = std::move(frame);
+    writing_ = nullptr;
+    written_ = 0;
+    lastProgress_ = clock::now();
 }
 
 void Connection::continueWrite()
@@ -57,7 +64,9 @@ void Connection::continueWrite()
         return;
     const Transferred sent = sendSome(socket_, ByteView{frame_}.subspan(written_));
     written_ += sent.count;
-    if (isLoss(sent.status))
+    if (sent.count > 0)
+        lastProgress_ = clock::now();
+    if (endsOn(sent.status))
         end(sent.status);
     else if (sent.status != RM_STATUS_OK || written_ == frame_.size())
         finishWrite(sent.status);
@@ -82,7 +91,7 @@ void Connection::read()
     if (!isConnected() || parser_.isFull())
         return;
     const Transferred received = receiveSome(socket_, parser_.room());
-    if (isLoss(received.status)) {
+    if (endsOn(received.status)) {
         end(received.status);
         return;
     }

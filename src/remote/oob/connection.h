@@ -74,6 +74,14 @@ protected:
     const Descriptor& socket() const { return socket_; }
     FrameParser& parser() { return parser_; }
     bool isWriting() const { return !frame_.empty(); }
+    // When the frame being written began, or last moved on.
+    clock::Instant lastProgress() const { return lastProgress_; }
+
+    // Makes `frame` the one being written, while no other is. No caller waits for it unless startWrite() names one.
+    void writeFrame(Bytes frame);
+
+    // Whether a failed read or write ends the connection.
+    virtual bool endsOn(RM_STATUS status) const { return isLoss(status); }
     bool hasFreeItem() const { return sendQueue_.size() + (isWriting() ? 1 : 0) + itemsHeld() < kItemsPerConnection; }
 
     // Offers the buffered frames to the two calls below.
@@ -99,6 +107,7 @@ private:
     Item* writing_ = nullptr; // null also when the item of `frame_` was withdrawn
     Bytes frame_;
     size_t written_ = 0;
+    clock::Instant lastProgress_;
 };
 
 } // namespace rized::oob

@@ -12,7 +12,6 @@ namespace {
 
 constexpr size_t kMaxConnections = 30;
 constexpr uint32_t kLastReservedPort = 1023;
-constexpr uint32_t kResponseTimeoutSeconds = 60;
 constexpr auto kListenInterval = 20ms;
 constexpr auto kRedeliveryPause = 20ms;
 constexpr int kMaxDeliveries = 3;
@@ -43,11 +42,23 @@ public:
             release();
     }
 
+    // Queues the answer on its own connection and returns, so that the daemon never waits for a peer to read.
     RM_STATUS respond(uint32_t handle, uint32_t tag, ByteView response)
     {
-        Item item{response, kResponseTimeoutSeconds};
-        item.tag = tag;
-        return table_.transfer(handle, item, sender_);
+        if (!table_.isOpen())
+            return RM_STATUS_OOB_NOT_STARTED;
+        Bytes frame;
+        try {
+            frame = encodeFrame(tag, response);
+        } catch (const std::bad_alloc&) {
+            return RM_STATUS_OOB_NO_MEMORY;
+        }
+        const RM_STATUS status = table_.withHandle(
+            handle, [&](Table::Entry& connection) { return connection->queueAnswer(std::move(frame)); });
+        if (status != RM_STATUS_OOB_QUEUED)
+            return status;
+        sender_.wake();
+        return RM_STATUS_OK;
     }
 
     RM_STATUS peerOf(uint32_t handle, RM_IP_INFO& peer)
@@ -112,7 +123,6 @@ private:
         listener.watcher.close();
     }
 
-    // The connections end first, which frees a callback that is waiting for its response to be written.
     void release()
     {
         table_.close();
@@ -146,7 +156,7 @@ private:
         connection->resumeParsing();
         if (connection->hasRequest())
             deliverer_.wake();
-        if (connection->canStartWrite())
+        if (connection->canStartAnswer())
             sender_.wake();
         const bool heldBack = connection->isHeldBack();
         if (connection->isObsolete())
@@ -174,30 +184,32 @@ private:
         retrying_ = retrying;
     }
 
-    // Every item that a connection can start to write wakes it: when it is queued, and in settle().
+    // Every answer that a connection can start to write wakes it: when it is queued, and in settle().
     void sendPass()
     {
         sender_.rest(kIdleInterval);
         table_.forEach([&](Table::Entry& connection) {
-            if (connection->startWrite())
+            if (connection->startAnswer())
                 settleElsewhere(connection);
         });
     }
 
-    // Acts only on sockets that the watcher reports, so it needs no pass of its own between them.
+    // Acts on the sockets that the watcher reports. The time-out of an answer is counted in seconds, so the passes
+    // of an idle server are often enough to find one that has stalled.
     void selectPass()
     {
         const ReadySlots ready = writeWatcher_.wait(kIdleInterval);
         table_.forEach([&](Table::Entry& connection) {
-            if (!ready[slotOf(connection->handle())])
-                return;
-            connection->continueWrite();
-            settleElsewhere(connection);
+            const bool writable = ready[slotOf(connection->handle())];
+            if (writable)
+                connection->continueWrite();
+            if (connection->endIfStalled() || writable)
+                settleElsewhere(connection);
         });
     }
 
     // One request of each connection. The daemon runs without any lock, so that it can respond from its callback. Every
-    // complete request wakes it, in settle().
+    // request that can be delivered wakes it, in settle().
     void deliveryPass()
     {
         deliverer_.rest(kIdleInterval);

@@ -1,4 +1,4 @@
-// Collecting the requests of one accepted connection.
+// Collecting the request of one accepted connection, and writing its answer.
 #include "remote/oob/server_connection.h"
 
 #include "remote/oob/connection_table.h"
@@ -8,8 +8,8 @@
 namespace rized::oob {
 namespace {
 
-// One item is always left for a response, or a busy peer could never be answered.
-constexpr size_t kMaxRequests = kItemsPerConnection - 1;
+// The transport's time-out for a response. An answer that moves on within it may take as long as it needs.
+constexpr auto kAnswerTimeout = 60s;
 
 } // namespace
 
@@ -22,10 +22,39 @@ ServerConnection::ServerConnection(uint32_t handle, Descriptor accepted, const R
 
 ServerConnection::Request ServerConnection::beginDelivery()
 {
-    Request request = std::move(waiting_.front());
-    waiting_.pop_front();
+    Request request = std::move(*request_);
+    request_.reset();
+    complete_ = false;
     delivering_ = true;
     return request;
+}
+
+RM_STATUS ServerConnection::queueAnswer(Bytes frame)
+{
+    if (!isConnected())
+        return RM_STATUS_OOB_CONNECTION_LOST;
+    if (!hasFreeItem())
+        return RM_STATUS_OOB_NO_FREE_ITEM;
+    answers_.push_back(std::move(frame));
+    return RM_STATUS_OOB_QUEUED;
+}
+
+bool ServerConnection::startAnswer()
+{
+    if (!canStartAnswer())
+        return false;
+    writeFrame(std::move(answers_.front()));
+    answers_.pop_front();
+    continueWrite();
+    return true;
+}
+
+bool ServerConnection::endIfStalled()
+{
+    if (!isConnected() || !isWriting() || clock::now() - lastProgress() < kAnswerTimeout)
+        return false;
+    end(RM_STATUS_OOB_TIMED_OUT);
+    return true;
 }
 
 void ServerConnection::updateWatches()
@@ -40,26 +69,33 @@ bool ServerConnection::onHeader(FrameHeader header)
         parser().clear();
         return true;
     }
-    headerRefused_ = true;
-    if (itemsHeld() >= kMaxRequests || !hasFreeItem())
+    // One request at a time: the next one waits in the read buffer, and behind it in the socket's.
+    if (request_ || delivering_)
         return false;
 
     try {
-        arriving_.push_back({header.tag, header.length, Bytes(std::max(header.length, 1U))});
+        request_ = Request{header.tag, header.length, Bytes(std::max(header.length, 1U))};
     } catch (const std::bad_alloc&) {
+        short_ = true;
         return false;
     }
-    headerRefused_ = false;
-    parser().accept(header, arriving_.back().payload);
+    short_ = false;
+    parser().accept(header, request_->payload);
     return true;
 }
 
 void ServerConnection::onEnd(RM_STATUS /*status*/)
 {
-    arriving_.clear();
-    waiting_.clear();
+    request_.reset();
+    complete_ = false;
+    answers_.clear();
     readWatch_.set({});
     writeWatch_.set({});
+}
+
+size_t ServerConnection::itemsHeld() const
+{
+    return (request_ ? 1 : 0) + (delivering_ ? 1 : 0) + answers_.size();
 }
 
 } // namespace rized::oob
