@@ -110,6 +110,20 @@ TEST_P(HardLinkProtection, DecidesWhetherAFileThatNotEveryoneMayReadGoesOn)
     }
 }
 
+// An administrator may change the setting while the host runs, and the next fetch follows it.
+TEST(HardLinkProtection, IsReadForEachFile)
+{
+    const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "1"};
+    putFile(kInstalled + "Dump/.keep", "");
+    putStaleName(kInstalled + "Dump/stale.txt", 0600);
+
+    EXPECT_TRUE(isSent());
+    setting.set("0");
+    EXPECT_FALSE(isSent());
+    setting.set("1");
+    EXPECT_TRUE(isSent());
+}
+
 // The empty setting stands for one that says nothing, which protects nothing.
 const Host kHosts[] = {
     {"0", 0600, false}, {"0", 0640, false}, {"0", 0644, true}, {"", 0600, false}, {"1", 0600, true}, {"1", 0644, true},
