@@ -250,6 +250,10 @@ TEST(RegularFile, IsReadAppendedAndCreated)
     EXPECT_EQ(readRegularFile("new"), "three\n");
     EXPECT_EQ(shell("stat -c %a new"), "640\n");
 
+    // The open waits on no lease, but what it hands back blocks unless the caller asked otherwise.
+    for (const int flags : {O_RDONLY, O_RDONLY | O_NONBLOCK})
+        EXPECT_EQ(::fcntl(openRegularFile("log", flags).get(), F_GETFL) & O_NONBLOCK, flags & O_NONBLOCK) << flags;
+
     // A file that a reader holds open is cut only once it is known to be a regular file.
     ASSERT_TRUE(openRegularFile("log", O_WRONLY | O_TRUNC));
     EXPECT_EQ(readRegularFile("log"), "");

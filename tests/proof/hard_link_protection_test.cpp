@@ -110,6 +110,39 @@ TEST_P(HardLinkProtection, DecidesWhetherAFileThatNotEveryoneMayReadGoesOn)
     }
 }
 
+// An administrator may change the setting while the host runs, and the next fetch follows it.
+TEST(HardLinkProtection, IsReadForEachFile)
+{
+    const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "1"};
+    putFile(kInstalled + "Dump/.keep", "");
+    putStaleName(kInstalled + "Dump/stale.txt", 0600);
+
+    EXPECT_TRUE(isSent());
+    setting.set("0");
+    EXPECT_FALSE(isSent());
+    setting.set("1");
+    EXPECT_TRUE(isSent());
+}
+
+// Taking an entry away widens nothing, so one that was given while hard links were protected goes all the same.
+TEST(HardLinkProtection, LeavesNoEntryThatWasGivenBefore)
+{
+    const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "1"};
+    installAccounts();
+    putFile(kInstalled + "jre/bin/java", "");
+    putFile(kInstalled + "config/settings", "");
+    ASSERT_EQ(::chmod((kInstalled + "config/settings").c_str(), 0640), 0);
+    const auto hasEntries = [] {
+        return shell("getfacl -cpE " + kInstalled + "config/settings").find("group:qvmuser:") != std::string::npos;
+    };
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+    ASSERT_TRUE(hasEntries());
+
+    setting.set("0");
+    EXPECT_EQ(RemoveGroupPrivileges(), 0U);
+    EXPECT_FALSE(hasEntries());
+}
+
 // The empty setting stands for one that says nothing, which protects nothing.
 const Host kHosts[] = {
     {"0", 0600, false}, {"0", 0640, false}, {"0", 0644, true}, {"", 0600, false}, {"1", 0600, true}, {"1", 0644, true},

@@ -5,6 +5,8 @@
 #include "support/at_once.h"
 #include "support/files.h"
 #include "support/lease.h"
+#include "wwn/log_file.h"
+#include "wwn/state_file.h"
 
 #include <rized/dumps.h>
 #include <rized/security.h>
@@ -12,6 +14,7 @@
 #include <gmock/gmock.h>
 
 #include <arpa/inet.h>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace rized::test {
@@ -19,9 +22,9 @@ namespace {
 
 const std::string kInstalled = "/usr/sbin/qvmanager/";
 
-void putMembersFile(const std::string& path)
+void putMembersFile(const std::string& path, ByteView content = bytesOf(std::string_view{"member's\n"}))
 {
-    putFile(path, "member's\n");
+    putFile(path, content);
     ASSERT_EQ(::chown(path.c_str(), kMemberId, kMemberId), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
 }
@@ -40,6 +43,24 @@ TEST(LeasedFile, HoldsUpNoTransferOfADump)
     length = sizeof data;
     ASSERT_EQ(promptly([&] { return CRM_GetDumpFile("a.txt", 0, data, &length, &size); }), 0U);
     EXPECT_EQ(std::string(data, ntohl(length)), "0123");
+}
+
+// A name change reads the changes that wait for a reboot while it holds the repository's lock.
+TEST(LeasedFile, IsReadAsNoNameStateAtOnce)
+{
+    constexpr uint32_t kStoredBoard = 7;
+    Bytes record(96);
+    std::memcpy(record.data(), &kStoredBoard, sizeof kStoredBoard);
+    putMembersFile(kInstalled + "RMRepository/wwnmgmt.dat", record);
+    const auto storedBoard = [] {
+        LogFile log;
+        return ReadExecute(1, log).at(0).board;
+    };
+    ASSERT_EQ(storedBoard(), kStoredBoard);
+
+    const HeldLease lease{kInstalled + "RMRepository/wwnmgmt.dat", kMemberId};
+    EXPECT_EQ(promptly(storedBoard), kUnsetBoard);
+    EXPECT_TRUE(lease.held()) << fileText("/proc/locks");
 }
 
 // Each of the four groups would otherwise wait for the lease in turn.

@@ -101,26 +101,34 @@ bool hasManagementGroup()
     return false;
 }
 
+// Whether the groups are given entries, or have theirs taken away.
+enum class Change { Grant, Revoke };
+
 // The regular files in a directory that the groups may write, each with only the one name, opened so that setfacl
 // reaches them through the descriptor. A member could have put a link there to any file of the host, which setfacl by
 // name would follow and open to the groups (or strip of its entries), or could swap a file for one between a check and
 // setfacl's use of the name. Where hard links are unprotected, a name there may have outlived the first name of any
-// file, so only a file that anyone may read gets the groups' entries. A file that a member holds a lease on is left
-// as one that cannot be opened, rather than waited for. Hidden names are left, as a shell's "*" leaves them.
-std::vector<Descriptor> openChildren(const std::string& directory)
+// file, so only a file that anyone may read gets the groups' entries. Taking entries away widens nothing, and an entry
+// given while hard links were protected must not outlast a change of the setting, so they are taken from every such
+// file. A file that a member holds a lease on is left as one that cannot be opened, rather than waited for. Hidden
+// names are left, as a shell's "*" leaves them.
+std::vector<Descriptor> openChildren(const std::string& directory, Change change)
 {
     std::vector<Descriptor> files;
     for (const std::string& name : listDirectory(directory).value_or(Arguments{})) {
         if (name.starts_with('.'))
             continue;
-        if (Descriptor file = openToPassOn(std::string{directory}.append("/").append(name), LastName::AsItStands))
+        const std::string path = std::string{directory}.append("/").append(name);
+        Descriptor file =
+            change == Change::Grant ? openToPassOn(path, LastName::AsItStands) : openRegularFileAtName(path, O_RDONLY);
+        if (file)
             files.push_back(std::move(file));
     }
     return files;
 }
 
 // A file or a group may well be missing on this host, so the outcome does not count.
-void runSetfacl(const Arguments& options, const std::string& path, Reach reach = Reach::Itself)
+void runSetfacl(Change change, const Arguments& options, const std::string& path, Reach reach = Reach::Itself)
 {
     Arguments command{"setfacl"};
     if (reach == Reach::Tree)
@@ -128,7 +136,7 @@ void runSetfacl(const Arguments& options, const std::string& path, Reach reach =
     command.insert(command.end(), options.begin(), options.end());
     std::vector<Descriptor> children;
     if (reach == Reach::Children) {
-        children = openChildren(path);
+        children = openChildren(path, change);
         for (const Descriptor& file : children)
             command.push_back(formatText("/proc/%d/fd/%d", ::getpid(), file.get()));
     } else {
@@ -158,7 +166,7 @@ void grant(const InstalledFile& file)
     }
 
     for (const Group& group : kGroups)
-        runSetfacl(grantOptions(group.name, file.rightsOf(group)), path, file.reach);
+        runSetfacl(Change::Grant, grantOptions(group.name, file.rightsOf(group)), path, file.reach);
 }
 
 } // namespace
@@ -178,7 +186,7 @@ RM_STATUS AddGroupPrivileges()
         }
         for (const Group& group : kGroups) {
             for (const char* path : kConfigurationFiles)
-                runSetfacl(grantOptions(group.name, configurationRights(group)), path);
+                runSetfacl(Change::Grant, grantOptions(group.name, configurationRights(group)), path);
         }
         return RM_STATUS_OK;
     });
@@ -190,9 +198,9 @@ RM_STATUS RemoveGroupPrivileges()
         if (!hasManagementGroup())
             return RM_STATUS_ERROR_NO_USER_GROUP;
         for (const InstalledFile& file : kRevoked)
-            runSetfacl({"-b"}, installedPath(file.name), file.reach);
+            runSetfacl(Change::Revoke, {"-b"}, installedPath(file.name), file.reach);
         for (const char* path : kConfigurationFiles)
-            runSetfacl({"-b"}, path);
+            runSetfacl(Change::Revoke, {"-b"}, path);
         return RM_STATUS_OK;
     });
 }
