@@ -6,6 +6,7 @@
 #include "support/clock.h"
 #include "support/files.h"
 #include "support/host.h"
+#include "support/lease.h"
 #include "support/lists.h"
 #include "support/local_accounts.h"
 #include "support/outsider.h"
@@ -155,7 +156,11 @@ const Planted kPlanted[] = {
     {"ASemaphoreThatAnyoneMayTake", [] { plantSemaphore("/TvnHbaSem_000", 1, 0666); }},
     {"AFifo", [] { EXPECT_EQ(asOutsider("mkfifo /dev/shm/sem.TvnHbaSem_000"), 0); }},
     // An open for writing would wait for the account to give it up, for the lease-break time.
-    {"AFileUnderALease", [] { static const LeasedFile lease{"/dev/shm/sem.TvnHbaSem_000"}; }},
+    {"AFileUnderALease",
+     [] {
+         ASSERT_EQ(asOutsider(": > /dev/shm/sem.TvnHbaSem_000"), 0);
+         static const HeldLease lease{"/dev/shm/sem.TvnHbaSem_000", kOutsiderId};
+     }},
     {"AnEmptyFileOfRoots", [] { shell(": > /dev/shm/sem.TvnHbaSem_000"); }},
     // As an older release left the ram disk's.
     {"ASemaphoreOfRootsThatAnyoneMayWrite",

@@ -11,6 +11,7 @@
 #include "support/host.h"
 #include "support/kernel_setting.h"
 #include "support/lists.h"
+#include "support/local_accounts.h"
 #include "wwn/log_file.h"
 #include "wwn/state_file.h"
 
@@ -146,16 +147,6 @@ TEST(ReplacedFileInEtc, KeepsTheGroupTheModeAndTheEntriesOfRootsOwnFile)
     ASSERT_EQ(LRM_SetDumpRetentionCount({}, 25), 0U);
     EXPECT_EQ(fileText("/etc/tavrinRMPref"), "DumpFileRetentionCount:25\n");
     EXPECT_EQ(rightsOf("/etc/tavrinRMPref"), rights);
-}
-
-// Whether the shell command succeeds in a process of the user, which has the user's groups and no privilege.
-bool userCan(const std::string& user, const std::string& command)
-{
-    const auto result =
-        runProgram({"setpriv", "--reuid=" + user, "--regid=users", "--init-groups", "--", "/bin/sh", "-c", command},
-                   Output::Discard, Output::Discard);
-    EXPECT_TRUE(result) << "setpriv";
-    return result && result->exitStatus == 0;
 }
 
 // A member moves a dump that anyone may read, and then a file of the shared configuration with the groups' entries,

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "secure_host.h"
 #include "support/files.h"
+#include "support/local_accounts.h"
 
 #include <rized/security.h>
 
@@ -53,16 +54,6 @@ std::string rightsOn(const std::string& path)
 void addMember(const std::string& user, const std::string& group)
 {
     shell("useradd --no-create-home --no-user-group --gid users --groups " + group + " --shell /bin/false " + user);
-}
-
-// Whether the shell command succeeds in a process of the user, which has the user's groups and no privilege.
-bool userCan(const std::string& user, const std::string& command)
-{
-    const auto result =
-        runProgram({"setpriv", "--reuid=" + user, "--regid=users", "--init-groups", "--", "/bin/sh", "-c", command},
-                   Output::Discard, Output::Discard);
-    EXPECT_TRUE(result) << "setpriv";
-    return result && result->exitStatus == 0;
 }
 
 TEST(Login, NeedsTheRightPasswordOfALiveAccount)

@@ -2,6 +2,7 @@
 #include "support/local_accounts.h"
 
 #include "base/descriptor.h"
+#include "base/process.h"
 #include "support/files.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,15 @@ void addLocalAccounts()
     appendLine("/etc/group", std::string{"qvmuser:x:3102:"} + kMember);
     appendLine("/etc/group", "qvmlocaladmin:x:3103:");
     appendLine("/etc/group", "qvmadmin:x:3104:");
+}
+
+bool userCan(const std::string& user, const std::string& command)
+{
+    const auto result =
+        runProgram({"setpriv", "--reuid=" + user, "--regid=users", "--init-groups", "--", "/bin/sh", "-c", command},
+                   Output::Discard, Output::Discard);
+    EXPECT_TRUE(result) << "setpriv";
+    return result && result->exitStatus == 0;
 }
 
 HeldLock::HeldLock(const std::string& user, const std::string& path, Kind kind)

@@ -13,6 +13,9 @@ inline constexpr const char* kMember = "mira";
 // The four management groups and the two accounts.
 void addLocalAccounts();
 
+// Whether the shell command succeeds in a process of the user, which has the user's groups and no privilege.
+bool userCan(const std::string& user, const std::string& command);
+
 // A process of the user's, with the user's groups and no privilege, that holds the lock of flock(1) on the path, a
 // file or a directory, until it goes out of scope. Whether it got the lock is known when the constructor returns: one
 // that cannot open the path holds nothing.

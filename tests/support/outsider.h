@@ -12,19 +12,6 @@ inline constexpr uid_t kOutsiderId = 4002;
 // could not be started gives -1.
 int asOutsider(const std::string& command);
 
-// A new empty file of that account's, on which a process of the account holds a read lease while this object lives.
-// Anyone's open of it for writing then waits for the system's lease-break time, unless the open asks not to wait.
-class LeasedFile {
-public:
-    explicit LeasedFile(const std::string& path);
-    LeasedFile(const LeasedFile&) = delete;
-    LeasedFile& operator=(const LeasedFile&) = delete;
-    ~LeasedFile();
-
-private:
-    pid_t holder_ = -1;
-};
-
 // Leaves a semaphore of that account's under `name` ("/name"), with this value and these permission bits, as sem_open
 // lays one out in its file.
 void plantSemaphore(const std::string& name, unsigned value, mode_t mode);
