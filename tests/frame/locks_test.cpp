@@ -331,6 +331,29 @@ TEST(LockFile, OpensOnlyToRootAndTheGroups)
     }
 }
 
+// Root's link may lead misc/ anywhere, and a lock file with a second name may be any file of the host: what they lead
+// to keeps what it gives other accounts.
+TEST(LockFile, AnOlderInstallIsClosedOnlyAtItsOwnNames)
+{
+    addLocalAccounts();
+    std::filesystem::create_directories("/run/rized/misc");
+    std::filesystem::permissions("/run/rized/misc", std::filesystem::perms{0755});
+    putFile("/run/rized/other", "");
+    std::filesystem::permissions("/run/rized/other", std::filesystem::perms{0644});
+    std::filesystem::create_hard_link("/run/rized/other", "/run/rized/misc/lockFile.sem");
+    std::filesystem::create_directories("/usr/sbin/qvmanager");
+    putLink("/run/rized/misc", "/usr/sbin/qvmanager/misc", kRootId);
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+
+    using std::filesystem::perms;
+    const auto othersOf = [](const char* path) {
+        return std::filesystem::status(path).permissions() & perms::others_all;
+    };
+    EXPECT_EQ(othersOf("/run/rized/misc"), perms::others_read | perms::others_exec);
+    EXPECT_EQ(othersOf("/run/rized/other"), perms::others_read);
+    EXPECT_EQ(othersOf("/run/rized/misc/hbahost_lock.sem"), perms::none) << "made anew";
+}
+
 // The groups share the lock files, so a member can hold one for as long as they like, and so can anyone while an older
 // install's files stand. Whoever holds it, the call gives up after its attempts; an outsider who cannot open the files
 // holds nothing.
