@@ -113,7 +113,8 @@ RIZED_API RM_STATUS SM_EnforceSecurityServer(void* frame, uint32_t* length);
  * Gives the four groups access to the installed files and the configuration files, by running setfacl. The user groups
  * may only read and search the install directory itself and only read the configuration files in /etc; SECURITY.md
  * lists each group's rights. The two lock files are made first where they are missing, where a link of root's at the
- * name points if one stands there. Its failures are not reported.
+ * name points if one stands there. misc/ and the lock files of root's that stand at their names lose whatever their
+ * mode gives other accounts. Its failures are not reported.
  *
  * @return RM_STATUS_OK, or RM_STATUS_ERROR_NO_USER_GROUP when the host has no such group.
  */

@@ -82,6 +82,7 @@ ChangeResult CTvnWWNMgmt::changeAdapter(CTvnWWN& record, const ChangeRequest& re
 bool CTvnWWNMgmt::recordPendingChange(CTvnWWN& record, const ChangeRequest& request)
 {
     std::unique_lock lock{m_Lock};
+    const CTvnWWN before = record;
     record.configured = request.names;
     record.pending = request.type == RM_WWN_CHANGE_VOLATILE ? PendingChange::Volatile : PendingChange::NonVolatile;
     record.rebootNeeded = true;
@@ -92,6 +93,14 @@ bool CTvnWWNMgmt::recordPendingChange(CTvnWWN& record, const ChangeRequest& requ
     m_Log.comment("Write objects to file. (after a name change or restore). Time: " + todayDate());
     for (const CTvnWWN& each : records)
         m_Log.entry("%s", toString(each).c_str());
+    if (!stored) {
+        // Every process goes by the file, and a failed change is not waited for: it can then be made again, also where
+        // a second volatile change before the reboot would be refused.
+        lock.lock();
+        record.configured = before.configured;
+        record.pending = before.pending;
+        record.rebootNeeded = before.rebootNeeded;
+    }
     return stored;
 }
 

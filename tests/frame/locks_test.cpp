@@ -256,7 +256,7 @@ TEST(LockFile, IsMadeWhereRootsLinkPoints)
     {
         const LockFile lock{"hbahost_lock"};
         EXPECT_TRUE(lock);
-        EXPECT_EQ(shell("stat -c '%F %a' /run/rized/hbahost_lock.sem"), "regular empty file 700\n");
+        EXPECT_EQ(shell("stat -c '%F %a' /run/rized/hbahost_lock.sem"), "regular empty file 600\n");
         EXPECT_EQ(shell("flock -n /run/rized/hbahost_lock.sem echo free || echo held"), "held\n");
     }
     EXPECT_TRUE(std::filesystem::is_symlink("/usr/sbin/qvmanager/misc/hbahost_lock.sem"));
@@ -277,7 +277,31 @@ bool userCan(const std::string& user, const std::string& command)
                  "' >/dev/null 2>&1 && echo yes || echo no") == "yes\n";
 }
 
-// Whoever can open a lock file can hold its lock: only root and the groups' entries may.
+// The call's result, which must come within half a minute, and how long it slept.
+std::pair<uint32_t, clock::Duration> resultAndSleeps(const std::function<uint32_t()>& call)
+{
+    clock::Duration slept{};
+    const uint32_t result = promptly([&] {
+        const uint32_t answer = call();
+        slept = sleptSoFar();
+        return answer;
+    });
+    return {result, slept};
+}
+
+// misc/ and its lock files as an older install, or touch(1), left them: open to every account.
+void makeOlderLayout()
+{
+    std::filesystem::remove_all(kMisc);
+    std::filesystem::create_directories(kMisc);
+    std::filesystem::permissions(kMisc, std::filesystem::perms{0755});
+    for (const char* name : {"lockFile.sem", "hbahost_lock.sem"}) {
+        putFile(kMisc + name, "");
+        std::filesystem::permissions(kMisc + name, std::filesystem::perms{0644});
+    }
+}
+
+// Whoever can open a lock file can hold its lock: only root and the groups' entries may, and nobody runs it.
 TEST(LockFile, OpensOnlyToRootAndTheGroups)
 {
     addLocalAccounts();
@@ -295,6 +319,11 @@ TEST(LockFile, OpensOnlyToRootAndTheGroups)
              }
              ASSERT_EQ(AddGroupPrivileges(), 0U);
          }},
+        {"an older install, then the entries",
+         [] {
+             makeOlderLayout();
+             ASSERT_EQ(AddGroupPrivileges(), 0U);
+         }},
     };
     for (const auto& [maker, make] : makers) {
         std::filesystem::remove_all(kMisc);
@@ -302,46 +331,77 @@ TEST(LockFile, OpensOnlyToRootAndTheGroups)
         EXPECT_FALSE(userCan(kOutsider, "ls " + kMisc)) << maker;
         EXPECT_TRUE(userCan(kMember, "ls " + kMisc)) << maker;
         for (const char* name : {"lockFile.sem", "hbahost_lock.sem"}) {
+            EXPECT_EQ(shell("stat -c %A " + kMisc + name), "-rw-rw----\n") << maker << ": " << name;
             EXPECT_FALSE(userCan(kOutsider, "exec 3<" + kMisc + name)) << maker << ": " << name;
             EXPECT_TRUE(userCan(kMember, "exec 3<>" + kMisc + name)) << maker << ": " << name;
         }
     }
 }
 
-// The groups share the lock files, so a member can hold one for as long as they like. Whoever holds it, the call
-// gives up after its attempts; an outsider cannot open the files, and so holds nothing.
+// Root's link may lead misc/ anywhere, and a lock file with a second name may be any file of the host: what they lead
+// to keeps what it gives other accounts.
+TEST(LockFile, AnOlderInstallIsClosedOnlyAtItsOwnNames)
+{
+    addLocalAccounts();
+    std::filesystem::create_directories("/run/rized/misc");
+    std::filesystem::permissions("/run/rized/misc", std::filesystem::perms{0755});
+    putFile("/run/rized/other", "");
+    std::filesystem::permissions("/run/rized/other", std::filesystem::perms{0644});
+    std::filesystem::create_hard_link("/run/rized/other", "/run/rized/misc/lockFile.sem");
+    std::filesystem::create_directories("/usr/sbin/qvmanager");
+    putLink("/run/rized/misc", "/usr/sbin/qvmanager/misc", kRootId);
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+
+    using std::filesystem::perms;
+    const auto othersOf = [](const char* path) {
+        return std::filesystem::status(path).permissions() & perms::others_all;
+    };
+    EXPECT_EQ(othersOf("/run/rized/misc"), perms::others_read | perms::others_exec);
+    EXPECT_EQ(othersOf("/run/rized/other"), perms::others_read);
+    EXPECT_EQ(othersOf("/run/rized/misc/hbahost_lock.sem"), perms::none) << "made anew";
+}
+
+// The groups share the lock files, so a member can hold one for as long as they like, and so can anyone while an older
+// install's files stand. Whoever holds it, the call gives up after its attempts; an outsider who cannot open the files
+// holds nothing.
 TEST(LockFile, AHolderIsWaitedOnOnlyOverTheAttempts)
 {
     addLocalAccounts();
-    ASSERT_EQ(AddGroupPrivileges(), 0U);
-    putFile(kHostList, "192.0.2.9    # old\n");
+    const struct {
+        const char* user;
+        bool olderLayout;
+        bool holds;
+    } holders[] = {
+        {kMember, false, true},
+        {kOutsider, true, true},
+        {kOutsider, false, false},
+    };
+    for (const auto& [user, olderLayout, holds] : holders) {
+        std::filesystem::remove_all(kMisc);
+        if (olderLayout)
+            makeOlderLayout();
+        else
+            ASSERT_EQ(AddGroupPrivileges(), 0U);
+        putFile(kHostList, "192.0.2.9    # old\n");
 
-    for (const char* user : {kOutsider, kMember}) {
         for (const std::string name : {"lockFile", "hbahost_lock"}) {
-            const std::string what = std::string{user} + " on " + name;
+            const std::string what = std::string{user} + (olderLayout ? " in an older install" : "") + " on " + name;
             const HeldLock holder{user, kMisc + name + ".sem", HeldLock::Kind::Shared};
-            ASSERT_TRUE(holder.held() || user == kOutsider) << what;
-            const uint32_t expected = holder.held() ? RM_LOCK_FAILED : RM_LOCK_DONE;
+            ASSERT_EQ(holder.held(), holds) << what;
 
             int descriptor = -1;
             ASSERT_EQ(RM_createSemaphore(0, name.c_str(), &descriptor), RM_LOCK_DONE) << what;
-            clock::Duration slept{};
-            EXPECT_EQ(promptly([&] {
-                          const uint32_t result = RM_acquireSemaphore(descriptor);
-                          slept = sleptSoFar();
-                          return result;
-                      }),
-                      expected)
-                << what;
-            EXPECT_EQ(slept, holder.held() ? 5s : 0s) << what;
+            const std::pair<uint32_t, clock::Duration> locked{holds ? RM_LOCK_FAILED : RM_LOCK_DONE, holds ? 5s : 0s};
+            EXPECT_EQ(resultAndSleeps([&] { return RM_acquireSemaphore(descriptor); }), locked) << what;
             RM_releaseSemaphore(descriptor);
             RM_closeSemaphore(descriptor);
 
             if (name == "hbahost_lock") {
-                const uint32_t added =
-                    promptly([] { return CRM_AddOrReplaceHostInHostFile(ipAddress("192.0.2.1"), "new"); });
-                EXPECT_EQ(added, holder.held() ? 1U : 0U) << what;
-                EXPECT_EQ(fileText(kHostList) == "192.0.2.9    # old\n", holder.held()) << what;
+                const std::pair<uint32_t, clock::Duration> added{holds ? 1U : 0U, holds ? 5s : 0s};
+                EXPECT_EQ(resultAndSleeps([] { return CRM_AddOrReplaceHostInHostFile(ipAddress("192.0.2.1"), "new"); }),
+                          added)
+                    << what;
+                EXPECT_EQ(fileText(kHostList) == "192.0.2.9    # old\n", holds) << what;
                 putFile(kHostList, "192.0.2.9    # old\n");
             }
         }

@@ -2,6 +2,9 @@
 #include "support/clock.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace rized {
@@ -14,6 +17,12 @@ std::atomic<Duration::rep> gWallShift{0};
 std::atomic<bool> gShortWaits{false};
 std::atomic<bool> gFullSleeps{false};
 
+// SleepsHeld.
+std::mutex gHoldMutex;
+std::condition_variable gHoldEnded;
+std::optional<Duration> gHeldFrom;
+int gHeldSleeps = 0;
+
 thread_local Duration tSkipped{0};
 thread_local Duration tSlept{0};
 
@@ -25,6 +34,16 @@ Duration lead()
 Duration shortened(Duration duration)
 {
     return std::min<Duration>(duration, 500us + duration / 100);
+}
+
+void waitWhileHeld(Duration duration)
+{
+    std::unique_lock lock{gHoldMutex};
+    if (!gHeldFrom || duration < *gHeldFrom)
+        return;
+    ++gHeldSleeps;
+    gHoldEnded.wait(lock, [] { return !gHeldFrom; });
+    --gHeldSleeps;
 }
 
 } // namespace
@@ -41,6 +60,7 @@ clock::WallTime clock::wallTime()
 
 void clock::sleepFor(Duration duration)
 {
+    waitWhileHeld(duration);
     const Duration real = gFullSleeps ? duration : shortened(duration);
     std::this_thread::sleep_for(real);
     tSkipped += duration - real;
@@ -75,6 +95,25 @@ void test::shortenBlockingWaits(bool shorten)
 void test::sleepInFull(bool full)
 {
     gFullSleeps = full;
+}
+
+test::SleepsHeld::SleepsHeld(Duration shortest)
+{
+    const std::scoped_lock lock{gHoldMutex};
+    gHeldFrom = shortest;
+}
+
+test::SleepsHeld::~SleepsHeld()
+{
+    const std::scoped_lock lock{gHoldMutex};
+    gHeldFrom.reset();
+    gHoldEnded.notify_all();
+}
+
+int test::SleepsHeld::waiting() const
+{
+    const std::scoped_lock lock{gHoldMutex};
+    return gHeldSleeps;
 }
 
 bool test::eventually(const std::function<bool()>& condition)

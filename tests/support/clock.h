@@ -24,6 +24,19 @@ void shortenBlockingWaits(bool shorten = true);
 // For code whose threads compare each other's time stamps.
 void sleepInFull(bool full = true);
 
+// While it lives, a sleep of at least `shortest`, on any thread, waits before it begins: a test can look at what a
+// retry loop leaves between two attempts, for as long as it likes. The sleeps go on when it goes. One at a time.
+class SleepsHeld {
+public:
+    explicit SleepsHeld(clock::Duration shortest);
+    SleepsHeld(const SleepsHeld&) = delete;
+    SleepsHeld& operator=(const SleepsHeld&) = delete;
+    ~SleepsHeld();
+
+    // How many sleeps wait now.
+    [[nodiscard]] int waiting() const;
+};
+
 // Polls in real time; false when the condition has not come true within a minute.
 [[nodiscard]] bool eventually(const std::function<bool()>& condition);
 

@@ -256,38 +256,56 @@ TEST(Names, OneChangeRunsAtATimeAndItsResultIsGivenOnce)
     EXPECT_EQ(sim::countCalls({"", {{"command", MBX_WRITE_NV}}}), 1U);
 }
 
+// A change of either kind, and the adapter's command that takes its names.
+struct ChangeKind {
+    const char* name;
+    uint32_t type;
+    RM_WWN_STATUS waits;
+    uint8_t command;
+};
+
+class UnstoredChange : public testing::TestWithParam<ChangeKind> {};
+INSTANTIATE_TEST_SUITE_P(Of, UnstoredChange,
+                         testing::Values(ChangeKind{"VolatileNames", RM_WWN_CHANGE_VOLATILE, 5, MBX_WRITE_VOLATILE},
+                                         ChangeKind{"NonVolatileNames", RM_WWN_CHANGE_NON_VOLATILE, 6, MBX_WRITE_NV}),
+                         [](const auto& kind) { return kind.param.name; });
+
 // The groups may open RMRepository/, so a member can hold the lock that guards the state file. The adapter takes the
-// new names whatever happens, but a change that the file does not record fails. The engine answers meanwhile.
-TEST(Names, AChangeThatCannotBeStoredFails)
+// new names whatever happens, but a change that the file does not record fails, and can be made again once the lock is
+// let go. The engine answers meanwhile.
+TEST_P(UnstoredChange, FailsAndCanBeMadeAgain)
 {
+    const ChangeKind& kind = GetParam();
     addLocalAccounts();
     startOn(adapters({"orvela"}));
     std::filesystem::create_directories("/usr/sbin/qvmanager/RMRepository");
     ASSERT_EQ(AddGroupPrivileges(), 0U);
-    constexpr uint32_t kType = RM_WWN_CHANGE_NON_VOLATILE | RM_WWN_SKIP_CHECKS;
+    const uint32_t type = kind.type | RM_WWN_SKIP_CHECKS;
     const HBA_NAME wwpn = nameFrom(kNew.substr(0, 16));
     const HBA_NAME wwnn = nameFrom(kNew.substr(17));
     RM_WWN_STATUS detail = 0;
-    const auto changeOnce = [&] { return LRM_ChangeWWN(portName(0), wwpn, wwnn, kType, &detail); };
+    const auto changeOnce = [&] { return LRM_ChangeWWN(portName(0), wwpn, wwnn, type, &detail); };
     {
         const HeldLock holder{kMember, "/usr/sbin/qvmanager/RMRepository", HeldLock::Kind::Exclusive};
         ASSERT_TRUE(holder.held());
-        sleepInFull(); // the change tries the lock for five seconds, as long as the engine must answer others
-
-        ASSERT_EQ(promptly(changeOnce), 97U);
-        ASSERT_TRUE(eventually([] { return sim::countCalls({"", {{"command", MBX_WRITE_NV}}}) == 1; }));
-        EXPECT_EQ(promptly([] { return LRM_ReadWWN(portName(0), RM_WWN_READ_CURRENT, nullptr, nullptr, nullptr); }),
-                  186U);
-        EXPECT_EQ(promptly(changeOnce), 97U) << "the change still tries the lock";
-
-        sleepInFull(false);
+        {
+            // The pause after the first attempt lasts until the engine has been asked again.
+            const SleepsHeld pauses{1s};
+            ASSERT_EQ(promptly(changeOnce), 97U);
+            ASSERT_TRUE(eventually([&] { return pauses.waiting() == 1; }));
+            EXPECT_EQ(sim::countCalls({"", {{"command", kind.command}}}), 1U);
+            EXPECT_EQ(promptly([] { return LRM_ReadWWN(portName(0), RM_WWN_READ_CURRENT, nullptr, nullptr, nullptr); }),
+                      186U);
+            EXPECT_EQ(promptly(changeOnce), 97U) << "the change still tries the lock";
+        }
         uint32_t status = 97;
         EXPECT_TRUE(eventually([&] { return (status = promptly(changeOnce)) != 97; }));
-        EXPECT_EQ(Outcome(status, detail), Outcome(179, 6));
+        EXPECT_EQ(Outcome(status, detail), Outcome(179, kind.waits));
         EXPECT_EQ(fileText(kStateFile), "");
     }
-    EXPECT_EQ(change(0, kNew, kType), Outcome(0, 6));
-    EXPECT_TRUE(runPeer("Reads", {"9", kFactory + " 1", kFactory + " 0", kFactory + " 4", kNew + " 6"}));
+    EXPECT_EQ(change(0, kNew, type), Outcome(0, kind.waits));
+    EXPECT_TRUE(runPeer(
+        "Reads", {"9", kFactory + " 1", kFactory + " 0", kFactory + " 4", kNew + " " + std::to_string(kind.waits)}));
 }
 
 PEER(UnloadsDuringAChange)

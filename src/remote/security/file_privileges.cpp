@@ -150,6 +150,16 @@ Arguments grantOptions(const char* group, const char* rights)
     return {"-m", formatText("g:%s:%s", group, rights)};
 }
 
+// Takes from root's own directory or file, found at its name, what its mode gives everyone else: an older install, or
+// touch(1), left misc/ and the lock files open to every account. The caller opens neither through a link nor a file
+// with a second name, which may be any file of the host.
+void closeToOthers(const Descriptor& found)
+{
+    struct stat status {};
+    if (found && ::fstat(found.get(), &status) == 0 && status.st_uid == 0)
+        ::fchmod(found.get(), status.st_mode & (S_IRWXU | S_IRWXG));
+}
+
 void grant(const InstalledFile& file)
 {
     const std::string path = installedPath(file.name);
@@ -159,10 +169,12 @@ void grant(const InstalledFile& file)
     if (file.whenMissing == WhenMissing::MakeDirectory) {
         std::filesystem::create_directories(std::filesystem::path{path}.parent_path(), ignored);
         ::mkdir(path.c_str(), kLockDirectoryMode);
+        closeToOthers(Descriptor::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
     } else if (file.whenMissing == WhenMissing::MakeFile) {
         // A lock file that is missing behind root's link is made where the link points, as the locks would make it.
         // It is only made, never written, so one with a second name is left as it is.
         openOrCreateFile(path, O_RDONLY, kLockFileMode);
+        closeToOthers(openRegularFileAtName(path, O_RDONLY));
     }
 
     for (const Group& group : kGroups)
