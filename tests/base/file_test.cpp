@@ -533,39 +533,60 @@ std::optional<int> exitOfChild(const std::function<int()>& call)
     return inTime && WIFEXITED(status) ? std::optional{WEXITSTATUS(status)} : std::nullopt;
 }
 
+// The architecture whose system call numbers the filter below is written with; where no number is known here, the
+// filter matches nothing, and its trial shows that.
+#if defined(__x86_64__)
+constexpr uint32_t kFilteredArchitecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr uint32_t kFilteredArchitecture = AUDIT_ARCH_AARCH64;
+#elif defined(__s390x__)
+constexpr uint32_t kFilteredArchitecture = AUDIT_ARCH_S390X;
+#elif defined(__powerpc64__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr uint32_t kFilteredArchitecture = AUDIT_ARCH_PPC64;
+#else
+constexpr uint32_t kFilteredArchitecture = 0;
+#endif
+
+// Makes every exclusive creation of this process fail as though the name were taken. Whether it is in force, as an
+// emulator may not pass a filter on, is tried on a name that is free.
+bool takeEveryName()
+{
+    // The flags' low word, which a 32-bit load reaches at the higher address on a big-endian host.
+    constexpr uint32_t kFlagsWord =
+        offsetof(seccomp_data, args[2]) + (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? sizeof(uint32_t) : 0);
+    sock_filter rules[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kFilteredArchitecture, 0, 4),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 2),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFlagsWord),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_EXCL, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EEXIST),
+    };
+    const sock_fprog program{.len = std::size(rules), .filter = rules};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        return false;
+    const Descriptor trial{::open("free", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
+    return !trial && errno == EEXIST;
+}
+
 // Should every name that is tried be taken, the replacement fails after its tries, rather than try without end. A
 // filter stands for the member here: no member can take enough of the names.
 TEST(ReplaceFileAtName, FailsAfterItsTriesWhereEveryTemporaryNameIsTaken)
 {
-#ifndef __x86_64__
-    GTEST_SKIP() << "the filter is written for x86-64";
-#else
     constexpr int kNoFilter = 3;
     putFile("dir/name", "old");
     const std::optional<int> outcome = exitOfChild([] {
-        // Every exclusive creation fails as though the name were taken.
-        sock_filter rules[] = {
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 4),
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 2),
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
-            BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_EXCL, 1, 0),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EEXIST),
-        };
-        const sock_fprog program{.len = std::size(rules), .filter = rules};
-        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        if (!takeEveryName())
             return kNoFilter;
         errno = 0;
         return replaceFileAtName("dir/name", bytesOf("new"sv), 0600) ? 1 : errno == EEXIST ? 0 : 2;
     });
     if (outcome == kNoFilter)
-        GTEST_SKIP() << "no system call filter here";
+        GTEST_SKIP() << "no system call filter takes effect here";
     EXPECT_EQ(outcome, 0) << "1: replaced, 2: another failure, none: still trying";
     EXPECT_EQ(shell("ls dir; cat dir/name"), "name\nold");
-#endif
 }
 
 // The temporary name leaves room for its letters, whatever the length of the name.
