@@ -81,9 +81,9 @@ RIZED_API RM_STATUS RM_GetAppInstallDirA(char* directory, uint32_t size);
  * The copy is root's, in root's group, with mode 0660 less the umask and no access entry, whatever the repository's
  * default access list says. The management groups may write the repository and move any of root's files there under
  * the copy's name, so the file that it replaces lends it nothing: only root's own file with a single name there may
- * take permission bits away, as an older copy of mode 0600 keeps the new one at 0600. Members may read whatever the
- * mode leaves them, and any peer may fetch what they move into the dump directory: keep private images out of the
- * repository.
+ * take permission bits away, as an older copy of mode 0600 keeps the new one at 0600. A member may still move the copy
+ * into the dump directory, from which any peer may fetch it with no login, or into config/, whose files
+ * AddGroupPrivileges opens to the groups: keep private images out of the repository.
  *
  * @return RM_STATUS_OK; RM_STATUS_ERROR when the file cannot be read or is no regular file (a symbolic link that root
  *         did not make among them); RM_STATUS_ERROR_OPENING_RESOURCE when the copy cannot be written, which leaves the

@@ -25,8 +25,12 @@ namespace {
 constexpr gid_t kRootGroup = 0;
 constexpr const char* kAccessList = "system.posix_acl_access";
 constexpr const char* kHardLinkProtection = "/proc/sys/fs/protected_hardlinks";
-constexpr const char* kProcessStatus = "/proc/self/status";
+// The calling thread's: the process's own has no umask once its first thread has ended, as a daemon's may have.
+constexpr const char* kThreadStatus = "/proc/thread-self/status";
 constexpr std::string_view kUmaskField = "Umask:";
+// Where the kernel does not tell the umask: the strictest that a caller would set, so that a copy is never more open
+// than the one that the umask would have given.
+constexpr mode_t kUnknownUmask = S_IRWXG | S_IRWXO;
 constexpr mode_t kTemporaryMode = S_IRUSR | S_IWUSR;
 
 // As mkstemp(3) makes them: so many letters that a member can neither guess the next name nor hold enough of them to
@@ -34,6 +38,8 @@ constexpr mode_t kTemporaryMode = S_IRUSR | S_IWUSR;
 constexpr std::string_view kNameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr size_t kRandomLetters = 12;
 constexpr int kTemporaryNameTries = 100;
+// So much of the name as leaves room for the letters, the dots and ".tmp" in one name of the file system.
+constexpr size_t kTemporaryStem = NAME_MAX - kRandomLetters - std::string_view{"..tmp"}.size();
 
 Descriptor fail(int reason)
 {
@@ -82,7 +88,7 @@ Descriptor createBeside(const PlaceInDirectory& place, std::string& name)
         const std::optional<std::string> letters = randomLetters();
         if (!letters)
             return {};
-        name = formatText("%s.%s.tmp", place.name.c_str(), letters->c_str());
+        name = formatText("%s.%s.tmp", place.name.substr(0, kTemporaryStem).c_str(), letters->c_str());
         Descriptor file = createIn(place, name, kTemporaryMode, O_WRONLY);
         if (file || errno != EEXIST)
             return file;
@@ -91,23 +97,22 @@ Descriptor createBeside(const PlaceInDirectory& place, std::string& name)
 }
 
 // The process's umask, which can only be set to be read, except through the proc file system: setting it would race
-// with the files that other threads create meanwhile.
-std::optional<mode_t> processUmask()
+// with the files that other threads create meanwhile. Where the kernel does not give it, as before Linux 4.7 or
+// without /proc, the replacement goes on under the strictest one, rather than fail on every road.
+mode_t processUmask()
 {
-    const std::optional<std::string> status = readTextFile(kProcessStatus);
-    if (!status)
-        return std::nullopt;
-    for (const std::string_view line : splitLines(*status)) {
+    const std::string status = readTextFile(kThreadStatus).value_or("");
+    for (const std::string_view line : splitLines(status)) {
         if (!line.starts_with(kUmaskField))
             continue;
         const std::string_view digits = trim(line.substr(kUmaskField.size()));
         unsigned value = 0;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 8);
-        if (error == std::errc{} && end == digits.data() + digits.size())
+        if (error == std::errc{} && end == digits.data() + digits.size() && !digits.empty())
             return static_cast<mode_t>(value) & ACCESSPERMS;
+        break;
     }
-    errno = ENOTSUP;
-    return std::nullopt;
+    return kUnknownUmask;
 }
 
 // The rights that a copy is given.
@@ -118,12 +123,9 @@ struct Rights {
 };
 
 // What a new file gets: root's, in root's group, with the road's mode less the umask.
-std::optional<Rights> newFileRights(mode_t mode)
+Rights newFileRights(mode_t mode)
 {
-    const std::optional<mode_t> umask = processUmask();
-    if (!umask)
-        return std::nullopt;
-    return Rights{.mode = mode & ~*umask & ACCESSPERMS};
+    return Rights{.mode = mode & ~processUmask() & ACCESSPERMS};
 }
 
 bool isRootsOwnFile(const struct stat& facts)
@@ -161,10 +163,10 @@ std::optional<Rights> lentRights(const Standing& standing)
 }
 
 // A file may only take bits away, never add one, nor a group or an entry.
-std::optional<Rights> narrowedBy(std::optional<Rights> rights, const std::optional<struct stat>& file)
+Rights narrowedBy(Rights rights, const std::optional<struct stat>& file)
 {
-    if (rights && file && S_ISREG(file->st_mode))
-        rights->mode &= file->st_mode;
+    if (file && S_ISREG(file->st_mode))
+        rights.mode &= file->st_mode;
     return rights;
 }
 
@@ -183,9 +185,9 @@ bool takeRights(const Descriptor& file, const Rights& rights)
 
 // Writes `content` beside the name and renames it over the name. Until the content is written and the copy has its
 // rights, only root may open it, so no descriptor that someone took early reads what root writes.
-bool replaceWith(const PlaceInDirectory& target, ByteView content, const std::optional<Rights>& rights)
+bool replaceWith(const PlaceInDirectory& target, ByteView content, const Rights& rights)
 {
-    if (!target.directory || !rights)
+    if (!target.directory)
         return false;
 
     std::string temporary;
@@ -198,7 +200,7 @@ bool replaceWith(const PlaceInDirectory& target, ByteView content, const std::op
         errno = reason;
     }};
 
-    if (!file.writeAll(content) || !takeRights(file, *rights) || ::fsync(file.get()) != 0 || !file.close())
+    if (!file.writeAll(content) || !takeRights(file, rights) || ::fsync(file.get()) != 0 || !file.close())
         return false;
     if (::renameat(target.directory.get(), temporary.c_str(), target.directory.get(), target.name.c_str()) != 0)
         return false;
@@ -298,10 +300,8 @@ bool replaceFile(const std::string& path, ByteView content, mode_t mode)
     if (!target.directory)
         return false;
     const std::optional<Standing> standing = rootsOwnAt(target);
-    std::optional<Rights> rights = standing ? lentRights(*standing) : std::nullopt;
-    if (!rights)
-        rights = newFileRights(mode);
-    return replaceWith(target, content, rights);
+    const std::optional<Rights> lent = standing ? lentRights(*standing) : std::nullopt;
+    return replaceWith(target, content, lent ? *lent : newFileRights(mode));
 }
 
 Descriptor openRegularFile(const std::string& path, int flags)

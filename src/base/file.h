@@ -88,10 +88,10 @@ Descriptor openForAppend(const std::string& path, mode_t mode);
 std::optional<std::string> readRegularFile(const std::string& path);
 // Writes a temporary file beside the name, created exclusively, and renames it over the name: whatever stood there, a
 // link among them, is replaced and never written through. A member may move any of root's files there, so the copy is
-// never more open than `mode` less the umask: it is root's, in root's group, with no access entry, and root's own
-// regular file with one name at the name may only take permission bits away. The temporary file is only root's to
-// open until the rights are set, and its name cannot be guessed; where the tries of names run out, as in a directory
-// that a member has filled with them, the call fails with EEXIST.
+// never more open than `mode` less the umask (077 where the kernel does not tell it): it is root's, in root's group,
+// with no access entry, and root's own regular file with one name at the name may only take permission bits away. The
+// temporary file is only root's to open until the rights are set, and its name cannot be guessed; where the tries of
+// names run out, the call fails with EEXIST.
 [[nodiscard]] bool replaceFileAtName(const std::string& path, ByteView content, mode_t mode);
 // The same, for content made from a file that was read: only `source`, the facts of that regular file as it was read,
 // may take bits away, and where none was read `mode` less the umask stands.

@@ -3,8 +3,12 @@
 #include "base/text.h"
 #include "support/at_once.h"
 #include "support/files.h"
+#include "support/kernel_setting.h"
 
 #include <gmock/gmock.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 
 #include <array>
 #include <cstdio>
@@ -14,8 +18,11 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <poll.h>
 #include <stop_token>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
@@ -483,6 +490,117 @@ for n in range(%d):
     EXPECT_EQ(shell("find dir -user 4001 -type l | wc -l; find dir -user 4001 -type p | wc -l; ls dir | wc -l"),
               formatText("%d\n%d\n%d\n", kNames, kNames, 2 * kNames + 1));
     EXPECT_EQ(shell("stat -c '%a' secret; cat secret"), "600\nsecret\n");
+}
+
+// The umask as the kernel tells it to the calling thread, and where it tells none, or one that cannot be read, the
+// strictest, so that the copy is never more open than the umask would have left it.
+TEST(ReplaceFileAtName, TakesTheUmaskThatTheKernelTellsOrElseTheStrictest)
+{
+    const struct {
+        const char* status; // of the thread
+        const char* rights; // of the copy, of mode 0666
+    } kTold[] = {
+        {"Name:\tx\nUmask:\t0027", "640"},
+        {"Name:\tx\nState:\tR (running)", "600"},
+        {"Umask:\t", "600"},
+        {"Umask:\t0o22", "600"},
+    };
+    shell("mkdir dir");
+    for (const auto& told : kTold) {
+        const KernelSetting status{"/proc/thread-self/status", told.status};
+        ASSERT_TRUE(replaceFileAtName("dir/name", bytesOf("new"sv), 0666)) << told.status;
+        EXPECT_EQ(shell("stat -c %a dir/name"), told.rights + "\n"s) << told.status;
+    }
+}
+
+// The exit status of a child process that runs `call`, if it ends within half a minute; it is killed otherwise.
+std::optional<int> exitOfChild(const std::function<int()>& call)
+{
+    constexpr int kPatience = 30'000; // ms
+    std::array<int, 2> ends{};
+    if (::pipe(ends.data()) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        ::_exit(call());
+    }
+    ::close(ends[1]);
+    // The child's end closes when it exits.
+    pollfd ended{.fd = ends[0], .events = POLLIN, .revents = 0};
+    const bool inTime = ::poll(&ended, 1, kPatience) == 1;
+    ::close(ends[0]);
+    if (!inTime)
+        ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return inTime && WIFEXITED(status) ? std::optional{WEXITSTATUS(status)} : std::nullopt;
+}
+
+// The architecture whose system call numbers the filter below is written with; where no number is known here, the
+// filter matches nothing, and its trial shows that.
+#if defined(__x86_64__)
+constexpr uint32_t kFilteredArchitecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr uint32_t kFilteredArchitecture = AUDIT_ARCH_AARCH64;
+#elif defined(__s390x__)
+constexpr uint32_t kFilteredArchitecture = AUDIT_ARCH_S390X;
+#elif defined(__powerpc64__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr uint32_t kFilteredArchitecture = AUDIT_ARCH_PPC64;
+#else
+constexpr uint32_t kFilteredArchitecture = 0;
+#endif
+
+// Makes every exclusive creation of this process fail as though the name were taken. Whether it is in force, as an
+// emulator may not pass a filter on, is tried on a name that is free.
+bool takeEveryName()
+{
+    // The flags' low word, which a 32-bit load reaches at the higher address on a big-endian host.
+    constexpr uint32_t kFlagsWord =
+        offsetof(seccomp_data, args[2]) + (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? sizeof(uint32_t) : 0);
+    sock_filter rules[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kFilteredArchitecture, 0, 4),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 2),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFlagsWord),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_EXCL, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EEXIST),
+    };
+    const sock_fprog program{.len = std::size(rules), .filter = rules};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        return false;
+    const Descriptor trial{::open("free", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
+    return !trial && errno == EEXIST;
+}
+
+// Should every name that is tried be taken, the replacement fails after its tries, rather than try without end. A
+// filter stands for the member here: no member can take enough of the names.
+TEST(ReplaceFileAtName, FailsAfterItsTriesWhereEveryTemporaryNameIsTaken)
+{
+    constexpr int kNoFilter = 3;
+    putFile("dir/name", "old");
+    const std::optional<int> outcome = exitOfChild([] {
+        if (!takeEveryName())
+            return kNoFilter;
+        errno = 0;
+        return replaceFileAtName("dir/name", bytesOf("new"sv), 0600) ? 1 : errno == EEXIST ? 0 : 2;
+    });
+    if (outcome == kNoFilter)
+        GTEST_SKIP() << "no system call filter takes effect here";
+    EXPECT_EQ(outcome, 0) << "1: replaced, 2: another failure, none: still trying";
+    EXPECT_EQ(shell("ls dir; cat dir/name"), "name\nold");
+}
+
+// The temporary name leaves room for its letters, whatever the length of the name.
+TEST(ReplaceFileAtName, TakesTheLongestName)
+{
+    const std::string name = "dir/" + std::string(NAME_MAX, 'n');
+    shell("mkdir dir");
+    ASSERT_TRUE(replaceFileAtName(name, bytesOf("new"sv), 0600)) << std::strerror(errno);
+    EXPECT_EQ(fileText(name), "new");
+    EXPECT_EQ(listDirectory("dir")->size(), 1U);
 }
 
 // A log or a lock file that is missing is created exclusively, so a member who makes the name between the walk and the

@@ -8,7 +8,8 @@
 namespace rized::test {
 
 // Moves this process into a mount namespace of its own, with private mounts, and binds a file that holds `value` over
-// `setting`, a name under /proc/sys, until it goes. The process must not have started a thread yet.
+// `setting`, a name under /proc/sys or another file of /proc, until it goes. The process must not have started a
+// thread yet.
 class KernelSetting {
 public:
     KernelSetting(std::string setting, std::string_view value);
