@@ -5,6 +5,7 @@
 
 #include "base/bytes.h"
 #include "base/descriptor.h"
+#include "base/file.h"
 #include "base/scope_exit.h"
 
 #include <cerrno>
@@ -28,7 +29,7 @@ constexpr int kAttempts = 4;
 
 bool isOwnSemaphore(const struct stat& status)
 {
-    return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_nlink == 1 &&
+    return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && hasOneName(status) &&
            (status.st_mode & (S_IWGRP | S_IWOTH)) == 0 && status.st_size == static_cast<off_t>(sizeof(sem_t));
 }
 
