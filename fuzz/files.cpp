@@ -37,7 +37,7 @@ void feedNames(uint8_t choice, const Bytes& content)
     putFile(kNameFile, content);
     std::vector<CTvnWWN> records = ReadExecute(2, log);
     mergeStoredState(records[0], records[1], log);
-    WriteExecute(records, choice % 2, log);
+    static_cast<void>(WriteExecute(records, choice % 2, log)); // whether it was stored does not matter here
 }
 
 Seeds configurationSeeds()
