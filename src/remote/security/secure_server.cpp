@@ -80,7 +80,8 @@ RM_STATUS readProof(ct::Frame frame, Sha1Digest& digest, Credentials& login)
     frame.payload().bytesAt(kDigestOffset, digest);
     frame.payload().bytesAt(kCredentialsOffset, bytesOf(blocks));
 
-    login = {std::string{fieldText(blocks.userName)}, std::string{fieldText(blocks.password)}};
+    login.userName.assign(fieldText(blocks.userName)); // in place, so that no temporary copy is left unwiped
+    login.password.assign(fieldText(blocks.password));
     return fitsBlocks(login) ? RM_STATUS_OK : RM_STATUS_ERROR_BAD_CREDENTIALS;
 }
 
