@@ -118,10 +118,12 @@ RIZED_API RM_STATUS OOB_UnregisterForCTEventsFunc(uint32_t unused);
  * bytes, queues them on that connection and returns at once. The connection's next request is delivered once they are
  * written; a connection whose answer makes no progress for 60 seconds is closed.
  *
- * @return RM_STATUS_OK once queued; RM_STATUS_ERROR_ARG for a null response that is not empty;
+ * @return RM_STATUS_OK once queued, which does not tell whether the peer reads them: an answer is lost without a word
+ *         when its connection ends before it is written; RM_STATUS_ERROR_ARG for a null response that is not empty;
  *         RM_STATUS_OOB_CONNECTION_LOST or RM_STATUS_OOB_BAD_HANDLE when the peer has gone; RM_STATUS_OOB_NO_FREE_ITEM
- *         when the connection holds as many answers as it can; RM_STATUS_OOB_NOT_STARTED; RM_STATUS_OOB_FAILED
- *         without memory. Never RM_OOB_DELIVER_AGAIN, so a callback may return it.
+ *         when the connection holds as many answers as it can: behind one that is not yet written, 64 KiB of frames
+ *         (each the response and 28 bytes) at most; RM_STATUS_OOB_NOT_STARTED; RM_STATUS_OOB_FAILED without memory.
+ *         Never RM_OOB_DELIVER_AGAIN, so a callback may return it.
  */
 RIZED_API RM_STATUS OOB_SendMgmtResponseCommandFunc(uint32_t unused, const void* response, uint32_t length,
                                                     uint32_t tag, uint32_t connection);

@@ -1,6 +1,8 @@
 // Securing a frame and checking it, both in this process.
 #include "core/encoding.h"
 #include "frame/log.h"
+#include "remote/crypto/anti_replay.h"
+#include "remote/crypto/cipher.h"
 #include "secure_host.h"
 #include "support/files.h"
 #include "support/host.h"
@@ -188,6 +190,29 @@ TEST_F(ServerCheck, KeepsSecretsOutOfTheLog)
     copyBytes(ByteSpan{passwordAsName}.subspan(120), slice(overheard, 152, 24));
     ASSERT_EQ(check(passwordAsName), 168U);
     EXPECT_THAT(logText(), testing::Not(testing::HasSubstr(kPassword)));
+}
+
+// A command from a peer that holds the keys, with whatever login it likes.
+Bytes securedAs(const Credentials& login)
+{
+    const Key key = requestKey();
+    Bytes wire = swapped(secured(plainFrame("0123"), key), 240);
+    CredentialBlocks blocks;
+    EXPECT_EQ(encryptCredentials(login, blocks), 0U);
+    copyBytes(ByteSpan{wire}.subspan(120), bytesOf(blocks));
+    copyBytes(ByteSpan{wire}.subspan(40), generateAntiReplayHash(login.userName + login.password, key).value());
+    return swapped(wire, 240);
+}
+
+TEST_F(ServerCheck, ShowsAPeersNameInTheLogWithoutItsControlCharacters)
+{
+    putFile("/usr/sbin/qvmanager/rm.log", "");
+    OpenLogFile();
+    Options.LOG_MODE = ~0U;
+    EXPECT_EQ(check(securedAs({"ada", kPassword})), 0U);
+    EXPECT_NE(check(securedAs({"eve\nSUCCESS\t\x7f\x1b[2J", kPassword})), 0U);
+    EXPECT_THAT(logText(), testing::HasSubstr("here is decrypted un = ada.\n"));
+    EXPECT_THAT(logText(), testing::HasSubstr("here is decrypted un = eve\\x0aSUCCESS\\x09\\x7f\\x1b[2J.\n"));
 }
 
 TEST(Formatting, LeavesAFrameItCannotSecureAsItWas)

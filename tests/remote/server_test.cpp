@@ -6,6 +6,7 @@
 #include <rized/out_of_band.h>
 
 #include <arpa/inet.h>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <gmock/gmock.h>
@@ -314,6 +315,33 @@ private:
     std::thread sender_;
 };
 
+// A peer that reads nothing keeps one answer of any size, and behind it no more than 64 KiB of frames, however often
+// the daemon answers; the answers that were taken reach it in turn once it reads.
+TEST(Server, KeepsLittleBehindAnAnswerThatIsNotRead)
+{
+    const Bytes large(unsendableSize(), 0x66);
+    const Bytes part(20'000, 0x67);
+    std::vector<RM_STATUS> results;
+    std::promise<void> answered;
+    const Serving server{[&](const Delivery& delivery) {
+        if (delivery.tag != 1)
+            return echo(delivery);
+        results.push_back(delivery.respond(large));
+        for (int i = 0; i < 5; ++i)
+            results.push_back(delivery.respond(part));
+        answered.set_value();
+        return 0;
+    }};
+    const Link peer = slowPeer();
+    peer.send(packetBytes(1, {}) + packetBytes(2, hex("02")));
+    answered.get_future().wait();
+    EXPECT_THAT(results, testing::ElementsAre(0, 0, 0, 0, 1003, 1003));
+    EXPECT_TRUE(peer.readPacket().value().payload == large);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(peer.readPacket().value().payload == part);
+    EXPECT_EQ(peer.read(29), packetBytes(2, hex("02")));
+}
+
 // Three peers whose first answers fill their own buffers and the server's.
 class StalledPeers : public testing::Test {
 protected:
@@ -351,9 +379,12 @@ TEST_F(StalledPeers, KeepNoOtherConnectionWaiting)
 
 TEST_F(StalledPeers, GiveBackWhatTheyHeldWhenTheyClose)
 {
+    const auto openDescriptors = [] { return std::distance(std::filesystem::directory_iterator{"/proc/self/fd"}, {}); };
+    const auto before = openDescriptors();
     for (auto& flood : floods)
         flood.reset();
     EXPECT_TRUE(eventually(thirtyAreServed));
+    EXPECT_TRUE(eventually([&] { return openDescriptors() == before - 6; })) << "the peers' sockets and the server's";
     const std::lock_guard lock{recorder.mutex};
     EXPECT_THAT(recorder.statuses, testing::Each(0U));
 }

@@ -11,6 +11,10 @@ namespace {
 // The transport's time-out for a response. An answer that moves on within it may take as long as it needs.
 constexpr auto kAnswerTimeout = 60s;
 
+// The bytes of the frames that may wait behind the oldest unwritten answer, so that a daemon can answer more than once
+// while what a peer that does not read keeps in memory stays small.
+constexpr size_t kAnswerRoom = 64 * 1024;
+
 } // namespace
 
 ServerConnection::ServerConnection(uint32_t handle, Descriptor accepted, const RM_IP_INFO& peer,
@@ -33,8 +37,9 @@ RM_STATUS ServerConnection::queueAnswer(Bytes frame)
 {
     if (!isConnected())
         return RM_STATUS_OOB_CONNECTION_LOST;
-    if (!hasFreeItem())
+    if (!hasFreeItem() || (hasAnswer() && bytesBehindOldest() + frame.size() > kAnswerRoom))
         return RM_STATUS_OOB_NO_FREE_ITEM;
+    queuedBytes_ += frame.size();
     answers_.push_back(std::move(frame));
     return RM_STATUS_OOB_QUEUED;
 }
@@ -43,6 +48,7 @@ bool ServerConnection::startAnswer()
 {
     if (!canStartAnswer())
         return false;
+    queuedBytes_ -= answers_.front().size();
     writeFrame(std::move(answers_.front()));
     answers_.pop_front();
     continueWrite();
@@ -89,8 +95,14 @@ void ServerConnection::onEnd(RM_STATUS /*status*/)
     request_.reset();
     complete_ = false;
     answers_.clear();
+    queuedBytes_ = 0;
     readWatch_.set({});
     writeWatch_.set({});
+}
+
+size_t ServerConnection::bytesBehindOldest() const
+{
+    return isWriting() || answers_.empty() ? queuedBytes_ : queuedBytes_ - answers_.front().size();
 }
 
 size_t ServerConnection::itemsHeld() const

@@ -1,8 +1,8 @@
 // A connection that the server accepted, with the one request and the answers that it holds.
 //
 // Its next request is delivered only once the answers before it are written. So a peer that does not read its answers
-// holds its own connection and nothing else: its reads pause once the read buffer is full, and its answer is given up,
-// with the connection, when it makes no progress within the time-out.
+// holds its own connection and nothing else: its reads pause once the read buffer is full, little may wait behind its
+// unwritten answer, and that answer is given up, with the connection, when it makes no progress within the time-out.
 #pragma once
 
 #include "remote/oob/connection.h"
@@ -51,6 +51,8 @@ public:
 
 private:
     bool hasAnswer() const { return !answers_.empty() || isWriting(); }
+    // The frames queued behind the one being written, or behind the first queued while none is.
+    size_t bytesBehindOldest() const;
 
     // A frame that is cut short leaves the peer's stream out of step, and nobody waits for the status.
     bool endsOn(RM_STATUS status) const override { return status != RM_STATUS_OK; }
@@ -67,6 +69,7 @@ private:
     bool complete_ = false;
     bool delivering_ = false;
     std::deque<Bytes> answers_; // queued, and not yet started: one for each request, unless the daemon sends more
+    size_t queuedBytes_ = 0;    // in `answers_`
     bool short_ = false;        // a request waits in the read buffer for memory
     bool watchesSet_ = true;
 };

@@ -1,5 +1,6 @@
 // The server's side of secure management: the one-use key, and the check of each received command.
 // Until its digest matches, a frame is the word of anyone who can reach the daemon.
+#include "base/scope_exit.h"
 #include "base/text.h"
 #include "frame/guarded.h"
 #include "frame/log.h"
@@ -11,6 +12,7 @@
 #include "remote/security/secure_preamble.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 namespace rized {
@@ -26,6 +28,23 @@ bool isSameDigest(const Sha1Digest& left, const Sha1Digest& right)
     for (size_t i = 0; i < left.size(); ++i)
         difference |= static_cast<unsigned>(left[i] ^ right[i]);
     return difference == 0;
+}
+
+// The copies of a decrypted login made here leave nothing of it in freed memory.
+void wipe(std::string& text)
+{
+    ::explicit_bzero(text.data(), text.size());
+}
+
+// A peer's name as the log shows it: each control character as \xHH, so that the name cannot start a line of its own.
+std::string shownName(std::string_view name)
+{
+    std::string shown;
+    for (const char character : name) {
+        const auto byte = static_cast<unsigned char>(character);
+        shown += byte < 0x20 || byte == 0x7f ? formatText("\\x%02x", byte) : std::string(1, character);
+    }
+    return shown;
 }
 
 RM_STATUS checkForm(ct::Frame frame)
@@ -51,6 +70,7 @@ RM_STATUS checkForm(ct::Frame frame)
 RM_STATUS readProof(ct::Frame frame, Sha1Digest& digest, Credentials& login)
 {
     CredentialBlocks blocks;
+    const ScopeExit wipeBlocks{[&] { ::explicit_bzero(&blocks, sizeof blocks); }};
     frame.getString(kDigestOffset, digest);
     frame.getString(kCredentialsOffset, writableBytesOf(blocks));
     if (const RM_STATUS status = decryptCredentials(blocks); status != RM_STATUS_OK) {
@@ -60,7 +80,8 @@ RM_STATUS readProof(ct::Frame frame, Sha1Digest& digest, Credentials& login)
     frame.payload().bytesAt(kDigestOffset, digest);
     frame.payload().bytesAt(kCredentialsOffset, bytesOf(blocks));
 
-    login = {std::string{fieldText(blocks.userName)}, std::string{fieldText(blocks.password)}};
+    login.userName.assign(fieldText(blocks.userName)); // in place, so that no temporary copy is left unwiped
+    login.password.assign(fieldText(blocks.password));
     return fitsBlocks(login) ? RM_STATUS_OK : RM_STATUS_ERROR_BAD_CREDENTIALS;
 }
 
@@ -68,8 +89,9 @@ RM_STATUS readProof(ct::Frame frame, Sha1Digest& digest, Credentials& login)
 RM_STATUS verifyAntiReplayHash(const Sha1Digest& received, const Credentials& login)
 {
     const std::lock_guard lock{keyMutex};
-    const auto expected =
-        generateAntiReplayHash(login.userName + login.password, gCurrentRequestKey.value_or(RequestKey{}));
+    std::string proven = login.userName + login.password;
+    const auto expected = generateAntiReplayHash(proven, gCurrentRequestKey.value_or(RequestKey{}));
+    wipe(proven);
     if (!expected) {
         trace(Log::Security, "\nSM_EnforceSecurityServer: ERROR: Failure to hash anti-replay data.\nstatus=%08x",
               RM_STATUS_ERROR_BAD_CREDENTIALS);
@@ -91,7 +113,7 @@ RM_STATUS authorize(const Credentials& login)
 {
     // Not before the digest has matched: anyone can put the password block of an overheard command in the place of the
     // name, and would then find it decrypted in the log.
-    trace(Log::Security, "\nVIVeriva EnforceSec: here is decrypted un = %s.\n", login.userName.c_str());
+    trace(Log::Security, "\nVIVeriva EnforceSec: here is decrypted un = %s.\n", shownName(login.userName).c_str());
 
     uint32_t group = 0;
     if (const RM_STATUS status = checkLogin(login, group); status != RM_STATUS_OK) {
@@ -110,6 +132,10 @@ RM_STATUS checkSecuredCommand(ct::Frame frame)
 {
     Sha1Digest digest{};
     Credentials login;
+    const ScopeExit wipeLogin{[&] {
+        wipe(login.userName);
+        wipe(login.password);
+    }};
     RM_STATUS status = checkForm(frame);
     if (status == RM_STATUS_OK)
         status = readProof(frame, digest, login);
