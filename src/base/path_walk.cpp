@@ -26,11 +26,12 @@ Descriptor lookUp(int directory, const std::string& name)
     return Descriptor{::openat(directory, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)};
 }
 
-// The root is reached through the process's own entry in the proc file system, which the reopening of the file needs
-// as well: an emulator that runs the library over a tree of its own libraries redirects the name "/" into that tree.
+// The root is reached through the calling thread's entry in the proc file system, which the reopening of the file
+// needs as well: an emulator that runs the library over a tree of its own libraries redirects the name "/" into that
+// tree. The process's own entry goes with its first thread, which a hosting daemon's main() may end.
 Descriptor startOf(std::string_view path)
 {
-    return Descriptor::open(path.starts_with('/') ? "/proc/self/root" : ".", O_PATH | O_DIRECTORY);
+    return Descriptor::open(path.starts_with('/') ? "/proc/thread-self/root" : ".", O_PATH | O_DIRECTORY);
 }
 
 // The names still to look up, the next one last, so that a link's target takes the link's place. A path that ends in
@@ -106,6 +107,13 @@ Descriptor walk(Descriptor at, Names pending, LastName last, PlaceInDirectory* v
     return at;
 }
 
+std::string withNameBelow(std::string name, std::string_view below)
+{
+    if (!below.empty())
+        name.append("/").append(below);
+    return name;
+}
+
 } // namespace
 
 Descriptor walkPath(const std::string& path, LastName last)
@@ -150,10 +158,13 @@ PlaceInDirectory walkToDirectory(const std::string& path)
 
 std::string nameThroughDescriptor(int descriptor, std::string_view below)
 {
-    std::string name = formatText("/proc/self/fd/%d", descriptor);
-    if (!below.empty())
-        name.append("/").append(below);
-    return name;
+    // Every thread's table of descriptors is the process's.
+    return withNameBelow(formatText("/proc/thread-self/fd/%d", descriptor), below);
+}
+
+std::string nameThroughCallingThread(int descriptor, std::string_view below)
+{
+    return withNameBelow(formatText("/proc/%d/task/%d/fd/%d", ::getpid(), ::gettid(), descriptor), below);
 }
 
 } // namespace rized

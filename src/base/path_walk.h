@@ -44,4 +44,9 @@ WalkEnd walkPathOrVacancy(const std::string& path);
 // The name by which this process reaches a file through its descriptor, as the kernel's proc file system offers it.
 std::string nameThroughDescriptor(int descriptor, std::string_view below = {});
 
+// The same for any process of root's, and for any thread of this one, while the calling thread lives: for a name that
+// is handed to a program or a library that the caller waits for. Unlike the process's own entry, the calling thread's
+// stays when the first thread of the process has ended.
+std::string nameThroughCallingThread(int descriptor, std::string_view below = {});
+
 } // namespace rized

@@ -2,6 +2,7 @@
 #include "base/private_directory.h"
 
 #include "base/file.h"
+#include "base/path_walk.h"
 #include "base/text.h"
 
 #include <fcntl.h>
@@ -38,16 +39,10 @@ bool isPrivate(const Descriptor& directory)
            (facts.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
-// The name by which any process of root reaches a file in the directory, whatever is done meanwhile to the directory's
-// own name or to those above it: the library may hand the name to its daemon.
-std::string reachThrough(const Descriptor& directory, std::string_view name)
-{
-    return formatText("/proc/%d/fd/%d/", ::getpid(), directory.get()).append(name);
-}
-
 void empty(const Descriptor& directory)
 {
-    for (const std::string& name : listDirectory(reachThrough(directory, "")).value_or(std::vector<std::string>{}))
+    for (const std::string& name :
+         listDirectory(nameThroughDescriptor(directory.get())).value_or(std::vector<std::string>{}))
         ::unlinkat(directory.get(), name.c_str(), 0);
 }
 
@@ -96,7 +91,9 @@ PrivateName PrivateDirectory::namesOf(std::string_view name) const
     std::string shown = shownParent_;
     if (!shown.empty() && !shown.ends_with('/'))
         shown += '/';
-    return {reachThrough(directory_, name), shown.append(name_).append("/").append(name)};
+    // Any process of root's reaches the file by it, whatever is done meanwhile to the directory's own name or to those
+    // above it: the library may hand the name to its daemon.
+    return {nameThroughCallingThread(directory_.get(), name), shown.append(name_).append("/").append(name)};
 }
 
 bool PrivateDirectory::moveOut(std::string_view name, const std::string& target) const

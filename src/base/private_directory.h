@@ -15,7 +15,8 @@ namespace rized {
 /// The two names of a file in a private directory. Only a PrivateDirectory gives them out.
 class PrivateName {
 public:
-    /// What to hand on: no rename of the directory, or of any directory above it, can point it elsewhere.
+    /// What to hand on: no rename of the directory, or of any directory above it, can point it elsewhere. It leads
+    /// there while the thread that asked for it lives.
     const std::string& reached() const { return reached_; }
     /// Where a person finds it while it is there.
     const std::string& shown() const { return shown_; }

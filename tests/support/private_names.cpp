@@ -7,7 +7,7 @@ namespace rized::test {
 
 std::string withPrivateNamesShown(const std::string& text)
 {
-    static const std::regex kWayIn{"/proc/[0-9]+/fd/[0-9]+/"};
+    static const std::regex kWayIn{"/proc/[0-9]+/task/[0-9]+/fd/[0-9]+/"};
     return std::regex_replace(text, kWayIn, "(private)/");
 }
 

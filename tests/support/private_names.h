@@ -7,7 +7,7 @@
 
 namespace rized::test {
 
-// The texts with every such name's way into its directory, "/proc/PID/fd/N/", shown as "(private)/".
+// The texts with every such name's way into its directory, "/proc/PID/task/TID/fd/N/", shown as "(private)/".
 std::string withPrivateNamesShown(const std::string& text);
 std::vector<std::string> withPrivateNamesShown(const std::vector<std::string>& texts);
 

@@ -1,6 +1,7 @@
 // The access entries that let the members of the management groups run the tools without being root.
 #include "base/descriptor.h"
 #include "base/file.h"
+#include "base/path_walk.h"
 #include "base/process.h"
 #include "base/text.h"
 #include "frame/guarded.h"
@@ -138,7 +139,7 @@ void runSetfacl(Change change, const Arguments& options, const std::string& path
     if (reach == Reach::Children) {
         children = openChildren(path, change);
         for (const Descriptor& file : children)
-            command.push_back(formatText("/proc/%d/fd/%d", ::getpid(), file.get()));
+            command.push_back(nameThroughCallingThread(file.get()));
     } else {
         command.push_back(path);
     }
