@@ -28,6 +28,8 @@ using testing::HasSubstr;
 
 const std::string kInstalled = "/usr/sbin/qvmanager/";
 constexpr const char* kStatuses = "statuses";
+// The peer's exit where it never sees its first thread end, as under an emulator that keeps the thread.
+constexpr int kCannotTell = 3;
 
 struct Road {
     const char* name;
@@ -42,10 +44,11 @@ const Road kRoads[] = {
     {"FatDump", [] { return LRM_RetrieveFATDump2(functionName(kNic)); }},
 };
 
-// The first thread is a zombie while the process has other threads.
+// The first thread is a zombie while the process has other threads. Its entry among the tasks is asked, as an emulator
+// of another processor shows a made-up status of the process itself.
 bool firstThreadEnded()
 {
-    const std::string status = fileText("/proc/self/stat");
+    const std::string status = fileText(formatText("/proc/self/task/%d/stat", ::getpid()));
     const size_t end = status.rfind(") ");
     return end != std::string::npos && status.compare(end + 2, 1, "Z") == 0;
 }
@@ -53,7 +56,7 @@ bool firstThreadEnded()
 void takeRoads()
 {
     if (!eventually(firstThreadEnded))
-        ::_exit(EXIT_FAILURE);
+        ::_exit(kCannotTell);
     std::string statuses;
     for (const Road& road : kRoads)
         statuses += formatText("%s %u\n", road.name, road.take());
@@ -79,11 +82,15 @@ TEST(FirstThreadEnded, LeavesTheGuardedOpensAndTheHandedOnNamesWorking)
     putFile(kInstalled + "config/settings", "");
 
     Child peer = startPeer("TakesTheRoadsOnAnotherThread", {"--gtest_catch_exceptions=0"});
+    siginfo_t end{};
     const bool ended = eventually([&] {
-        siginfo_t end{};
+        end = {};
         return ::waitid(P_PID, static_cast<id_t>(peer.id()), &end, WEXITED | WNOHANG | WNOWAIT) == 0 && end.si_pid != 0;
     });
-    ASSERT_TRUE(ended && peer.succeeded());
+    ASSERT_TRUE(ended);
+    if (end.si_code == CLD_EXITED && end.si_status == kCannotTell)
+        GTEST_SKIP() << "the first thread is not seen to end here";
+    ASSERT_TRUE(peer.succeeded());
 
     EXPECT_EQ(fileText(kStatuses), "Import 0\nGroupPrivileges 0\nFatDump 0\n");
     EXPECT_EQ(fileText(kInstalled + "RMRepository/site.prg"), "root's image");
