@@ -8,9 +8,9 @@
 namespace rized {
 
 // misc/ and its lock files are made for root alone: the management groups get in only through the access entries that
-// AddGroupPrivileges gives them, and no one else at all. The groups write the files, and nobody runs them.
+// AddGroupPrivileges gives them, and no one else at all. The files keep the mode that other releases give them.
 inline constexpr mode_t kLockDirectoryMode = 0;
-inline constexpr mode_t kLockFileMode = 0600;
+inline constexpr mode_t kLockFileMode = 0700;
 
 /// Takes the exclusive lock of an open file as RM_acquireSemaphore does, tried a few times a second apart and never
 /// waited on: the groups share the lock files and may open RMRepository/, so a member can hold a lock for as long as
