@@ -76,9 +76,9 @@ RIZED_API RM_STATUS LRM_ReadWWN(HBA_NAME port, uint32_t kind, HBA_NAME* wwpn, HB
  * Refusals: RM_STATUS_ERROR_ILLEGAL_WWN (a malformed name), RM_STATUS_ERROR_WWN_NOT_VALID (two equal names),
  * RM_STATUS_ERROR_WWN_DUPLICATE, RM_STATUS_ERROR_WWN_NOT_SUPPORTED (a volatile change that the port cannot make, or a
  * second one before the reboot) and RM_STATUS_ERROR_BUSY (someone else holds the port). RM_STATUS_ERROR_WRITING_FILE,
- * with the detail of a change that waits, when the adapter took the names but wwnmgmt.dat could not record them: its
- * directory stayed locked by someone else for five seconds, or the file could not be written. No process then shows
- * the change as waiting, and it may be made again.
+ * with the detail of a change that waits, when the adapter took the names but wwnmgmt.dat could not record them, as its
+ * directory stayed locked by someone else for five seconds. No process then shows the change as waiting, and it may be
+ * made again. A state file that the disk has no room for is only logged, and the change succeeds.
  */
 RIZED_API RM_STATUS LRM_ChangeWWN(HBA_NAME port, HBA_NAME wwpn, HBA_NAME wwnn, uint32_t type, RM_WWN_STATUS* detail);
 

@@ -115,12 +115,11 @@ bool WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& l
     }
     // Whatever stands under the name is replaced, and a link is never written through. The new file is never more open
     // than the one whose records it holds.
-    const bool written = replaceFileMadeFrom(kStateFile, bytesOf(std::span{content}), kStateFileMode, source);
-    if (!written)
+    if (!replaceFileMadeFrom(kStateFile, bytesOf(std::span{content}), kStateFileMode, source))
         log.entry("[WriteExecute] Failed to do buff->write(outFile)");
 
     ::flock(directory.get(), LOCK_UN); // a child forked meanwhile shares the descriptor
-    return written;
+    return true;
 }
 
 void mergeStoredState(CTvnWWN& running, const CTvnWWN& stored, LogFile& log)

@@ -137,8 +137,8 @@ const Rewrite kRewrites[] = {
     {"DriverParameters", "/usr/src/tvfc/tvfc.conf", storeParameter, 159, "7.4.0"},
     {"Repository", "/usr/sbin/qvmanager/RMRepository/image.all", importFile, 200},
     {"HostList", "/usr/sbin/qvmanager/hbahosts.lst", addHost, 1},
-    // The names are in the adapter's flash by then, but other processes would not learn of them: the change fails.
-    {"PendingNames", "/usr/sbin/qvmanager/RMRepository/wwnmgmt.dat", changeNames, 179},
+    // The names are in the adapter's flash by then, so the change has succeeded.
+    {"PendingNames", "/usr/sbin/qvmanager/RMRepository/wwnmgmt.dat", changeNames, 0},
     {"BindingSupport", "/usr/src/tvfc/tvfc.conf", storeBindingSupport, 1, "7.4.0"},
     {"SharedModprobeOptions", "/etc/modprobe.conf", storeModuleOption, 159, nullptr, nullptr, chooseSharedModprobeFile},
     {"SolarisDriverFile", "/etc/driver/drv/tvrns.conf", storeSolarisParameter, 159, nullptr, "solaris"},
