@@ -3,18 +3,17 @@
 
 #include "base/descriptor.h"
 #include "base/path_walk.h"
+#include "base/random_name.h"
 #include "base/scope_exit.h"
 #include "base/text.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -24,7 +23,6 @@ namespace {
 
 constexpr gid_t kRootGroup = 0;
 constexpr const char* kAccessList = "system.posix_acl_access";
-constexpr const char* kHardLinkProtection = "/proc/sys/fs/protected_hardlinks";
 // The calling thread's: the process's own has no umask once its first thread has ended, as a daemon's may have.
 constexpr const char* kThreadStatus = "/proc/thread-self/status";
 constexpr std::string_view kUmaskField = "Umask:";
@@ -33,13 +31,10 @@ constexpr std::string_view kUmaskField = "Umask:";
 constexpr mode_t kUnknownUmask = S_IRWXG | S_IRWXO;
 constexpr mode_t kTemporaryMode = S_IRUSR | S_IWUSR;
 
-// As mkstemp(3) makes them: so many letters that a member can neither guess the next name nor hold enough of them to
-// matter, and a bounded number of tries where they still do.
-constexpr std::string_view kNameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr size_t kRandomLetters = 12;
+// A bounded number of tries, should unguessable names still be taken.
 constexpr int kTemporaryNameTries = 100;
 // So much of the name as leaves room for the letters, the dots and ".tmp" in one name of the file system.
-constexpr size_t kTemporaryStem = NAME_MAX - kRandomLetters - std::string_view{"..tmp"}.size();
+constexpr size_t kTemporaryStem = NAME_MAX - kUnguessableLetters - std::string_view{"..tmp"}.size();
 
 Descriptor fail(int reason)
 {
@@ -69,23 +64,12 @@ Descriptor createIn(const PlaceInDirectory& place, const std::string& name, mode
         ::openat(place.directory.get(), name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode)};
 }
 
-std::optional<std::string> randomLetters()
-{
-    std::array<uint8_t, kRandomLetters> bytes{};
-    if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
-        return std::nullopt;
-    std::string letters;
-    for (const uint8_t byte : bytes)
-        letters.push_back(kNameLetters[byte % kNameLetters.size()]);
-    return letters;
-}
-
 // Only root may open it, whatever the directory's default access list says, as that list's entries are masked by the
 // group bits of the mode that the file is created with.
 Descriptor createBeside(const PlaceInDirectory& place, std::string& name)
 {
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        const std::optional<std::string> letters = randomLetters();
+        const std::optional<std::string> letters = unguessableLetters();
         if (!letters)
             return {};
         name = formatText("%s.%s.tmp", place.name.substr(0, kTemporaryStem).c_str(), letters->c_str());
@@ -276,22 +260,6 @@ bool writeFile(const std::string& path, ByteView content, mode_t mode)
 {
     Descriptor file = Descriptor::open(path, O_WRONLY | O_CREAT | O_TRUNC, mode);
     return file && file.writeAll(content) && file.close();
-}
-
-bool hasOneName(const struct stat& facts)
-{
-    return facts.st_nlink == 1;
-}
-
-bool isRootsOwn(const struct stat& facts)
-{
-    return facts.st_uid == kRoot && hasOneName(facts);
-}
-
-bool hardLinksProtected()
-{
-    const std::optional<std::string> setting = readTextFile(kHardLinkProtection);
-    return setting && trim(*setting) == "1";
 }
 
 bool replaceFile(const std::string& path, ByteView content, mode_t mode)

@@ -3,6 +3,7 @@
 
 #include "base/bytes.h"
 #include "base/descriptor.h"
+#include "base/ownership.h"
 #include "base/path_walk.h"
 
 #include <fcntl.h>
@@ -14,20 +15,6 @@
 #include <vector>
 
 namespace rized {
-
-// The account that the library runs as, and the only one whose files and links it takes on trust.
-inline constexpr uid_t kRoot = 0;
-
-// Where the kernel leaves hard links unprotected, a member of a management group can give any file of the host, or a
-// link of root's, a second name in a folder that the groups may write; where it protects them, only an owner can. So
-// a file or a link has been put under its name by root, as far as the file itself can tell, only while it has one name.
-bool hasOneName(const struct stat& facts);
-bool isRootsOwn(const struct stat& facts); // root's, with one name
-
-// Whether the kernel keeps an account from giving a second name to a file that it neither owns nor may write. The
-// setting is read each time, as an administrator may change it while the host runs; one that cannot be read, or holds
-// anything but 1, counts as no protection.
-bool hardLinksProtected();
 
 // ---- Root's own trees ----
 //

@@ -6,6 +6,8 @@
 #include "base/bytes.h"
 #include "base/descriptor.h"
 #include "base/file.h"
+#include "base/ownership.h"
+#include "base/random_name.h"
 #include "base/scope_exit.h"
 
 #include <cerrno>
@@ -29,8 +31,7 @@ constexpr int kAttempts = 4;
 
 bool isOwnSemaphore(const struct stat& status)
 {
-    return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && hasOneName(status) &&
-           (status.st_mode & (S_IWGRP | S_IWOTH)) == 0 && status.st_size == static_cast<off_t>(sizeof(sem_t));
+    return S_ISREG(status.st_mode) && isRootsAlone(status) && status.st_size == static_cast<off_t>(sizeof(sem_t));
 }
 
 // The size was checked, and only this account may change it, so the mapping never reaches past the file's end.
@@ -75,8 +76,11 @@ sem_t* openStanding(const std::string& path)
 // A new semaphore at the path, or nothing with errno EEXIST when a file came first.
 sem_t* make(const std::string& path, unsigned value)
 {
-    std::string temporary = std::string{kDirectory} + ".new-" + std::string{kPrefix} + "XXXXXX";
-    const Descriptor file{::mkostemp(temporary.data(), O_CLOEXEC)};
+    const std::optional<std::string> letters = unguessableLetters();
+    if (!letters)
+        return nullptr;
+    const std::string temporary = std::string{kDirectory} + ".new-" + std::string{kPrefix} + *letters;
+    const Descriptor file = Descriptor::open(temporary, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, kMode);
     if (!file)
         return nullptr;
     ScopeExit removeTemporary{[&] {

@@ -1,7 +1,7 @@
 // Reaching what a path names one name at a time, following only the symbolic links that root owns.
 #include "base/path_walk.h"
 
-#include "base/file.h"
+#include "base/ownership.h"
 #include "base/text.h"
 
 #include <array>

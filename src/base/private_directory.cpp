@@ -2,15 +2,15 @@
 #include "base/private_directory.h"
 
 #include "base/file.h"
+#include "base/ownership.h"
 #include "base/path_walk.h"
+#include "base/random_name.h"
 #include "base/text.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <vector>
 
@@ -25,18 +25,17 @@ constexpr mode_t kPrivateFileMode = 0600;
 // The parent may be a directory that others write, so the name must not be one that they can take beforehand.
 std::optional<std::string> freshName()
 {
-    std::array<uint8_t, 8> noise{};
-    if (::getrandom(noise.data(), noise.size(), 0) != static_cast<ssize_t>(noise.size()))
+    const std::optional<std::string> letters = unguessableLetters();
+    if (!letters)
         return std::nullopt;
-    return formatText("%s%d.%s%s", kPrefix, ::getpid(), toHex(noise, LetterCase::Lower).c_str(), kSuffix);
+    return formatText("%s%d.%s%s", kPrefix, ::getpid(), letters->c_str(), kSuffix);
 }
 
 // Only root may write it, so whatever is in it is root's.
 bool isPrivate(const Descriptor& directory)
 {
     struct stat facts {};
-    return ::fstat(directory.get(), &facts) == 0 && S_ISDIR(facts.st_mode) && facts.st_uid == ::geteuid() &&
-           (facts.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    return ::fstat(directory.get(), &facts) == 0 && isPrivateDirectory(facts);
 }
 
 void empty(const Descriptor& directory)

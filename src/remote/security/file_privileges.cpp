@@ -1,6 +1,7 @@
 // The access entries that let the members of the management groups run the tools without being root.
 #include "base/descriptor.h"
 #include "base/file.h"
+#include "base/ownership.h"
 #include "base/path_walk.h"
 #include "base/process.h"
 #include "base/text.h"
@@ -157,7 +158,7 @@ Arguments grantOptions(const char* group, const char* rights)
 void closeToOthers(const Descriptor& found)
 {
     struct stat status {};
-    if (found && ::fstat(found.get(), &status) == 0 && status.st_uid == 0)
+    if (found && ::fstat(found.get(), &status) == 0 && isRootsOwn(status))
         ::fchmod(found.get(), status.st_mode & (S_IRWXU | S_IRWXG));
 }
 
