@@ -375,8 +375,7 @@ bool replaceFileMadeFrom(const std::string& path, ByteView content, mode_t mode,
     return replaceWith(walkToDirectory(path), content, narrowedBy(newFileRights(mode), source), Place::Shared);
 }
 
-Descriptor replaceFileMadeFromAndOpen(const std::string& path, ByteView content, mode_t mode,
-                                      const struct stat& source)
+Descriptor replaceFileMadeFromAndOpen(const std::string& path, ByteView content, mode_t mode, const struct stat& source)
 {
     Descriptor made;
     if (!replaceWith(walkToDirectory(path), content, narrowedBy(newFileRights(mode), source), Place::Shared, &made))

@@ -57,9 +57,8 @@ bool everyAccountMayRead(const Descriptor& file)
     // By the descriptor's name, which reaches a descriptor opened only to look at the file too. Whichever entry it is,
     // the named accounts' and groups', the mask or the others', it must let its accounts read.
     const auto entries = accessListOf(nameThroughDescriptor(file.get()));
-    return entries && std::ranges::all_of(*entries, [](const AccessEntry& entry) {
-               return (entry.rights & kMayRead) != 0;
-           });
+    return entries &&
+           std::ranges::all_of(*entries, [](const AccessEntry& entry) { return (entry.rights & kMayRead) != 0; });
 }
 
 void markAsWrittenHere(const Descriptor& file)
@@ -71,8 +70,7 @@ void markAsWrittenHere(const Descriptor& file)
 bool wasWrittenHere(const Descriptor& file)
 {
     char value = 0;
-    return ::getxattr(nameThroughDescriptor(file.get()).c_str(), kWrittenHere, &value, sizeof value) ==
-               sizeof value &&
+    return ::getxattr(nameThroughDescriptor(file.get()).c_str(), kWrittenHere, &value, sizeof value) == sizeof value &&
            value == kWrittenHereValue;
 }
 

@@ -127,7 +127,8 @@ RM_STATUS get_udev_name(const char* deviceName, char* answer)
         if (device.empty() || device.size() > kMaxDeviceName || contains(device, "/"))
             return RM_STATUS_ERROR;
 
-        const auto output = runScript({"get_udev_name", device}, "RMRepository/udev_" + device + ".dev", Folder::Repository);
+        const auto output =
+            runScript({"get_udev_name", device}, "RMRepository/udev_" + device + ".dev", Folder::Repository);
         if (!output)
             return RM_STATUS_ERROR_FILE_NOT_FOUND;
         if (output->empty())

@@ -4,11 +4,11 @@
 // to the groups, or into a file that anyone may read is there only what every account may read already. The setting
 // is this test's own: a file stands over it.
 #include "../remote/secure_host.h"
+#include "base/descriptor.h"
+#include "base/text.h"
 #include "support/files.h"
 #include "support/kernel_setting.h"
 #include "support/local_accounts.h"
-#include "base/descriptor.h"
-#include "base/text.h"
 #include "wwn/log_file.h"
 #include "wwn/state_file.h"
 
@@ -18,8 +18,8 @@
 #include <gmock/gmock.h>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

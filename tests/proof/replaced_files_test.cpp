@@ -82,7 +82,7 @@ const Road kRoads[] = {
 struct Planted {
     const char* name;
     const char* command;
-    mode_t keeps;             // the bits of the road's mode that are left
+    mode_t keeps;               // the bits of the road's mode that are left
     const char* lent = nullptr; // the rights, as rightsOf shows them, where root's own file lends them
 };
 

@@ -269,7 +269,7 @@ std::string effectiveRightsOf(const std::string& entry, const std::string& path)
             continue;
         const size_t effective = line.find("#effective:");
         return std::string{trimRight(effective == std::string_view::npos ? line.substr(entry.size(), 3)
-                                                                          : line.substr(effective + 11, 3))};
+                                                                         : line.substr(effective + 11, 3))};
     }
     return "none";
 }

@@ -183,7 +183,9 @@ TEST_F(UnprotectedHost, TransferSendsWhatEveryoneMayReadOrWhatTheLibraryWroteThe
 
     const std::pair<const char*, RM_STATUS> files[] = {{"second", 200}, {"shut", 200}, {"open", 0}, {"site.prg", 0}};
     for (const auto& [name, status] : files) {
-        outputOf([&] { EXPECT_EQ(RRM_SendSoftwareResource(directHandle(), kTargetPort, "fw.all", name, 0), status) << name; });
+        outputOf([&] {
+            EXPECT_EQ(RRM_SendSoftwareResource(directHandle(), kTargetPort, "fw.all", name, 0), status) << name;
+        });
         EXPECT_EQ(host.takeRequests().empty(), status != 0) << name;
     }
 }
