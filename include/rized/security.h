@@ -114,13 +114,19 @@ RIZED_API RM_STATUS SM_EnforceSecurityServer(void* frame, uint32_t* length);
  * may only read and search the install directory itself and only read the configuration files in /etc; SECURITY.md
  * lists each group's rights. The two lock files are made first where they are missing, where a link of root's at the
  * name points if one stands there. misc/ and the lock files of root's that stand at their names lose whatever their
- * mode gives other accounts. Its failures are not reported.
+ * mode gives other accounts. No entry that stands gains a right. Where hard links are unprotected, a file of config/
+ * that every account may read is first replaced by a copy of root's, which gets the entries. Its failures are not
+ * reported.
  *
  * @return RM_STATUS_OK, or RM_STATUS_ERROR_NO_USER_GROUP when the host has no such group.
  */
 RIZED_API RM_STATUS AddGroupPrivileges(void);
 
-/** Removes all extended access entries from those files, except the two lock files. Statuses as AddGroupPrivileges. */
+/**
+ * Removes all extended access entries from those files, except the two lock files; where hard links are unprotected,
+ * only the groups' entries from the files of config/, whose other entries and mask stay. Statuses as
+ * AddGroupPrivileges.
+ */
 RIZED_API RM_STATUS RemoveGroupPrivileges(void);
 
 /**

@@ -167,9 +167,15 @@ bool takeRights(const Descriptor& file, const Rights& rights)
             ::fsetxattr(file.get(), kAccessList, rights.accessList.data(), rights.accessList.size(), 0) == 0);
 }
 
+// Where a replacement stands: in root's own trees, or in a folder that the groups may write, where the new file is
+// marked as one that the library wrote there.
+enum class Place { RootsTree, Shared };
+
 // Writes `content` beside the name and renames it over the name. Until the content is written and the copy has its
-// rights, only root may open it, so no descriptor that someone took early reads what root writes.
-bool replaceWith(const PlaceInDirectory& target, ByteView content, const Rights& rights)
+// rights, only root may open it, so no descriptor that someone took early reads what root writes. Where `made` is
+// given, it then holds the new file, opened for reading.
+bool replaceWith(const PlaceInDirectory& target, ByteView content, const Rights& rights, Place place,
+                 Descriptor* made = nullptr)
 {
     if (!target.directory)
         return false;
@@ -184,12 +190,19 @@ bool replaceWith(const PlaceInDirectory& target, ByteView content, const Rights&
         errno = reason;
     }};
 
-    if (!file.writeAll(content) || !takeRights(file, rights) || ::fsync(file.get()) != 0 || !file.close())
+    if (!file.writeAll(content) || !takeRights(file, rights) || ::fsync(file.get()) != 0)
+        return false;
+    if (place == Place::Shared)
+        markAsWrittenHere(file);
+    Descriptor opened = made != nullptr ? Descriptor::open(nameThroughDescriptor(file.get()), O_RDONLY) : Descriptor{};
+    if ((made != nullptr && !opened) || !file.close())
         return false;
     if (::renameat(target.directory.get(), temporary.c_str(), target.directory.get(), target.name.c_str()) != 0)
         return false;
 
     discard.dismiss();
+    if (made != nullptr)
+        *made = std::move(opened);
     return true;
 }
 
@@ -199,22 +212,27 @@ enum class Use { Here, HandedOn, PassedOn };
 // Why the file is not to be opened with these flags, or 0. A file with a second name may be any file of the host,
 // given that name by a member where the kernel leaves hard links unprotected: it is still read where a caller names
 // it, but never written through, nor handed on. One that has lost its last name since it was looked up is as good as
-// missing, as what is written to it would be lost. A file that is passed on may also hold a name that outlived its
-// first, so where the kernel leaves that possible only one that anyone may read already goes on.
+// missing, as what is written to it would be lost.
 int refusalOf(const struct stat& facts, int flags, Use use)
 {
     const bool writes = (flags & O_ACCMODE) != O_RDONLY || (flags & (O_TRUNC | O_APPEND)) != 0;
     if (!hasOneName(facts) && (writes || use != Use::Here))
         return facts.st_nlink == 0 ? ENOENT : EMLINK;
-    if (use == Use::PassedOn && (facts.st_mode & S_IROTH) == 0 && !hardLinksProtected())
-        return EACCES;
     return 0;
+}
+
+// A file that is passed on may also hold a name that outlived its first, so where the kernel leaves that possible
+// only one that anyone may read already goes on, or, where the caller takes those, one that the library wrote there.
+bool mayPassOn(const Descriptor& file, Origin origin)
+{
+    return hardLinksProtected() || everyAccountMayRead(file) ||
+           (origin == Origin::OrWrittenHere && wasWrittenHere(file));
 }
 
 // Opens the regular file that `found`, a descriptor of the walk's, stands for. That very file is opened again
 // through its descriptor, so no name can be swapped in between, and anything but a regular file, a device above all,
 // is refused before any open of it. The open does not wait for another account to give up a lease on the file.
-Descriptor openFound(const Descriptor& found, int flags, Use use)
+Descriptor openFound(const Descriptor& found, int flags, Use use, Origin origin = Origin::EveryoneReads)
 {
     struct stat facts {};
     if (!found || ::fstat(found.get(), &facts) != 0)
@@ -236,6 +254,8 @@ Descriptor openFound(const Descriptor& found, int flags, Use use)
         return fail(EINVAL);
     if (const int refusal = refusalOf(opened, flags, use); refusal != 0)
         return fail(refusal);
+    if (use == Use::PassedOn && !mayPassOn(file, origin))
+        return fail(EACCES);
     if ((flags & O_NONBLOCK) == 0 && ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0)
         return {};
     if ((flags & O_TRUNC) != 0 && ::ftruncate(file.get(), 0) != 0)
@@ -269,7 +289,7 @@ bool replaceFile(const std::string& path, ByteView content, mode_t mode)
         return false;
     const std::optional<Standing> standing = rootsOwnAt(target);
     const std::optional<Rights> lent = standing ? lentRights(*standing) : std::nullopt;
-    return replaceWith(target, content, lent ? *lent : newFileRights(mode));
+    return replaceWith(target, content, lent ? *lent : newFileRights(mode), Place::RootsTree);
 }
 
 Descriptor openRegularFile(const std::string& path, int flags)
@@ -282,15 +302,18 @@ Descriptor openRegularFileAtName(const std::string& path, int flags)
     return openFound(walkPath(path, LastName::AsItStands), flags, Use::HandedOn);
 }
 
-Descriptor openToPassOn(const std::string& path, LastName last)
+Descriptor openToPassOn(const std::string& path, LastName last, Origin origin)
 {
-    return openFound(walkPath(path, last), O_RDONLY, Use::PassedOn);
+    return openFound(walkPath(path, last), O_RDONLY, Use::PassedOn, origin);
 }
 
 Descriptor createNewFile(const std::string& path, mode_t mode, int flags)
 {
     const PlaceInDirectory place = walkToDirectory(path);
-    return place.directory ? createIn(place, place.name, mode, flags) : Descriptor{};
+    Descriptor file = place.directory ? createIn(place, place.name, mode, flags) : Descriptor{};
+    if (file)
+        markAsWrittenHere(file);
+    return file;
 }
 
 Descriptor openOrCreateFile(const std::string& path, int flags, mode_t mode)
@@ -331,14 +354,33 @@ bool replaceFileAtName(const std::string& path, ByteView content, mode_t mode)
         return false;
     const std::optional<Standing> standing = rootsOwnAt(target);
     return replaceWith(target, content,
-                       narrowedBy(newFileRights(mode), standing ? std::optional{standing->facts} : std::nullopt));
+                       narrowedBy(newFileRights(mode), standing ? std::optional{standing->facts} : std::nullopt),
+                       Place::Shared);
+}
+
+bool replaceRootsFileAtName(const std::string& path, ByteView content, mode_t mode)
+{
+    const PlaceInDirectory target = walkToDirectory(path);
+    if (!target.directory)
+        return false;
+    const std::optional<Standing> standing = rootsOwnAt(target);
+    const std::optional<Rights> lent = standing ? lentRights(*standing) : std::nullopt;
+    return replaceWith(target, content, lent ? *lent : newFileRights(mode), Place::Shared);
 }
 
 // The file that was read may have lost its name since, to a file moved over it: its bits count all the same.
 bool replaceFileMadeFrom(const std::string& path, ByteView content, mode_t mode,
                          const std::optional<struct stat>& source)
 {
-    return replaceWith(walkToDirectory(path), content, narrowedBy(newFileRights(mode), source));
+    return replaceWith(walkToDirectory(path), content, narrowedBy(newFileRights(mode), source), Place::Shared);
+}
+
+Descriptor replaceFileMadeFromAndOpen(const std::string& path, ByteView content, mode_t mode, const struct stat& source)
+{
+    Descriptor made;
+    if (!replaceWith(walkToDirectory(path), content, narrowedBy(newFileRights(mode), source), Place::Shared, &made))
+        return {};
+    return made;
 }
 
 std::optional<std::vector<std::string>> listDirectory(const std::string& path)

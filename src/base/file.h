@@ -57,14 +57,19 @@ Descriptor openRegularFile(const std::string& path, int flags);
 // The same, but a link at the last name is not followed, whoever made it, and a file with a second name fails with
 // EMLINK however it is opened: for what is handed to another host.
 Descriptor openRegularFileAtName(const std::string& path, int flags);
+// Which files go on from a folder that the groups may write where hard links are unprotected: only those that every
+// account may read already, or also those that the library itself wrote there.
+enum class Origin { EveryoneReads, OrWrittenHere };
 // For what goes on from a folder that the groups may write to readers whom root does not choose: to any peer, to the
 // groups, or into a file that anyone may read. Opened for reading as openRegularFileAtName opens it, or with
 // LastName::Followed through a link of root's at the last name, and with one name only. A member may move any of
 // root's files among those folders, and where hard links are unprotected may give any file of the host a name there
-// that outlives its first, so there the file must be one that every account may read already (EACCES otherwise).
-Descriptor openToPassOn(const std::string& path, LastName last);
+// that outlives its first, so there the file must be one that every account may read already, by the permission bits
+// and the access entries (see everyAccountMayRead), or one that the library wrote there where `origin` says so
+// (EACCES otherwise).
+Descriptor openToPassOn(const std::string& path, LastName last, Origin origin = Origin::EveryoneReads);
 // A new file, created exclusively in the directory that the path leads to: a name that is taken, by a link or anything
-// else, fails with EEXIST.
+// else, fails with EEXIST. It is marked as written here (see markAsWrittenHere).
 Descriptor createNewFile(const std::string& path, mode_t mode, int flags = O_WRONLY);
 // The regular file that the path leads to, opened as openRegularFile opens it, or else a new one with `mode`. Where
 // root's links lead to a name that is missing, the file is created there, as the kernel would create it, exclusively
@@ -78,12 +83,21 @@ std::optional<std::string> readRegularFile(const std::string& path);
 // never more open than `mode` less the umask (077 where the kernel does not tell it): it is root's, in root's group,
 // with no access entry, and root's own regular file with one name at the name may only take permission bits away. The
 // temporary file is only root's to open until the rights are set, and its name cannot be guessed; where the tries of
-// names run out, the call fails with EEXIST.
+// names run out, the call fails with EEXIST. The new file is marked as written here (see markAsWrittenHere), as are
+// those of the two below.
 [[nodiscard]] bool replaceFileAtName(const std::string& path, ByteView content, mode_t mode);
-// The same, for content made from a file that was read: only `source`, the facts of that regular file as it was read,
-// may take bits away, and where none was read `mode` less the umask stands.
+// The same, for a name in the install directory itself, which only the administrators, who may be root, can write:
+// root's own regular file with one name at the name lends the new file its group, its permission bits and its access
+// list, as replaceFile lends them in root's own trees; anything else lends nothing.
+[[nodiscard]] bool replaceRootsFileAtName(const std::string& path, ByteView content, mode_t mode);
+// The same as replaceFileAtName, for content made from a file that was read: only `source`, the facts of that regular
+// file as it was read, may take bits away, and where none was read `mode` less the umask stands.
 [[nodiscard]] bool replaceFileMadeFrom(const std::string& path, ByteView content, mode_t mode,
                                        const std::optional<struct stat>& source);
+// The same, giving the new file opened for reading, so that what is done to it next reaches that file and no other
+// that was put at the name since.
+Descriptor replaceFileMadeFromAndOpen(const std::string& path, ByteView content, mode_t mode,
+                                      const struct stat& source);
 
 // A C stream over the descriptor, which it then owns, so that the writers of streams can use the helpers above. `mode`
 // is as fdopen(3) takes it and must agree with the descriptor's flags. On failure the descriptor is closed.

@@ -1,12 +1,12 @@
 // Who put a file where it stands, and who may read it.
 #include "base/ownership.h"
 
-#include "base/bytes.h"
+#include "base/access_list.h"
 #include "base/file.h"
 #include "base/path_walk.h"
 #include "base/text.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <sys/xattr.h>
@@ -15,32 +15,11 @@ namespace rized {
 namespace {
 
 constexpr const char* kHardLinkProtection = "/proc/sys/fs/protected_hardlinks";
-constexpr const char* kAccessList = "system.posix_acl_access";
 constexpr mode_t kEveryoneReads = S_IRUSR | S_IRGRP | S_IROTH;
-
-// The kernel keeps an access list in its own order whatever the host's: a version word, then entries of a 16-bit tag,
-// 16-bit rights and a 32-bit account, all little-endian.
-constexpr uint32_t kAccessListVersion = 2;
-constexpr size_t kAccessListHeader = 4;
-constexpr size_t kAccessEntry = 8;
-constexpr uint16_t kMayRead = 4;
-
-// Every entry of the list, the owner's, the named accounts' and groups', the mask and the others', allows reading.
-bool everyEntryReads(ByteView list)
-{
-    ByteReader reader{list, ByteOrder::Little};
-    if (list.size() < kAccessListHeader || (list.size() - kAccessListHeader) % kAccessEntry != 0 ||
-        reader.u32() != kAccessListVersion)
-        return false;
-    while (reader.remaining() >= kAccessEntry) {
-        reader.u16(); // the tag: whichever entry it is, it must let its accounts read
-        const uint16_t rights = reader.u16();
-        reader.u32();
-        if ((rights & kMayRead) == 0)
-            return false;
-    }
-    return reader.ok();
-}
+// Only a process with the privilege to administer the host may set or even read an attribute of this class, so no
+// other account can put it on a file of its own, nor copy it with the file.
+constexpr const char* kWrittenHere = "trusted.rized.written";
+constexpr char kWrittenHereValue = '1';
 
 } // namespace
 
@@ -75,13 +54,24 @@ bool everyAccountMayRead(const Descriptor& file)
     struct stat facts {};
     if (!file || ::fstat(file.get(), &facts) != 0 || (facts.st_mode & kEveryoneReads) != kEveryoneReads)
         return false;
-    Bytes list(XATTR_SIZE_MAX);
-    // By the descriptor's name, which reaches a descriptor opened only to look at the file too.
-    const ssize_t size = ::getxattr(nameThroughDescriptor(file.get()).c_str(), kAccessList, list.data(), list.size());
-    if (size < 0)
-        return errno == ENODATA || errno == EOPNOTSUPP;
-    list.resize(static_cast<size_t>(size));
-    return everyEntryReads(list);
+    // By the descriptor's name, which reaches a descriptor opened only to look at the file too. Whichever entry it is,
+    // the named accounts' and groups', the mask or the others', it must let its accounts read.
+    const auto entries = accessListOf(nameThroughDescriptor(file.get()));
+    return entries &&
+           std::ranges::all_of(*entries, [](const AccessEntry& entry) { return (entry.rights & kMayRead) != 0; });
+}
+
+void markAsWrittenHere(const Descriptor& file)
+{
+    // A file system that keeps no such attribute leaves the file to the rule of what everyone may read.
+    ::fsetxattr(file.get(), kWrittenHere, &kWrittenHereValue, sizeof kWrittenHereValue, 0);
+}
+
+bool wasWrittenHere(const Descriptor& file)
+{
+    char value = 0;
+    return ::getxattr(nameThroughDescriptor(file.get()).c_str(), kWrittenHere, &value, sizeof value) == sizeof value &&
+           value == kWrittenHereValue;
 }
 
 } // namespace rized

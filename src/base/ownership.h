@@ -37,4 +37,12 @@ bool hardLinksProtected();
 // list cannot be read counts as one that not everyone may read.
 bool everyAccountMayRead(const Descriptor& file);
 
+// Marks a file that the library writes, in a folder that the groups may write, as one that it wrote there itself; no
+// other account can set the mark, nor move it to another file. Where the file system keeps no such mark, nothing is
+// marked.
+void markAsWrittenHere(const Descriptor& file);
+// Whether the library wrote the open file at a place of its own. A second name that a member gave any other file of
+// the host never carries the mark.
+bool wasWrittenHere(const Descriptor& file);
+
 } // namespace rized

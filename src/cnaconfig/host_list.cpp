@@ -59,14 +59,14 @@ RM_STATUS editList(Edit edit)
         return RM_STATUS_ERROR;
 
     // The administrator groups may write the install directory: only root's link there is read through, and none is
-    // written through, as the new list takes the name.
+    // written through, as the new list takes the name. Root's own list there keeps its group and entries.
     const std::string path = std::string{kInstallDir} + "hbahosts.lst";
     const std::optional<std::string> list = readRegularFile(path);
     if (!list && errno != ENOENT)
         return RM_STATUS_ERROR;
 
     const std::optional<std::string> edited = edit(list);
-    return !edited || replaceFileAtName(path, bytesOf(*edited), kListMode) ? RM_STATUS_OK : RM_STATUS_ERROR;
+    return !edited || replaceRootsFileAtName(path, bytesOf(*edited), kListMode) ? RM_STATUS_OK : RM_STATUS_ERROR;
 }
 
 RM_STATUS addHost(const Host& host)

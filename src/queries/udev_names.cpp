@@ -24,15 +24,22 @@ std::mutex gTableLock;
 std::map<std::string, std::string> udev_table;
 bool g_first_time = true;
 
+/// Where a script's output is left: in the install directory, which only the administrators may write, or in
+/// RMRepository/, where every member may move any of root's files onto its name.
+enum class Folder { Install, Repository };
+
 /// A script that cannot be started says nothing. Nothing at all when its output cannot be stored, and then the tools
 /// still find the output of the last run that was.
-std::optional<std::string> runScript(std::vector<std::string> command, const std::string& outputFile)
+std::optional<std::string> runScript(std::vector<std::string> command, const std::string& outputFile, Folder folder)
 {
     command.front().insert(0, kInstallDir);
     std::string output = runProgram(command, Output::Capture).value_or(ProgramResult{}).output;
     // The management groups may write both directories, so whatever stands under the name is replaced, never written
-    // through.
-    if (!replaceFileAtName(kInstallDir + outputFile, bytesOf(std::string_view{output}), kOutputMode))
+    // through. Root's own file in the install directory keeps its group and entries, as a file in /etc does.
+    const std::string path = kInstallDir + outputFile;
+    const ByteView content = bytesOf(std::string_view{output});
+    if (!(folder == Folder::Install ? replaceRootsFileAtName(path, content, kOutputMode)
+                                    : replaceFileAtName(path, content, kOutputMode)))
         return std::nullopt;
     return output;
 }
@@ -53,7 +60,7 @@ std::string_view entryOf(std::string_view line)
 /// The caller holds gTableLock.
 RM_STATUS fillTable()
 {
-    const auto pairs = runScript({"get_udev_name.pl"}, "udev.txt");
+    const auto pairs = runScript({"get_udev_name.pl"}, "udev.txt", Folder::Install);
     if (!pairs)
         return RM_STATUS_ERROR_FILE_NOT_FOUND;
 
@@ -120,7 +127,8 @@ RM_STATUS get_udev_name(const char* deviceName, char* answer)
         if (device.empty() || device.size() > kMaxDeviceName || contains(device, "/"))
             return RM_STATUS_ERROR;
 
-        const auto output = runScript({"get_udev_name", device}, "RMRepository/udev_" + device + ".dev");
+        const auto output =
+            runScript({"get_udev_name", device}, "RMRepository/udev_" + device + ".dev", Folder::Repository);
         if (!output)
             return RM_STATUS_ERROR_FILE_NOT_FOUND;
         if (output->empty())

@@ -472,23 +472,33 @@ print(opened, tried)
 }
 
 // The names of temporary files cannot be guessed, so those that a member made beforehand, in the form that they once
-// had, neither hold the replacement up nor take what root writes.
+// had and in today's (twelve letters), neither hold the replacement up nor take what root writes. Today's include
+// every name of one letter twelve times and names of letters drawn at random.
 TEST(ReplaceFileAtName, IsNotHeldUpByNamesThatAMemberMadeBeforehand)
 {
     constexpr int kNames = 3000;
+    constexpr int kOneLetterNames = 62;
     shell("mkdir dir; chmod 777 dir; echo secret >secret; chmod 600 secret");
     asMember(formatText(R"py(
-import os
+import os, random, string
 for n in range(%d):
     os.symlink("../secret", "dir/name.%d.%%d.tmp" %% n)
     os.mkfifo("dir/name.%d.%%d.part.tmp" %% n)
+letters = string.ascii_letters + string.digits
+for letter in letters:
+    os.symlink("../secret", "dir/name.%%s.tmp" %% (letter * 12))
+drawn = set()
+while len(drawn) < %d:
+    drawn.add("".join(random.choice(letters) for _ in range(12)))
+for name in drawn:
+    os.mkfifo("dir/name.%%s.tmp" %% name)
 )py",
-                        kNames, ::getpid(), ::getpid()));
+                        kNames, ::getpid(), ::getpid(), kNames - kOneLetterNames));
 
     EXPECT_TRUE(promptly([] { return replaceFileAtName("dir/name", bytesOf("root's"sv), 0600) ? 1U : 0U; }));
     EXPECT_EQ(shell("stat -c '%u %a' dir/name; cat dir/name"), "0 600\nroot's");
     EXPECT_EQ(shell("find dir -user 4001 -type l | wc -l; find dir -user 4001 -type p | wc -l; ls dir | wc -l"),
-              formatText("%d\n%d\n%d\n", kNames, kNames, 2 * kNames + 1));
+              formatText("%d\n%d\n%d\n", kNames + kOneLetterNames, 2 * kNames - kOneLetterNames, 3 * kNames + 1));
     EXPECT_EQ(shell("stat -c '%a' secret; cat secret"), "600\nsecret\n");
 }
 
@@ -591,6 +601,47 @@ TEST(ReplaceFileAtName, FailsAfterItsTriesWhereEveryTemporaryNameIsTaken)
         GTEST_SKIP() << "no system call filter takes effect here";
     EXPECT_EQ(outcome, 0) << "1: replaced, 2: another failure, none: still trying";
     EXPECT_EQ(shell("ls dir; cat dir/name"), "name\nold");
+}
+
+// Makes this process's changes of a file's owner, and its removals of names, fail, so that a replacement stops right
+// after it has made and written its temporary file and leaves that file as it was created. Whether it is in force is
+// tried on a name that stands.
+bool keepTemporaryFilesAsCreated()
+{
+    sock_filter rules[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kFilteredArchitecture, 0, 4),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchown, 3, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchownat, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_unlinkat, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+    };
+    const sock_fprog program{.len = std::size(rules), .filter = rules};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        return false;
+    return ::unlinkat(AT_FDCWD, "standing", 0) != 0 && errno == EPERM;
+}
+
+// The temporary file is created for root alone, whatever the road's mode and the directory's default list, and named
+// with twelve letters beside the name.
+TEST(ReplaceFileAtName, CreatesItsTemporaryFileForRootAlone)
+{
+    constexpr int kNoFilter = 3;
+    shell("mkdir dir; setfacl -d -m u:4001:rwx,g::rwx,o::rwx dir; touch standing");
+    const std::optional<int> outcome = exitOfChild([] {
+        if (!keepTemporaryFilesAsCreated())
+            return kNoFilter;
+        return replaceFileAtName("dir/name", bytesOf("root's"sv), 0666) ? 1 : 0;
+    });
+    if (outcome == kNoFilter)
+        GTEST_SKIP() << "no system call filter takes effect here";
+    ASSERT_EQ(outcome, 0);
+    const std::optional<std::vector<std::string>> names = listDirectory("dir");
+    ASSERT_TRUE(names && names->size() == 1U);
+    EXPECT_THAT(names->front(), testing::MatchesRegex("name\\.[A-Za-z0-9]{12}\\.tmp"));
+    EXPECT_EQ(shell("cd dir; stat -c '%u %a' *; cat *"), "0 600\nroot's");
 }
 
 // The temporary name leaves room for its letters, whatever the length of the name.

@@ -4,8 +4,11 @@
 // to the groups, or into a file that anyone may read is there only what every account may read already. The setting
 // is this test's own: a file stands over it.
 #include "../remote/secure_host.h"
+#include "base/descriptor.h"
+#include "base/text.h"
 #include "support/files.h"
 #include "support/kernel_setting.h"
+#include "support/local_accounts.h"
 #include "wwn/log_file.h"
 #include "wwn/state_file.h"
 
@@ -16,6 +19,7 @@
 
 #include <arpa/inet.h>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +28,7 @@ namespace {
 
 const std::string kInstalled = "/usr/sbin/qvmanager/";
 constexpr uint32_t kStoredBoard = 7;
+constexpr unsigned kOtto = 2003; // an account in none of the groups
 
 // Whether the file's content went on by each road.
 struct Road {
@@ -66,12 +71,15 @@ Bytes storedRecord()
     return record;
 }
 
-// Root's file of this mode at the name, which is its only name once its first has been written over.
-void putStaleName(const std::string& path, mode_t mode)
+// Root's file of this mode, and these access entries, at the name, which is its only name once its first has been
+// written over.
+void putStaleName(const std::string& path, mode_t mode, const std::string& entries = {})
 {
     const std::string original = "/root/original";
     putFile(original, storedRecord());
     ASSERT_EQ(::chmod(original.c_str(), mode), 0);
+    if (!entries.empty())
+        shell("setfacl -m " + entries + " " + original);
     ::unlink(path.c_str());
     ASSERT_EQ(::link(original.c_str(), path.c_str()), 0) << path;
     putFile(original + ".new", "new");
@@ -84,12 +92,13 @@ void putStaleName(const std::string& path, mode_t mode)
 struct Host {
     const char* setting; // what /proc/sys/fs/protected_hardlinks holds
     mode_t mode;         // of root's file
+    const char* entries; // its access entries, if any
     bool passesOn;
 };
 
 void PrintTo(const Host& host, std::ostream* stream)
 {
-    *stream << '"' << host.setting << "\" " << std::oct << host.mode;
+    *stream << '"' << host.setting << "\" " << std::oct << host.mode << ' ' << host.entries;
 }
 
 class HardLinkProtection : public testing::TestWithParam<Host> {};
@@ -99,13 +108,14 @@ TEST_P(HardLinkProtection, DecidesWhetherAFileThatNotEveryoneMayReadGoesOn)
     const Host& host = GetParam();
     const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", host.setting};
     installAccounts();
+    addUser("otto", kOtto);
     putFile(kInstalled + "jre/bin/java", "");
     putFile(kInstalled + "Dump/.keep", "");
     putFile(kInstalled + "RMRepository/.keep", "");
     putFile(kInstalled + "config/.keep", "");
 
     for (const Road& road : kRoads) {
-        putStaleName(kInstalled + road.path, host.mode);
+        putStaleName(kInstalled + road.path, host.mode, host.entries);
         EXPECT_EQ(road.passesOn(), host.passesOn) << road.name;
     }
 }
@@ -143,9 +153,72 @@ TEST(HardLinkProtection, LeavesNoEntryThatWasGivenBefore)
     EXPECT_FALSE(hasEntries());
 }
 
-// The empty setting stands for one that says nothing, which protects nothing.
+// A 0644 library of root's that a daemon maps is upgraded, as a package manager does it, while a member's second name
+// for the old one stands in config/. The grant gives the groups' entries to a new file of root's with the same content
+// at that name: what the member writes there never reaches the file that root still has open, which keeps its rights.
+TEST(HardLinkProtection, TheGrantNeverOpensAFileThatRootDidNotMakeThere)
+{
+    const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
+    installAccounts();
+    putFile(kInstalled + "jre/bin/java", "");
+    putFile(kInstalled + "config/.keep", "");
+    const std::string name = kInstalled + "config/libshared.so";
+    putFile("/root/libshared.so", "root's code");
+    ASSERT_EQ(::chmod("/root/libshared.so", 0644), 0);
+    const Descriptor mapped{::open("/root/libshared.so", O_RDONLY | O_CLOEXEC)};
+    ASSERT_TRUE(mapped);
+    // The member's name: the sandbox's kernel protects hard links, so root makes it.
+    ASSERT_EQ(::link("/root/libshared.so", name.c_str()), 0);
+    putFile("/root/libshared.so.new", "root's new code");
+    ASSERT_EQ(::rename("/root/libshared.so.new", "/root/libshared.so"), 0);
+    const std::string outside = formatText("/proc/%d/fd/%d", ::getpid(), mapped.get());
+    const std::string rightsBefore = shell("stat -L -c '%u:%g %a' " + outside + "; getfacl -cnp " + outside);
+
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+    EXPECT_TRUE(userCan("ursula", "echo member >>" + name));
+    EXPECT_TRUE(userCan("ursula", "cat " + name));
+
+    EXPECT_EQ(mapped.readToEnd(), "root's code");
+    EXPECT_EQ(shell("stat -L -c '%u:%g %a' " + outside + "; getfacl -cnp " + outside), rightsBefore);
+    EXPECT_EQ(fileText(name), "root's codemember\n");
+    EXPECT_EQ(shell("stat -c '%u:%g %h' " + name), "0:0 1\n");
+    EXPECT_EQ(shell("getfacl -cp " + name + " | grep -v qvm"), "user::rw-\ngroup::r--\nmask::rw-\nother::r--\n\n");
+}
+
+// The groups' entries are taken from an outside file that a member gave a name in config/, and every other entry of
+// its list stays as it stood, the mask among them.
+TEST(HardLinkProtection, AnOutsideFileKeepsItsAccessListThroughTheRemoval)
+{
+    const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
+    installAccounts();
+    addUser("otto", kOtto);
+    putFile(kInstalled + "jre/bin/java", "");
+    putFile(kInstalled + "config/.keep", "");
+    const std::string name = kInstalled + "config/outside";
+    putStaleName(name, 0640, "u:otto:rw-,g:qvmuser:r--,m::r--");
+    shell("setfacl -n -m g:users:--- " + name);
+    const std::string list = shell("getfacl -cnp " + name);
+    ASSERT_THAT(list, testing::HasSubstr("user:2003:rw-\t#effective:r--"));
+
+    ASSERT_EQ(RemoveGroupPrivileges(), 0U);
+    std::string expected = list;
+    expected.erase(expected.find("group:3002:r--\n"), std::string_view{"group:3002:r--\n"}.size());
+    EXPECT_EQ(shell("getfacl -cnp " + name), expected);
+}
+
+// The empty setting stands for one that says nothing, which protects nothing. An entry that shuts one account out
+// makes a file that not everyone may read, whatever its mode says.
 const Host kHosts[] = {
-    {"0", 0600, false}, {"0", 0640, false}, {"0", 0644, true}, {"", 0600, false}, {"1", 0600, true}, {"1", 0644, true},
+    {"0", 0600, "", false},
+    {"0", 0640, "", false},
+    {"0", 0644, "", true},
+    {"0", 0644, "u:otto:---", false},
+    {"0", 0644, "g:users:-w-", false},
+    {"0", 0644, "u:otto:r--", true},
+    {"", 0600, "", false},
+    {"1", 0600, "", true},
+    {"1", 0644, "", true},
+    {"1", 0644, "u:otto:---", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(On, HardLinkProtection, testing::ValuesIn(kHosts));

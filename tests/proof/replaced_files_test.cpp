@@ -1,7 +1,8 @@
 // What a file that root replaces in the directories that the management groups may write takes from the file that
 // stood under its name. A member may move any of root's files there, so the new file is never more open than the
 // road's own mode: it is root's, in root's group, with no access entry, and only root's own file with one name there
-// may take bits away. In /etc, root's own file still lends all its rights.
+// may take bits away. In /etc, and in the install directory itself, which only the administrators may write, root's own
+// file with one name still lends all its rights.
 #include "../remote/secure_host.h"
 #include "base/descriptor.h"
 #include "base/process.h"
@@ -40,6 +41,9 @@ struct Road {
     const char* path;
     RM_STATUS (*replace)();
     mode_t mode; // of a new file there, less the sandbox's umask
+    // In the install directory itself, which only the administrators may write: root's own file with one name lends
+    // all its rights there, as in /etc.
+    bool lends = false;
 };
 
 void PrintTo(const Road& road, std::ostream* stream)
@@ -69,16 +73,17 @@ const Road kRoads[] = {
     {"Import", "/usr/sbin/qvmanager/RMRepository/site.prg", import, 0640},
     {"NameState", "/usr/sbin/qvmanager/RMRepository/wwnmgmt.dat", changeNames, 0644},
     {"UdevAnswer", "/usr/sbin/qvmanager/RMRepository/udev_sdb.dev", askUdevName, 0644},
-    {"UdevNames", "/usr/sbin/qvmanager/udev.txt", establish_udev_hash_table, 0644},
+    {"UdevNames", "/usr/sbin/qvmanager/udev.txt", establish_udev_hash_table, 0644, true},
     {"HostList", "/usr/sbin/qvmanager/hbahosts.lst",
-     [] { return CRM_AddOrReplaceHostInHostFile(ipAddress("192.0.2.1"), "first"); }, 0644},
+     [] { return CRM_AddOrReplaceHostInHostFile(ipAddress("192.0.2.1"), "first"); }, 0644, true},
 };
 
 // What stood under the name, made by a shell command in which $f is the name.
 struct Planted {
     const char* name;
     const char* command;
-    mode_t keeps; // the bits of the road's mode that are left
+    mode_t keeps;               // the bits of the road's mode that are left
+    const char* lent = nullptr; // the rights, as rightsOf shows them, where root's own file lends them
 };
 
 void PrintTo(const Planted& planted, std::ostream* stream)
@@ -91,8 +96,9 @@ const Planted kPlanted[] = {
     {"AMembersSetUidFile", "chown $m:$m $f; chmod 4755 $f", 0777},
     // A host without hard-link protection lets a member give a set-user-ID program of root's a name there.
     {"RootsSetUidFileWithASecondName", "chmod 4755 $f; ln $f /root/tool", 0777},
-    {"RootsSetIdFile", "chgrp 8 $f; chmod 6755 $f", 0755},
-    {"RootsFileWithAGroupEntry", "chgrp 8 $f; chmod 640 $f; setfacl -m g:9:rw $f", 0640},
+    {"RootsSetIdFile", "chgrp 8 $f; chmod 6755 $f", 0755, "0:8 755\nuser::rwx\ngroup::r-x\nother::r-x\n\n"},
+    {"RootsFileWithEntries", "chgrp 8 $f; chmod 640 $f; setfacl -m g:9:rw,u:2003:r $f", 0640,
+     "0:8 660\nuser::rw-\nuser:2003:r--\ngroup::r--\ngroup:9:rw-\nmask::rw-\nother::---\n\n"},
     {"RootsPrivateFile", "chmod 600 $f", 0600},
     {"NothingInASetGroupIdDirectory", "rm $f; chgrp 8 ${f%/*}; chmod g+s ${f%/*}", 0777},
 };
@@ -125,7 +131,8 @@ TEST_P(ReplacedFile, IsNeverMoreOpenThanTheRoadsMode)
 
     EXPECT_EQ(road.replace(), 0U);
     EXPECT_NE(fileText(road.path), "planted");
-    EXPECT_EQ(rightsOf(road.path), rightsOfRootsFile(road.mode & planted.keeps));
+    EXPECT_EQ(rightsOf(road.path),
+              road.lends && planted.lent != nullptr ? planted.lent : rightsOfRootsFile(road.mode & planted.keeps));
     if (std::filesystem::exists("/root/tool")) {
         EXPECT_EQ(fileText("/root/tool"), "planted");
         EXPECT_EQ(shell("stat -c %a /root/tool"), "4755\n");

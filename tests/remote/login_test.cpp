@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "secure_host.h"
 #include "support/files.h"
+#include "support/kernel_setting.h"
 #include "support/local_accounts.h"
 
 #include <rized/security.h>
@@ -257,6 +258,45 @@ TEST(GroupPrivileges, ReachOnlyTheRegularFilesOfTheSharedConfiguration)
     ASSERT_EQ(RemoveGroupPrivileges(), 0U);
     EXPECT_EQ(rightsOn(kInstalled + "config/settings"), "");
     EXPECT_THAT(shell("getfacl -cEp /etc/tavrinRMKeys"), testing::HasSubstr("group:users:r--"));
+}
+
+// What an account may do, as getfacl shows it: the rights of its entry as far as the mask lets them.
+std::string effectiveRightsOf(const std::string& entry, const std::string& path)
+{
+    const std::string list = shell("getfacl -cp '" + path + "'");
+    for (const std::string_view line : splitLines(list)) {
+        if (!line.starts_with(entry))
+            continue;
+        const size_t effective = line.find("#effective:");
+        return std::string{trimRight(effective == std::string_view::npos ? line.substr(entry.size(), 3)
+                                                                         : line.substr(effective + 11, 3))};
+    }
+    return "none";
+}
+
+// setfacl computes the mask anew from the entries that it limits, so a grant would give an entry that the mask held
+// back all that it held back. Each entry keeps what it may do, and the groups still get all of theirs.
+TEST(GroupPrivileges, NeverWidenAnEntryThatTheMaskHeldBack)
+{
+    const KernelSetting protection{"/proc/sys/fs/protected_hardlinks", "1"};
+    installAccounts();
+    addUser("otto", 2003);
+    const std::string paths[] = {kInstalled + "config/settings", kInstalled + "rm.log", kInstalled + "jre/lib/tool",
+                                 "/etc/tavrinRMConfig"};
+    for (const std::string& path : paths) {
+        putFile(path, "");
+        shell("chmod 640 '" + path + "'; setfacl -m u:otto:rwx,g::rwx,m::r-- '" + path + "'");
+    }
+
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+    for (const std::string& path : paths) {
+        EXPECT_EQ(effectiveRightsOf("user:otto:", path), "r--") << path;
+        EXPECT_EQ(effectiveRightsOf("group::", path), "r--") << path;
+        EXPECT_FALSE(userCan("otto", "echo otto >>'" + path + "'")) << path;
+    }
+    EXPECT_EQ(rightsOn(paths[0]), "rw- rw- rw- rw-");
+    EXPECT_EQ(rightsOn(paths[2]), "r-x r-x r-x r-x");
+    EXPECT_TRUE(userCan("ursula", "echo member >>'" + paths[0] + "' && cat '" + paths[0] + "'"));
 }
 
 } // namespace

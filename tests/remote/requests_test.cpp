@@ -4,6 +4,7 @@
 #include "support/at_once.h"
 #include "support/files.h"
 #include "support/host.h"
+#include "support/kernel_setting.h"
 #include "wire.h"
 
 #include <rized/remote.h>
@@ -152,6 +153,41 @@ TEST_F(Requests, FileTransferSendsOnlyWhatLiesInTheRepository)
 
     clientRepository.clear(); // as before LRM_InitLib
     EXPECT_EQ(outputOf([&] { EXPECT_EQ(sendFile("/etc/passwd"), 200U); }), "\nFile Open Error:   file=/etc/passwd");
+}
+
+// Where hard links are unprotected, a member can give any file of the host a name in the repository that outlives its
+// first. The transfer then sends only what every account may read, or what the library itself wrote there.
+struct UnprotectedHost : testing::Test {
+    void SetUp() override { clientRepository = "repository/"; }
+
+    // Before the scripted host starts its thread.
+    const KernelSetting protection{"/proc/sys/fs/protected_hardlinks", "0"};
+    ScriptedHost host{always(acceptOf(16))};
+};
+
+TEST_F(UnprotectedHost, TransferSendsWhatEveryoneMayReadOrWhatTheLibraryWroteThere)
+{
+    // A 0640 file of another group, of which only the member's name is left once the first is written over.
+    putFile("/root/shadow", "secret");
+    shell("chgrp 42 /root/shadow; chmod 640 /root/shadow; mkdir -p repository; ln /root/shadow repository/second");
+    putFile("/root/shadow.new", "new");
+    shell("mv /root/shadow.new /root/shadow");
+    putFile("repository/shut", "secret");
+    shell("chmod 644 repository/shut; setfacl -m u:2001:--- repository/shut");
+    putFile("repository/open", "anyone's");
+    shell("chmod 644 repository/open");
+    putFile("/root/private/site.prg", "root's image");
+    shell("chmod 600 /root/private/site.prg");
+    ASSERT_EQ(importIntoRepository("/root/private/site.prg"), 0U);
+    ASSERT_EQ(shell("stat -c %a repository/site.prg"), "640\n");
+
+    const std::pair<const char*, RM_STATUS> files[] = {{"second", 200}, {"shut", 200}, {"open", 0}, {"site.prg", 0}};
+    for (const auto& [name, status] : files) {
+        outputOf([&] {
+            EXPECT_EQ(RRM_SendSoftwareResource(directHandle(), kTargetPort, "fw.all", name, 0), status) << name;
+        });
+        EXPECT_EQ(host.takeRequests().empty(), status != 0) << name;
+    }
 }
 
 TEST_F(Requests, ForAnAdapterCarryBothNames)

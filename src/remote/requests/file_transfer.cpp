@@ -24,9 +24,11 @@ Descriptor OpenLocalFile(std::string_view fileName, const std::string& path)
 {
     // Until the library is started there is no repository, and the name alone could be any file of the host. The
     // management groups may write the repository, so a link at the name is not followed, not even root's, nor one on
-    // the way that anyone else made, nor a pipe waited on, nor a file with a second name sent.
+    // the way that anyone else made, nor a pipe waited on, nor a file with a second name sent. Where hard links are
+    // unprotected, a name there may have outlived the first of any file of the host, so only a file that every
+    // account may read goes, or one that the library wrote there, as the repository's copies.
     const bool leavesRepository = clientRepository.empty() || std::ranges::count(splitFields(fileName, '/'), "..") != 0;
-    Descriptor file = leavesRepository ? Descriptor{} : openRegularFileAtName(path, O_RDONLY);
+    Descriptor file = leavesRepository ? Descriptor{} : openToPassOn(path, LastName::AsItStands, Origin::OrWrittenHere);
     if (file) {
         trace(Log::RemoteFiles, "\nFile Open OK:   file=%s", path.c_str());
     } else {

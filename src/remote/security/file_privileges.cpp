@@ -1,4 +1,5 @@
 // The access entries that let the members of the management groups run the tools without being root.
+#include "base/access_list.h"
 #include "base/descriptor.h"
 #include "base/file.h"
 #include "base/ownership.h"
@@ -106,14 +107,36 @@ bool hasManagementGroup()
 // Whether the groups are given entries, or have theirs taken away.
 enum class Change { Grant, Revoke };
 
+// More than a file of settings holds: such a file is left without entries rather than read into memory.
+constexpr off_t kLargestCopy = off_t{256} << 20;
+// Narrowed to the bits of the file that was read, and to the umask.
+constexpr mode_t kCopyMode = ACCESSPERMS;
+
+// Where hard links are unprotected, the file found may be a name that outlived the first of any file of the host that
+// every account may read, a library that a daemon of root's maps among them: the groups' entries would let them write
+// it. So they go to a new file of root's with the same content at the name, never more open than the file read, and
+// the file found is left as it stands.
+Descriptor copyOfRootsOwn(const std::string& path, const Descriptor& found)
+{
+    struct stat facts {};
+    if (::fstat(found.get(), &facts) != 0 || facts.st_size > kLargestCopy)
+        return {};
+    Bytes content(static_cast<size_t>(facts.st_size));
+    const std::optional<size_t> count = found.read(content);
+    if (!count)
+        return {};
+    content.resize(*count);
+    return replaceFileMadeFromAndOpen(path, content, kCopyMode, facts);
+}
+
 // The regular files in a directory that the groups may write, each with only the one name, opened so that setfacl
 // reaches them through the descriptor. A member could have put a link there to any file of the host, which setfacl by
 // name would follow and open to the groups (or strip of its entries), or could swap a file for one between a check and
 // setfacl's use of the name. Where hard links are unprotected, a name there may have outlived the first name of any
-// file, so only a file that anyone may read gets the groups' entries. Taking entries away widens nothing, and an entry
-// given while hard links were protected must not outlast a change of the setting, so they are taken from every such
-// file. A file that a member holds a lease on is left as one that cannot be opened, rather than waited for. Hidden
-// names are left, as a shell's "*" leaves them.
+// file, so only a file that anyone may read gets the groups' entries, and then as root's own copy. Taking entries away
+// widens nothing, and an entry given while hard links were protected must not outlast a change of the setting, so
+// they are taken from every such file. A file that a member holds a lease on is left as one that cannot be opened,
+// rather than waited for. Hidden names are left, as a shell's "*" leaves them.
 std::vector<Descriptor> openChildren(const std::string& directory, Change change)
 {
     std::vector<Descriptor> files;
@@ -123,33 +146,89 @@ std::vector<Descriptor> openChildren(const std::string& directory, Change change
         const std::string path = std::string{directory}.append("/").append(name);
         Descriptor file =
             change == Change::Grant ? openToPassOn(path, LastName::AsItStands) : openRegularFileAtName(path, O_RDONLY);
+        if (file && change == Change::Grant && !hardLinksProtected())
+            file = copyOfRootsOwn(path, file);
         if (file)
             files.push_back(std::move(file));
     }
     return files;
 }
 
-// A file or a group may well be missing on this host, so the outcome does not count.
-void runSetfacl(Change change, const Arguments& options, const std::string& path, Reach reach = Reach::Itself)
+// What a grant or a removal reaches: names for setfacl, and the descriptors that they stand for, which stay open
+// until it has run.
+struct Targets {
+    std::vector<Descriptor> files;
+    Arguments names;
+};
+
+Targets targetsOf(Change change, const std::string& path, Reach reach)
 {
-    Arguments command{"setfacl"};
-    if (reach == Reach::Tree)
-        command.emplace_back("-R");
-    command.insert(command.end(), options.begin(), options.end());
-    std::vector<Descriptor> children;
-    if (reach == Reach::Children) {
-        children = openChildren(path, change);
-        for (const Descriptor& file : children)
-            command.push_back(nameThroughCallingThread(file.get()));
-    } else {
-        command.push_back(path);
+    Targets targets;
+    if (reach != Reach::Children) {
+        targets.names.push_back(path);
+        return targets;
     }
-    runProgram(command, Output::Discard, Output::Discard);
+    targets.files = openChildren(path, change);
+    for (const Descriptor& file : targets.files)
+        targets.names.push_back(nameThroughCallingThread(file.get()));
+    return targets;
+}
+
+// setfacl computes the mask anew from every entry that it limits, which would give an entry that the mask held back
+// what it held back. So each such entry first keeps only what it may do already. A name whose access list cannot be
+// settled gets no grant.
+bool settle(const std::string& name, Reach reach)
+{
+    if (!settleHeldBackRights(name))
+        return false;
+    if (reach != Reach::Tree)
+        return true;
+    // As setfacl -R walks the tree: the links in it are not followed.
+    std::error_code error;
+    for (auto entry = std::filesystem::recursive_directory_iterator{name, error};
+         !error && entry != std::filesystem::recursive_directory_iterator{}; entry.increment(error)) {
+        if (!entry->is_symlink(error) && !settleHeldBackRights(entry->path()))
+            return false;
+    }
+    return !error;
+}
+
+// A file or a group may well be missing on this host, so the outcome of each group's change does not count.
+void runSetfacl(Change change, const std::vector<Arguments>& changes, const std::string& path,
+                Reach reach = Reach::Itself)
+{
+    Targets targets = targetsOf(change, path, reach);
+    if (change == Change::Grant) {
+        std::erase_if(targets.names, [reach](const std::string& name) { return !settle(name, reach); });
+    }
+    if (targets.names.empty())
+        return;
+    for (const Arguments& options : changes) {
+        Arguments command{"setfacl"};
+        if (reach == Reach::Tree)
+            command.emplace_back("-R");
+        command.insert(command.end(), options.begin(), options.end());
+        command.insert(command.end(), targets.names.begin(), targets.names.end());
+        runProgram(command, Output::Discard, Output::Discard);
+    }
 }
 
 Arguments grantOptions(const char* group, const char* rights)
 {
     return {"-m", formatText("g:%s:%s", group, rights)};
+}
+
+// Where hard links are unprotected, a file in config/ may be any file of the host that a member gave a name there,
+// whose access list is its own: only the groups' entries are taken, and the mask stays as it is, since computing it
+// anew could give an entry that it held back what it held back. Elsewhere every extended entry goes, as before.
+std::vector<Arguments> revokeOptions(Reach reach)
+{
+    if (reach != Reach::Children || hardLinksProtected())
+        return {{"-b"}};
+    std::vector<Arguments> changes;
+    for (const Group& group : kGroups)
+        changes.push_back({"-n", "-x", formatText("g:%s", group.name)});
+    return changes;
 }
 
 // Takes from root's own directory or file, found at its name, what its mode gives everyone else: an older install, or
@@ -179,8 +258,10 @@ void grant(const InstalledFile& file)
         closeToOthers(openRegularFileAtName(path, O_RDONLY));
     }
 
+    std::vector<Arguments> changes;
     for (const Group& group : kGroups)
-        runSetfacl(Change::Grant, grantOptions(group.name, file.rightsOf(group)), path, file.reach);
+        changes.push_back(grantOptions(group.name, file.rightsOf(group)));
+    runSetfacl(Change::Grant, changes, path, file.reach);
 }
 
 } // namespace
@@ -198,9 +279,11 @@ RM_STATUS AddGroupPrivileges()
             if (hasJre || !file.needsJre)
                 grant(file);
         }
-        for (const Group& group : kGroups) {
-            for (const char* path : kConfigurationFiles)
-                runSetfacl(Change::Grant, grantOptions(group.name, configurationRights(group)), path);
+        for (const char* path : kConfigurationFiles) {
+            std::vector<Arguments> changes;
+            for (const Group& group : kGroups)
+                changes.push_back(grantOptions(group.name, configurationRights(group)));
+            runSetfacl(Change::Grant, changes, path);
         }
         return RM_STATUS_OK;
     });
@@ -212,9 +295,9 @@ RM_STATUS RemoveGroupPrivileges()
         if (!hasManagementGroup())
             return RM_STATUS_ERROR_NO_USER_GROUP;
         for (const InstalledFile& file : kRevoked)
-            runSetfacl(Change::Revoke, {"-b"}, installedPath(file.name), file.reach);
+            runSetfacl(Change::Revoke, revokeOptions(file.reach), installedPath(file.name), file.reach);
         for (const char* path : kConfigurationFiles)
-            runSetfacl(Change::Revoke, {"-b"}, path);
+            runSetfacl(Change::Revoke, {{"-b"}}, path);
         return RM_STATUS_OK;
     });
 }

@@ -1,0 +1,79 @@
+// A file's access list as the kernel keeps it.
+#include "base/access_list.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <sys/xattr.h>
+
+namespace rized {
+namespace {
+
+constexpr const char* kAccessList = "system.posix_acl_access";
+
+// The kernel's own order whatever the host's: a version word, then entries of a 16-bit tag, 16-bit rights and a
+// 32-bit id, all little-endian.
+constexpr uint32_t kVersion = 2;
+constexpr size_t kHeader = 4;
+constexpr size_t kEntry = 8;
+
+bool isMasked(AccessTag tag)
+{
+    return tag == AccessTag::User || tag == AccessTag::OwningGroup || tag == AccessTag::Group;
+}
+
+} // namespace
+
+std::optional<std::vector<AccessEntry>> accessListOf(const std::string& name)
+{
+    Bytes list(XATTR_SIZE_MAX);
+    const ssize_t size = ::getxattr(name.c_str(), kAccessList, list.data(), list.size());
+    if (size < 0)
+        return errno == ENODATA || errno == EOPNOTSUPP ? std::optional{std::vector<AccessEntry>{}} : std::nullopt;
+
+    const ByteView bytes = ByteView{list}.first(static_cast<size_t>(size));
+    ByteReader reader{bytes, ByteOrder::Little};
+    if (bytes.size() < kHeader || (bytes.size() - kHeader) % kEntry != 0 || reader.u32() != kVersion)
+        return std::nullopt;
+    std::vector<AccessEntry> entries;
+    while (reader.remaining() >= kEntry) {
+        const auto tag = static_cast<AccessTag>(reader.u16());
+        const uint16_t rights = reader.u16();
+        entries.push_back({tag, rights, reader.u32()});
+    }
+    return reader.ok() ? std::optional{entries} : std::nullopt;
+}
+
+bool setAccessList(const std::string& name, const std::vector<AccessEntry>& entries)
+{
+    Bytes list(kHeader + kEntry * entries.size());
+    ByteWriter writer{list, ByteOrder::Little};
+    writer.u32(kVersion);
+    for (const AccessEntry& entry : entries) {
+        writer.u16(static_cast<uint16_t>(entry.tag));
+        writer.u16(entry.rights);
+        writer.u32(entry.id);
+    }
+    return ::setxattr(name.c_str(), kAccessList, list.data(), list.size(), 0) == 0;
+}
+
+bool settleHeldBackRights(const std::string& name)
+{
+    std::optional<std::vector<AccessEntry>> entries = accessListOf(name);
+    if (!entries)
+        return false;
+    const auto mask = std::ranges::find(*entries, AccessTag::Mask, &AccessEntry::tag);
+    if (mask == entries->end())
+        return true;
+
+    bool heldBack = false;
+    for (AccessEntry& entry : *entries) {
+        if (isMasked(entry.tag) && (entry.rights & ~mask->rights) != 0) {
+            entry.rights &= mask->rights;
+            heldBack = true;
+        }
+    }
+    return !heldBack || setAccessList(name, *entries);
+}
+
+} // namespace rized
