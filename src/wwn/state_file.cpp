@@ -7,16 +7,16 @@
 
 #include <fcntl.h>
 #include <optional>
-#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace rized {
 namespace {
 
 // Fixed: the repository setting does not move it.
-constexpr const char* kStateDirectory = "/usr/sbin/qvmanager/RMRepository";
 constexpr const char* kStateFile = "/usr/sbin/qvmanager/RMRepository/wwnmgmt.dat";
 constexpr mode_t kStateFileMode = 0644;
+// Under misc/, which only root and the groups may enter, and made for root alone.
+constexpr const char* kStoreLock = "wwnmgmt";
 
 /// One stored record: the board number, the names below, and three flag words.
 using IOBuffer = std::array<uint8_t, 96>;
@@ -67,10 +67,9 @@ struct StoredRecords {
 };
 
 // The management groups may write the repository, and may move any of root's files there to this name: only a regular
-// file with one name is read, through no link but root's, so a FIFO cannot hold the caller, nor the lock of a writer,
-// nor a member's lease. Its records go into the new file, which anyone may read, so where hard links are unprotected,
-// and a name may have outlived the first name of a file that only root may read, a file that not everyone may read is
-// read as none.
+// file with one name is read, through no link but root's, so a FIFO cannot hold the caller, nor a member's lease. Its
+// records go into the new file, which anyone may read, so where hard links are unprotected, and a name may have
+// outlived the first name of a file that only root may read, a file that not everyone may read is read as none.
 StoredRecords readStored(size_t count, LogFile& log)
 {
     StoredRecords stored{std::vector<CTvnWWN>(count), std::nullopt};
@@ -97,15 +96,13 @@ std::vector<CTvnWWN> ReadExecute(size_t count, LogFile& log)
     return readStored(count, log).records;
 }
 
-bool WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& log)
+void WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& log)
 {
-    // Another process may be storing another board's change. The file itself is replaced, so its directory is locked.
-    // The groups may open the directory and hold that lock, so it is only tried, over a few seconds.
-    const Descriptor directory = Descriptor::open(kStateDirectory, O_RDONLY | O_DIRECTORY);
-    if (!directory || !lockWithinAttempts(directory.get())) {
-        log.entry("[WriteExecute] Failed to lock the directory of the state file");
-        return false;
-    }
+    // Another process may be storing another board's change, which this one must keep. The adapter has the new names
+    // by now, so a lock that another process keeps for longer than the attempts only delays the file, never stops it.
+    const LockFile lock{kStoreLock};
+    if (!lock)
+        log.entry("[WriteExecute] Failed to lock the state file. Writing it all the same");
 
     const auto [stored, source] = readStored(records.size(), log);
     std::vector<IOBuffer> content;
@@ -117,9 +114,6 @@ bool WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& l
     // than the one whose records it holds.
     if (!replaceFileMadeFrom(kStateFile, bytesOf(std::span{content}), kStateFileMode, source))
         log.entry("[WriteExecute] Failed to do buff->write(outFile)");
-
-    ::flock(directory.get(), LOCK_UN); // a child forked meanwhile shares the descriptor
-    return true;
 }
 
 void mergeStoredState(CTvnWWN& running, const CTvnWWN& stored, LogFile& log)
