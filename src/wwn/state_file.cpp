@@ -3,11 +3,14 @@
 
 #include "base/descriptor.h"
 #include "base/file.h"
+#include "base/ownership.h"
 #include "frame/lock_file.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 namespace rized {
 namespace {
@@ -17,6 +20,7 @@ constexpr const char* kStateFile = "/usr/sbin/qvmanager/RMRepository/wwnmgmt.dat
 constexpr mode_t kStateFileMode = 0644;
 // Under misc/, which only root and the groups may enter, and made for root alone.
 constexpr const char* kStoreLock = "wwnmgmt";
+constexpr gid_t kRootsGroup = 0;
 
 /// One stored record: the board number, the names below, and three flag words.
 using IOBuffer = std::array<uint8_t, 96>;
@@ -66,14 +70,36 @@ struct StoredRecords {
     std::optional<struct stat> source;
 };
 
+// Root's, in root's group, with one name and no access entry: a new file of root's that is no more open than this one
+// gives no account anything that this one did not give it already.
+bool givesNoOneMoreAsANewFileOfRoots(const Descriptor& file)
+{
+    struct stat facts {};
+    if (::fstat(file.get(), &facts) != 0 || !isRootsOwn(facts) || facts.st_gid != kRootsGroup)
+        return false;
+    return ::fgetxattr(file.get(), "system.posix_acl_access", nullptr, 0) < 0 &&
+           (errno == ENODATA || errno == EOPNOTSUPP);
+}
+
 // The management groups may write the repository, and may move any of root's files there to this name: only a regular
 // file with one name is read, through no link but root's, so a FIFO cannot hold the caller, nor a member's lease. Its
-// records go into the new file, which anyone may read, so where hard links are unprotected, and a name may have
-// outlived the first name of a file that only root may read, a file that not everyone may read is read as none.
+// records go into the new file, which is never more open than it. Where hard links are unprotected, a name may have
+// outlived the first name of any file of the host, so only a file that every account may read goes on as it is, or
+// one that the new file can stand for without lending its group or an access entry to anyone: root's own in root's
+// group, as root writes it under a strict umask. Any other is read as none.
+Descriptor openStateFile()
+{
+    Descriptor file = openToPassOn(kStateFile, LastName::Followed);
+    if (file || errno != EACCES)
+        return file;
+    file = openRegularFile(kStateFile, O_RDONLY);
+    return file && givesNoOneMoreAsANewFileOfRoots(file) ? std::move(file) : Descriptor{};
+}
+
 StoredRecords readStored(size_t count, LogFile& log)
 {
     StoredRecords stored{std::vector<CTvnWWN>(count), std::nullopt};
-    const Descriptor file = openToPassOn(kStateFile, LastName::Followed);
+    const Descriptor file = openStateFile();
     struct stat facts {};
     const bool readable = file && ::fstat(file.get(), &facts) == 0;
     if (readable)

@@ -30,6 +30,7 @@ struct Road {
     const char* name;
     const char* path; // in the install directory
     bool (*passesOn)();
+    bool takesRootsOwn; // root's own file in root's group goes on too: what it goes into lends no one anything
 };
 
 bool isSent()
@@ -53,9 +54,9 @@ bool getsTheGroupsEntries()
 }
 
 const Road kRoads[] = {
-    {"the dump fetch", "Dump/stale.txt", isSent},
-    {"the name state", "RMRepository/wwnmgmt.dat", isReadAsNameState},
-    {"the groups' entries", "config/stale", getsTheGroupsEntries},
+    {"the dump fetch", "Dump/stale.txt", isSent, false},
+    {"the name state", "RMRepository/wwnmgmt.dat", isReadAsNameState, true},
+    {"the groups' entries", "config/stale", getsTheGroupsEntries, false},
 };
 
 // One stored record of board kStoredBoard, in host order.
@@ -106,7 +107,7 @@ TEST_P(HardLinkProtection, DecidesWhetherAFileThatNotEveryoneMayReadGoesOn)
 
     for (const Road& road : kRoads) {
         putStaleName(kInstalled + road.path, host.mode);
-        EXPECT_EQ(road.passesOn(), host.passesOn) << road.name;
+        EXPECT_EQ(road.passesOn(), host.passesOn || road.takesRootsOwn) << road.name;
     }
 }
 

@@ -6,12 +6,17 @@
 #include "support/files.h"
 #include "support/host.h"
 #include "support/local_accounts.h"
+#include "support/kernel_setting.h"
 #include "support/peer.h"
+#include "wwn/log_file.h"
+#include "wwn/state_file.h"
 
 #include <rized/rized.h>
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <sys/stat.h>
 #include <thread>
 
 namespace rized::test {
@@ -244,6 +249,70 @@ TEST(Names, AStateFileWithASecondNameIsReadAsNone)
     const Bytes file = fileBytes(kStateFile);
     ASSERT_EQ(file.size(), 192U);
     EXPECT_EQ(ByteReader(file, ByteOrder::Host).u32At(0), 0U) << "the first board's own record";
+}
+
+// Where the kernel leaves hard links unprotected, root's own state file that a strict umask keeps from the other
+// accounts still holds the changes that wait: a new file of root's that is no more open than it lends no one anything.
+class StrictUmask : public testing::TestWithParam<mode_t> {};
+INSTANTIATE_TEST_SUITE_P(Of, StrictUmask, testing::Values(027, 077));
+
+TEST_P(StrictUmask, KeepsTheChangeForTheNextProcessWhereHardLinksAreUnprotected)
+{
+    const KernelSetting unprotected{"/proc/sys/fs/protected_hardlinks", "0"};
+    ::umask(GetParam());
+    startOn(adapters({"orvela"}));
+    ASSERT_EQ(change(0, kNew, RM_WWN_CHANGE_NON_VOLATILE), Outcome(0, 6));
+    EXPECT_EQ(shell("stat -c '%u:%g %a' " + std::string{kStateFile}), GetParam() == 077 ? "0:0 600\n" : "0:0 640\n");
+    EXPECT_TRUE(runPeer("ReadsTheConfiguredNames", {kNew + " 6"}));
+
+    ASSERT_TRUE(runPeer("Changes", {"1", "2100000000000001 2200000000000001", "1"}));
+    EXPECT_TRUE(runPeer("ReadsTheConfiguredNames", {kNew + " 6"})) << "a change of another board keeps this one";
+}
+
+// One record, of a board that no host here has.
+constexpr uint32_t kStoredBoard = 7;
+
+// Where hard links are unprotected, a member can give any file of the host a second name at the state file's, which is
+// its only one once its first has been written over. Its records would go into the new file, which lends no group and
+// no access entry: only a file that the new one can stand for is read.
+TEST(Names, AStaleNameIsReadOnlyWhereTheNewFileGivesNoOneMore)
+{
+    const KernelSetting unprotected{"/proc/sys/fs/protected_hardlinks", "0"};
+    addLocalAccounts();
+    std::filesystem::create_directories("/usr/sbin/qvmanager/RMRepository");
+    const struct {
+        const char* what;
+        const char* owner; // as chown(1) takes it
+        mode_t mode;
+        const char* entry; // as setfacl -m takes it
+        bool firstNameStays;
+        bool read;
+    } files[] = {
+        {"root's own", "0:0", 0600, nullptr, false, true},
+        {"root's in another group", "0:100", 0640, nullptr, false, false},
+        {"root's with an entry", "0:0", 0640, "u:otto:r", false, false},
+        {"root's with its first name", "0:0", 0600, nullptr, true, false},
+        {"another account's in root's group", "4001:0", 0600, nullptr, false, false},
+        {"every account's to read", "4001:100", 0644, nullptr, false, true},
+    };
+    for (const auto& file : files) {
+        const std::string original = "/root/original";
+        Bytes record(96);
+        std::memcpy(record.data(), &kStoredBoard, sizeof kStoredBoard);
+        putFile(original, record);
+        shell(formatText("chown %s %s && chmod %o %s", file.owner, original.c_str(), file.mode, original.c_str()));
+        if (file.entry != nullptr)
+            shell(std::string{"setfacl -m "} + file.entry + " " + original);
+        std::filesystem::remove(kStateFile);
+        std::filesystem::create_hard_link(original, kStateFile);
+        if (!file.firstNameStays) {
+            putFile(original + ".new", "new");
+            std::filesystem::rename(original + ".new", original);
+        }
+
+        LogFile log;
+        EXPECT_EQ(ReadExecute(1, log).at(0).board == kStoredBoard, file.read) << file.what;
+    }
 }
 
 TEST(Names, OneChangeRunsAtATimeAndItsResultIsGivenOnce)
