@@ -53,8 +53,8 @@ ChangeResult CTvnWWNMgmt::changeAdapter(CTvnWWN& record, const ChangeRequest& re
 
         if (const uint32_t failure = ChangeAdapterWWN(board, request.names.wwpn, request.names.wwnn, mode);
             failure != 0) {
-            m_Log.entry("[WWNMgmtChange(DiscoveryProc)] Low-level error encountered on Board %u. ReturnStat: %u",
-                        board, failure);
+            m_Log.entry("[WWNMgmtChange(DiscoveryProc)] Low-level error encountered on Board %u. ReturnStat: %u", board,
+                        failure);
             return {statusOfAdapterResult(failure)};
         }
         records = notePendingChange(record, request);
@@ -74,8 +74,8 @@ ChangeResult CTvnWWNMgmt::changeAdapter(CTvnWWN& record, const ChangeRequest& re
     // The adapter is done with, so other calls on the port go on while another process may keep the state file's lock
     // for a few seconds. The adapter holds the new names whether or not the file records them.
     storeRecords(records, board);
-    return {RM_STATUS_OK, mode == TVN_WRITE_WWN_VOLATILE ? RM_WWN_STATUS_VOLATILE_AT_REBOOT
-                                                         : RM_WWN_STATUS_NON_VOLATILE_AT_REBOOT};
+    return {RM_STATUS_OK,
+            mode == TVN_WRITE_WWN_VOLATILE ? RM_WWN_STATUS_VOLATILE_AT_REBOOT : RM_WWN_STATUS_NON_VOLATILE_AT_REBOOT};
 }
 
 std::vector<CTvnWWN> CTvnWWNMgmt::notePendingChange(CTvnWWN& record, const ChangeRequest& request)

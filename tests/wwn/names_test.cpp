@@ -5,8 +5,8 @@
 #include "support/clock.h"
 #include "support/files.h"
 #include "support/host.h"
-#include "support/local_accounts.h"
 #include "support/kernel_setting.h"
+#include "support/local_accounts.h"
 #include "support/peer.h"
 #include "wwn/log_file.h"
 #include "wwn/state_file.h"
@@ -336,7 +336,7 @@ TEST(Names, OneChangeRunsAtATimeAndItsResultIsGivenOnce)
 struct Obstacle {
     const char* name;
     uint32_t type;
-    void (*arrange)(); // after the library has started
+    void (*arrange)();  // after the library has started
     const char* holder; // the account that holds `held` over the call, if any
     const char* held;
     bool stored;  // whether another process learns of the change
