@@ -28,7 +28,7 @@ RIZED_API uint32_t RM_createSemaphore(uint32_t unused, const char* name, int* de
 /**
  * Takes the lock. It never waits on another holder, but tries five times, a second apart.
  *
- * @return RM_LOCK_DONE, or RM_LOCK_FAILED after the fifth failed attempt, about five seconds after the call.
+ * @return RM_LOCK_DONE, or RM_LOCK_FAILED at once after the fifth failed attempt, about four seconds after the call.
  */
 RIZED_API uint32_t RM_acquireSemaphore(int descriptor);
 

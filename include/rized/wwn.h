@@ -75,10 +75,10 @@ RIZED_API RM_STATUS LRM_ReadWWN(HBA_NAME port, uint32_t kind, HBA_NAME* wwpn, HB
  *
  * Refusals: RM_STATUS_ERROR_ILLEGAL_WWN (a malformed name), RM_STATUS_ERROR_WWN_NOT_VALID (two equal names),
  * RM_STATUS_ERROR_WWN_DUPLICATE, RM_STATUS_ERROR_WWN_NOT_SUPPORTED (a volatile change that the port cannot make, or a
- * second one before the reboot) and RM_STATUS_ERROR_BUSY (someone else holds the port). RM_STATUS_ERROR_WRITING_FILE,
- * with the detail of a change that waits, when the adapter took the names but wwnmgmt.dat could not record them, as its
- * directory stayed locked by someone else for five seconds. No process then shows the change as waiting, and it may be
- * made again. A state file that the disk has no room for is only logged, and the change succeeds.
+ * second one before the reboot) and RM_STATUS_ERROR_BUSY (someone else holds the port). Once the adapter has taken the
+ * names the change succeeds, and this process shows it as waiting, also where wwnmgmt.dat cannot record it (its
+ * directory is missing, or the disk full): that is only logged, and other processes then do not learn of the change.
+ * Another process that stores its own change meanwhile may delay the file by a few seconds, never the call.
  */
 RIZED_API RM_STATUS LRM_ChangeWWN(HBA_NAME port, HBA_NAME wwpn, HBA_NAME wwnn, uint32_t type, RM_WWN_STATUS* detail);
 

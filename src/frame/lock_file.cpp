@@ -28,17 +28,20 @@ Descriptor openLockFile(const std::string& path)
     return openOrCreateFile(path, O_RDWR, kLockFileMode);
 }
 
-} // namespace
-
+// Tried, never waited on: false when the lock is still held after the last attempt, or cannot be taken at all. There
+// is no pause after the last.
 bool lockWithinAttempts(int descriptor)
 {
-    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+    for (int attempt = 1;; ++attempt) {
         if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
             return true;
+        if (attempt == kLockAttempts)
+            return false;
         clock::sleepFor(kLockRetryPause);
     }
-    return false;
 }
+
+} // namespace
 
 LockFile::LockFile(const char* name)
 {

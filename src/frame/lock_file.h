@@ -12,12 +12,9 @@ namespace rized {
 inline constexpr mode_t kLockDirectoryMode = 0;
 inline constexpr mode_t kLockFileMode = 0700;
 
-/// Takes the exclusive lock of an open file as RM_acquireSemaphore does, tried a few times a second apart and never
-/// waited on: the groups share the lock files and may open RMRepository/, so a member can hold a lock for as long as
-/// they like. False when it is still held after the last attempt, or cannot be taken at all.
-[[nodiscard]] bool lockWithinAttempts(int descriptor);
-
-/// Creates the lock file and takes its exclusive lock within the attempts; false when either failed.
+/// Creates the lock file and takes its exclusive lock as RM_acquireSemaphore does, tried a few times a second apart and
+/// never waited on: the groups share some of the lock files, so a member can hold one for as long as they like. False
+/// when either failed.
 class [[nodiscard]] LockFile {
 public:
     explicit LockFile(const char* name);

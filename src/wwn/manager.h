@@ -4,7 +4,8 @@
 // others. The discovery thread looks at the SAN and makes the changes, one at a time, while callers poll.
 //
 // m_Lock guards everything here. It is held while names are read from an adapter, but not during a change, a discovery
-// pass or the wait for the state file's lock. A port's semaphore is taken before it, never under it.
+// pass or the wait for the state file's lock. A port's semaphore is taken before it, never under it, and is let go
+// before the state file's lock is tried.
 #pragma once
 
 #include "frame/thread.h"
@@ -51,8 +52,10 @@ private:
     ChangeResult changeAdapter(CTvnWWN& record, const ChangeRequest& request);
     void runDiscoveryPass();
     bool ThreadsTerminated() const { return m_bThreadsTerminated; }
-    /// Notes the change in the record and stores the records; false when they could not be stored.
-    bool recordPendingChange(CTvnWWN& record, const ChangeRequest& request);
+    /// Notes the change that the adapter made in the record, and gives a copy of all records.
+    std::vector<CTvnWWN> notePendingChange(CTvnWWN& record, const ChangeRequest& request);
+    /// Writes the copy to the state file, where board `changed` takes the place of what the file holds for it.
+    void storeRecords(const std::vector<CTvnWWN>& records, uint32_t changed);
 
     // The rest needs m_Lock.
     CTvnWWN* GetWWNObject(HBA_NAME port);

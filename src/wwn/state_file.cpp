@@ -1,22 +1,28 @@
 // Reading, writing and merging wwnmgmt.dat.
 #include "wwn/state_file.h"
 
+#include "base/access_list.h"
 #include "base/descriptor.h"
 #include "base/file.h"
+#include "base/ownership.h"
+#include "base/path_walk.h"
 #include "frame/lock_file.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <optional>
-#include <sys/file.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace rized {
 namespace {
 
 // Fixed: the repository setting does not move it.
-constexpr const char* kStateDirectory = "/usr/sbin/qvmanager/RMRepository";
 constexpr const char* kStateFile = "/usr/sbin/qvmanager/RMRepository/wwnmgmt.dat";
 constexpr mode_t kStateFileMode = 0644;
+// Under misc/, which only root and the groups may enter, and made for root alone.
+constexpr const char* kStoreLock = "wwnmgmt";
+constexpr gid_t kRootsGroup = 0;
 
 /// One stored record: the board number, the names below, and three flag words.
 using IOBuffer = std::array<uint8_t, 96>;
@@ -66,15 +72,36 @@ struct StoredRecords {
     std::optional<struct stat> source;
 };
 
+// Root's, in root's group, with one name and no access entry: a new file of root's that is no more open than this one
+// gives no account anything that this one did not give it already.
+bool givesNoOneMoreAsANewFileOfRoots(const Descriptor& file)
+{
+    struct stat facts {};
+    if (::fstat(file.get(), &facts) != 0 || !isRootsOwn(facts) || facts.st_gid != kRootsGroup)
+        return false;
+    const std::optional<std::vector<AccessEntry>> entries = accessListOf(nameThroughDescriptor(file.get()));
+    return entries && entries->empty();
+}
+
 // The management groups may write the repository, and may move any of root's files there to this name: only a regular
-// file with one name is read, through no link but root's, so a FIFO cannot hold the caller, nor the lock of a writer,
-// nor a member's lease. Its records go into the new file, which anyone may read, so where hard links are unprotected,
-// and a name may have outlived the first name of a file that only root may read, a file that not everyone may read is
-// read as none.
+// file with one name is read, through no link but root's, so a FIFO cannot hold the caller, nor a member's lease. Its
+// records go into the new file, which is never more open than it. Where hard links are unprotected, a name may have
+// outlived the first name of any file of the host, so only a file that every account may read goes on as it is, or
+// one that the new file can stand for without lending its group or an access entry to anyone: root's own in root's
+// group, as root writes it under a strict umask. Any other is read as none.
+Descriptor openStateFile()
+{
+    Descriptor file = openToPassOn(kStateFile, LastName::Followed);
+    if (file || errno != EACCES)
+        return file;
+    file = openRegularFile(kStateFile, O_RDONLY);
+    return file && givesNoOneMoreAsANewFileOfRoots(file) ? std::move(file) : Descriptor{};
+}
+
 StoredRecords readStored(size_t count, LogFile& log)
 {
     StoredRecords stored{std::vector<CTvnWWN>(count), std::nullopt};
-    const Descriptor file = openToPassOn(kStateFile, LastName::Followed);
+    const Descriptor file = openStateFile();
     struct stat facts {};
     const bool readable = file && ::fstat(file.get(), &facts) == 0;
     if (readable)
@@ -97,15 +124,13 @@ std::vector<CTvnWWN> ReadExecute(size_t count, LogFile& log)
     return readStored(count, log).records;
 }
 
-bool WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& log)
+void WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& log)
 {
-    // Another process may be storing another board's change. The file itself is replaced, so its directory is locked.
-    // The groups may open the directory and hold that lock, so it is only tried, over a few seconds.
-    const Descriptor directory = Descriptor::open(kStateDirectory, O_RDONLY | O_DIRECTORY);
-    if (!directory || !lockWithinAttempts(directory.get())) {
-        log.entry("[WriteExecute] Failed to lock the directory of the state file");
-        return false;
-    }
+    // Another process may be storing another board's change, which this one must keep. The adapter has the new names
+    // by now, so a lock that another process keeps for longer than the attempts only delays the file, never stops it.
+    const LockFile lock{kStoreLock};
+    if (!lock)
+        log.entry("[WriteExecute] Failed to lock the state file. Writing it all the same");
 
     const auto [stored, source] = readStored(records.size(), log);
     std::vector<IOBuffer> content;
@@ -117,9 +142,6 @@ bool WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& l
     // than the one whose records it holds.
     if (!replaceFileMadeFrom(kStateFile, bytesOf(std::span{content}), kStateFileMode, source))
         log.entry("[WriteExecute] Failed to do buff->write(outFile)");
-
-    ::flock(directory.get(), LOCK_UN); // a child forked meanwhile shares the descriptor
-    return true;
 }
 
 void mergeStoredState(CTvnWWN& running, const CTvnWWN& stored, LogFile& log)

@@ -40,68 +40,61 @@ ChangeResult CTvnWWNMgmt::changeAdapter(CTvnWWN& record, const ChangeRequest& re
     const HBA_NAME port = record.current.wwpn;
     lock.unlock();
 
-    m_Log.entry("[WWNMgmtChange(DiscoveryProc)] Ready to acquire semaphor. Board = %u. ChangeType = %u", board,
-                request.type);
-    const PortLock semaphore{port};
-    if (!semaphore) {
-        m_Log.entry("[WWNMgmtChange(DiscoveryProc)] Failed to acquired semaphor on Board %u", board);
-        return {RM_STATUS_ERROR_BUSY};
-    }
-
     const auto mode = static_cast<WwnWriteMode>(request.type);
-    if (const uint32_t failure = ChangeAdapterWWN(board, request.names.wwpn, request.names.wwnn, mode); failure != 0) {
-        m_Log.entry("[WWNMgmtChange(DiscoveryProc)] Low-level error encountered on Board %u. ReturnStat: %u", board,
-                    failure);
-        return {statusOfAdapterResult(failure)};
+    std::vector<CTvnWWN> records;
+    {
+        m_Log.entry("[WWNMgmtChange(DiscoveryProc)] Ready to acquire semaphor. Board = %u. ChangeType = %u", board,
+                    request.type);
+        const PortLock semaphore{port};
+        if (!semaphore) {
+            m_Log.entry("[WWNMgmtChange(DiscoveryProc)] Failed to acquired semaphor on Board %u", board);
+            return {RM_STATUS_ERROR_BUSY};
+        }
+
+        if (const uint32_t failure = ChangeAdapterWWN(board, request.names.wwpn, request.names.wwnn, mode);
+            failure != 0) {
+            m_Log.entry("[WWNMgmtChange(DiscoveryProc)] Low-level error encountered on Board %u. ReturnStat: %u", board,
+                        failure);
+            return {statusOfAdapterResult(failure)};
+        }
+        records = notePendingChange(record, request);
+
+        // Volatile names survive a warm reboot, and would hide the new ones.
+        if (mode != TVN_WRITE_WWN_VOLATILE) {
+            lock.lock();
+            const bool runsVolatileNames = record.volatileSupported && record.runningVolatile;
+            lock.unlock();
+            if (runsVolatileNames) {
+                m_Log.entry("[WWNMgmtChange(DiscoveryProc)] Write zeros to Volatile memory on Board %u. ReturnStat: %u",
+                            board, ChangeAdapterWWN(board, {}, {}, TVN_WRITE_WWN_VOLATILE));
+            }
+        }
     }
 
-    // The adapter holds the new names whether or not they are stored. The processes that follow learn of them only
-    // from the state file, so a change that it does not record fails, and still says what waits for the reboot.
-    const bool recorded = recordPendingChange(record, request);
-    const ChangeResult done{recorded ? RM_STATUS_OK : RM_STATUS_ERROR_WRITING_FILE,
-                            mode == TVN_WRITE_WWN_VOLATILE ? RM_WWN_STATUS_VOLATILE_AT_REBOOT
-                                                           : RM_WWN_STATUS_NON_VOLATILE_AT_REBOOT};
-    if (!recorded)
-        m_Log.entry("[WWNMgmtChange(DiscoveryProc)] Failed to store the change of Board %u", board);
-    if (mode == TVN_WRITE_WWN_VOLATILE)
-        return done;
-
-    // Volatile names survive a warm reboot, and would hide the new ones.
-    lock.lock();
-    const bool runsVolatileNames = record.volatileSupported && record.runningVolatile;
-    lock.unlock();
-    if (runsVolatileNames) {
-        m_Log.entry("[WWNMgmtChange(DiscoveryProc)] Write zeros to Volatile memory on Board %u. ReturnStat: %u", board,
-                    ChangeAdapterWWN(board, {}, {}, TVN_WRITE_WWN_VOLATILE));
-    }
-    return done;
+    // The adapter is done with, so other calls on the port go on while another process may keep the state file's lock
+    // for a few seconds. The adapter holds the new names whether or not the file records them.
+    storeRecords(records, board);
+    return {RM_STATUS_OK,
+            mode == TVN_WRITE_WWN_VOLATILE ? RM_WWN_STATUS_VOLATILE_AT_REBOOT : RM_WWN_STATUS_NON_VOLATILE_AT_REBOOT};
 }
 
-// Also while the library unloads: the adapter has the new names, so the next process must learn of them. m_Lock is
-// held to note the change and copy the records, but not while the state file's lock is tried, which may take seconds.
-bool CTvnWWNMgmt::recordPendingChange(CTvnWWN& record, const ChangeRequest& request)
+std::vector<CTvnWWN> CTvnWWNMgmt::notePendingChange(CTvnWWN& record, const ChangeRequest& request)
 {
-    std::unique_lock lock{m_Lock};
-    const CTvnWWN before = record;
+    const std::scoped_lock lock{m_Lock};
     record.configured = request.names;
     record.pending = request.type == RM_WWN_CHANGE_VOLATILE ? PendingChange::Volatile : PendingChange::NonVolatile;
     record.rebootNeeded = true;
-    const std::vector<CTvnWWN> records = TvnWwnArray;
-    lock.unlock();
+    return TvnWwnArray;
+}
 
-    const bool stored = WriteExecute(records, record.board, m_Log);
+// Also while the library unloads: the adapter has the new names, so the next process must learn of them. m_Lock is not
+// held, as trying the state file's lock may take seconds; only this thread writes the file, and records only a copy.
+void CTvnWWNMgmt::storeRecords(const std::vector<CTvnWWN>& records, uint32_t changed)
+{
+    WriteExecute(records, changed, m_Log);
     m_Log.comment("Write objects to file. (after a name change or restore). Time: " + todayDate());
     for (const CTvnWWN& each : records)
         m_Log.entry("%s", toString(each).c_str());
-    if (!stored) {
-        // Every process goes by the file, and a failed change is not waited for: it can then be made again, also where
-        // a second volatile change before the reboot would be refused.
-        lock.lock();
-        record.configured = before.configured;
-        record.pending = before.pending;
-        record.rebootNeeded = before.rebootNeeded;
-    }
-    return stored;
 }
 
 void CTvnWWNMgmt::runDiscoveryPass()

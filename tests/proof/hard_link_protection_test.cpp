@@ -35,6 +35,7 @@ struct Road {
     const char* name;
     const char* path; // in the install directory
     bool (*passesOn)();
+    bool takesRootsOwn; // root's own file in root's group goes on too: what it goes into lends no one anything
 };
 
 bool isSent()
@@ -58,9 +59,9 @@ bool getsTheGroupsEntries()
 }
 
 const Road kRoads[] = {
-    {"the dump fetch", "Dump/stale.txt", isSent},
-    {"the name state", "RMRepository/wwnmgmt.dat", isReadAsNameState},
-    {"the groups' entries", "config/stale", getsTheGroupsEntries},
+    {"the dump fetch", "Dump/stale.txt", isSent, false},
+    {"the name state", "RMRepository/wwnmgmt.dat", isReadAsNameState, true},
+    {"the groups' entries", "config/stale", getsTheGroupsEntries, false},
 };
 
 // One stored record of board kStoredBoard, in host order.
@@ -116,7 +117,8 @@ TEST_P(HardLinkProtection, DecidesWhetherAFileThatNotEveryoneMayReadGoesOn)
 
     for (const Road& road : kRoads) {
         putStaleName(kInstalled + road.path, host.mode, host.entries);
-        EXPECT_EQ(road.passesOn(), host.passesOn) << road.name;
+        const bool rootsOwnGoesOn = road.takesRootsOwn && std::string_view{host.entries}.empty();
+        EXPECT_EQ(road.passesOn(), host.passesOn || rootsOwnGoesOn) << road.name;
     }
 }
 

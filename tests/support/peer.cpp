@@ -61,9 +61,13 @@ Arguments commandFor(const std::string& program, const Arguments& arguments)
     return command;
 }
 
+// Read at load time: in a mount namespace that a test made its own, the kernel may name the program by a path that
+// leads nowhere, while the path read before still leads to it.
+const std::string gThisProgram = std::filesystem::read_symlink("/proc/self/exe");
+
 std::string thisProgram()
 {
-    return std::filesystem::read_symlink("/proc/self/exe");
+    return gThisProgram;
 }
 
 Child startPeer(const std::string& name, const Arguments& arguments)

@@ -5,12 +5,18 @@
 #include "support/clock.h"
 #include "support/files.h"
 #include "support/host.h"
+#include "support/kernel_setting.h"
 #include "support/local_accounts.h"
 #include "support/peer.h"
+#include "wwn/log_file.h"
+#include "wwn/state_file.h"
 
 #include <rized/rized.h>
 
+#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <sys/stat.h>
 #include <thread>
 
 namespace rized::test {
@@ -59,6 +65,12 @@ PEER(Reads)
     startLibrary();
     for (uint32_t kind = 0; kind < arguments.size(); ++kind)
         EXPECT_EQ(read(kind), arguments[kind]) << "kind " << kind;
+}
+
+PEER(ReadsTheConfiguredNames)
+{
+    startLibrary();
+    EXPECT_EQ(read(RM_WWN_READ_CONFIGURED), arguments.at(0));
 }
 
 PEER(Changes)
@@ -239,6 +251,70 @@ TEST(Names, AStateFileWithASecondNameIsReadAsNone)
     EXPECT_EQ(ByteReader(file, ByteOrder::Host).u32At(0), 0U) << "the first board's own record";
 }
 
+// Where the kernel leaves hard links unprotected, root's own state file that a strict umask keeps from the other
+// accounts still holds the changes that wait: a new file of root's that is no more open than it lends no one anything.
+class StrictUmask : public testing::TestWithParam<mode_t> {};
+INSTANTIATE_TEST_SUITE_P(Of, StrictUmask, testing::Values(027, 077));
+
+TEST_P(StrictUmask, KeepsTheChangeForTheNextProcessWhereHardLinksAreUnprotected)
+{
+    const KernelSetting unprotected{"/proc/sys/fs/protected_hardlinks", "0"};
+    ::umask(GetParam());
+    startOn(adapters({"orvela"}));
+    ASSERT_EQ(change(0, kNew, RM_WWN_CHANGE_NON_VOLATILE), Outcome(0, 6));
+    EXPECT_EQ(shell("stat -c '%u:%g %a' " + std::string{kStateFile}), GetParam() == 077 ? "0:0 600\n" : "0:0 640\n");
+    EXPECT_TRUE(runPeer("ReadsTheConfiguredNames", {kNew + " 6"}));
+
+    ASSERT_TRUE(runPeer("Changes", {"1", "2100000000000001 2200000000000001", "1"}));
+    EXPECT_TRUE(runPeer("ReadsTheConfiguredNames", {kNew + " 6"})) << "a change of another board keeps this one";
+}
+
+// One record, of a board that no host here has.
+constexpr uint32_t kStoredBoard = 7;
+
+// Where hard links are unprotected, a member can give any file of the host a second name at the state file's, which is
+// its only one once its first has been written over. Its records would go into the new file, which lends no group and
+// no access entry: only a file that the new one can stand for is read.
+TEST(Names, AStaleNameIsReadOnlyWhereTheNewFileGivesNoOneMore)
+{
+    const KernelSetting unprotected{"/proc/sys/fs/protected_hardlinks", "0"};
+    addLocalAccounts();
+    std::filesystem::create_directories("/usr/sbin/qvmanager/RMRepository");
+    const struct {
+        const char* what;
+        const char* owner; // as chown(1) takes it
+        mode_t mode;
+        const char* entry; // as setfacl -m takes it
+        bool firstNameStays;
+        bool read;
+    } files[] = {
+        {"root's own", "0:0", 0600, nullptr, false, true},
+        {"root's in another group", "0:100", 0640, nullptr, false, false},
+        {"root's with an entry", "0:0", 0640, "u:otto:r", false, false},
+        {"root's with its first name", "0:0", 0600, nullptr, true, false},
+        {"another account's in root's group", "4001:0", 0600, nullptr, false, false},
+        {"every account's to read", "4001:100", 0644, nullptr, false, true},
+    };
+    for (const auto& file : files) {
+        const std::string original = "/root/original";
+        Bytes record(96);
+        std::memcpy(record.data(), &kStoredBoard, sizeof kStoredBoard);
+        putFile(original, record);
+        shell(formatText("chown %s %s && chmod %o %s", file.owner, original.c_str(), file.mode, original.c_str()));
+        if (file.entry != nullptr)
+            shell(std::string{"setfacl -m "} + file.entry + " " + original);
+        std::filesystem::remove(kStateFile);
+        std::filesystem::create_hard_link(original, kStateFile);
+        if (!file.firstNameStays) {
+            putFile(original + ".new", "new");
+            std::filesystem::rename(original + ".new", original);
+        }
+
+        LogFile log;
+        EXPECT_EQ(ReadExecute(1, log).at(0).board == kStoredBoard, file.read) << file.what;
+    }
+}
+
 TEST(Names, OneChangeRunsAtATimeAndItsResultIsGivenOnce)
 {
     startOn(adapters({"orvela"}));
@@ -256,56 +332,96 @@ TEST(Names, OneChangeRunsAtATimeAndItsResultIsGivenOnce)
     EXPECT_EQ(sim::countCalls({"", {{"command", MBX_WRITE_NV}}}), 1U);
 }
 
-// A change of either kind, and the adapter's command that takes its names.
-struct ChangeKind {
+// What may stand in the state file's way while a change is made, and who holds it there.
+struct Obstacle {
     const char* name;
     uint32_t type;
-    RM_WWN_STATUS waits;
-    uint8_t command;
+    void (*arrange)();  // after the library has started
+    const char* holder; // the account that holds `held` over the call, if any
+    const char* held;
+    bool stored;  // whether another process learns of the change
+    bool delayed; // whether the file waits for the holder over the attempts at its lock
 };
 
-class UnstoredChange : public testing::TestWithParam<ChangeKind> {};
-INSTANTIATE_TEST_SUITE_P(Of, UnstoredChange,
-                         testing::Values(ChangeKind{"VolatileNames", RM_WWN_CHANGE_VOLATILE, 5, MBX_WRITE_VOLATILE},
-                                         ChangeKind{"NonVolatileNames", RM_WWN_CHANGE_NON_VOLATILE, 6, MBX_WRITE_NV}),
-                         [](const auto& kind) { return kind.param.name; });
+const std::string kRepository = "/usr/sbin/qvmanager/RMRepository";
 
-// The groups may open RMRepository/, so a member can hold the lock that guards the state file. The adapter takes the
-// new names whatever happens, but a change that the file does not record fails, and can be made again once the lock is
-// let go. The engine answers meanwhile.
-TEST_P(UnstoredChange, FailsAndCanBeMadeAgain)
+void PrintTo(const Obstacle& obstacle, std::ostream* stream)
 {
-    const ChangeKind& kind = GetParam();
+    *stream << obstacle.name;
+}
+
+const Obstacle kObstacles[] = {
+    // The repository setting leads elsewhere, so the start makes no RMRepository/.
+    {"NoRepositoryVolatile", RM_WWN_CHANGE_VOLATILE, [] { std::filesystem::remove_all(kRepository); }, nullptr, nullptr,
+     false, false},
+    {"NoRepositoryNonVolatile", RM_WWN_CHANGE_NON_VOLATILE, [] { std::filesystem::remove_all(kRepository); }, nullptr,
+     nullptr, false, false},
+    // The groups may open RMRepository/, and so may anyone where an installer left it 0755.
+    {"AMemberHoldsTheRepository", RM_WWN_CHANGE_VOLATILE, [] { ASSERT_EQ(AddGroupPrivileges(), 0U); }, kMember,
+     "/usr/sbin/qvmanager/RMRepository", true, false},
+    {"AnOutsiderHoldsAnOpenRepository", RM_WWN_CHANGE_NON_VOLATILE,
+     [] { std::filesystem::permissions(kRepository, std::filesystem::perms{0755}); }, kOutsider,
+     "/usr/sbin/qvmanager/RMRepository", true, false},
+    // Another of root's processes, which stores a change of its own, or is stuck while it does.
+    {"AnotherProcessHoldsTheStoresLock", RM_WWN_CHANGE_VOLATILE,
+     [] {
+         int descriptor = -1;
+         ASSERT_EQ(RM_createSemaphore(0, "wwnmgmt", &descriptor), RM_LOCK_DONE);
+         RM_closeSemaphore(descriptor);
+     },
+     "root", "/usr/sbin/qvmanager/misc/wwnmgmt.sem", true, true},
+};
+
+class StateFileInTheWay : public testing::TestWithParam<Obstacle> {};
+INSTANTIATE_TEST_SUITE_P(When, StateFileInTheWay, testing::ValuesIn(kObstacles), testing::PrintToStringParamName());
+
+// The adapter has the new names once it has taken them, so the change has been made, whatever keeps the state file
+// from recording it or delays it, and this process shows it as waiting. Neither the port nor the engine waits for the
+// file meanwhile.
+TEST_P(StateFileInTheWay, TheChangeIsMadeAndWaitsForTheReboot)
+{
+    const Obstacle& obstacle = GetParam();
     addLocalAccounts();
-    startOn(adapters({"orvela"}));
-    std::filesystem::create_directories("/usr/sbin/qvmanager/RMRepository");
-    ASSERT_EQ(AddGroupPrivileges(), 0U);
-    const uint32_t type = kind.type | RM_WWN_SKIP_CHECKS;
+    sim::installHost(adapters({"orvela"}));
+    if (!obstacle.stored)
+        putFile("/etc/tavrinRMConfig", "RepositoryDir:/srv/images\n");
+    startLibrary();
+    obstacle.arrange();
+    const RM_WWN_STATUS waits = obstacle.type == RM_WWN_CHANGE_VOLATILE ? 5 : 6;
     const HBA_NAME wwpn = nameFrom(kNew.substr(0, 16));
     const HBA_NAME wwnn = nameFrom(kNew.substr(17));
     RM_WWN_STATUS detail = 0;
-    const auto changeOnce = [&] { return LRM_ChangeWWN(portName(0), wwpn, wwnn, type, &detail); };
+    const auto changeOnce = [&] {
+        return LRM_ChangeWWN(portName(0), wwpn, wwnn, obstacle.type | RM_WWN_SKIP_CHECKS, &detail);
+    };
     {
-        const HeldLock holder{kMember, "/usr/sbin/qvmanager/RMRepository", HeldLock::Kind::Exclusive};
-        ASSERT_TRUE(holder.held());
-        {
-            // The pause after the first attempt lasts until the engine has been asked again.
-            const SleepsHeld pauses{1s};
-            ASSERT_EQ(promptly(changeOnce), 97U);
-            ASSERT_TRUE(eventually([&] { return pauses.waiting() == 1; }));
-            EXPECT_EQ(sim::countCalls({"", {{"command", kind.command}}}), 1U);
-            EXPECT_EQ(promptly([] { return LRM_ReadWWN(portName(0), RM_WWN_READ_CURRENT, nullptr, nullptr, nullptr); }),
-                      186U);
-            EXPECT_EQ(promptly(changeOnce), 97U) << "the change still tries the lock";
+        std::optional<HeldLock> holder;
+        if (obstacle.holder != nullptr) {
+            holder.emplace(obstacle.holder, obstacle.held, HeldLock::Kind::Exclusive);
+            ASSERT_TRUE(holder->held());
         }
         uint32_t status = 97;
-        EXPECT_TRUE(eventually([&] { return (status = promptly(changeOnce)) != 97; }));
-        EXPECT_EQ(Outcome(status, detail), Outcome(179, kind.waits));
-        EXPECT_EQ(fileText(kStateFile), "");
+        {
+            // A pause between two attempts at a lock lasts until the test has looked at the port.
+            const SleepsHeld pauses{1s};
+            ASSERT_EQ(promptly(changeOnce), 97U);
+            bool paused = false;
+            ASSERT_TRUE(
+                eventually([&] { return (paused = pauses.waiting() == 1) || (status = promptly(changeOnce)) != 97; }));
+            EXPECT_EQ(paused, obstacle.delayed) << "a pause between attempts at the lock";
+            shortenBlockingWaits();
+            EXPECT_EQ(PortLock{portName(0)}.status(), 0U) << "a call on the port meanwhile";
+            EXPECT_EQ(promptly([] { return LRM_ReadWWN(portName(0), RM_WWN_READ_CURRENT, nullptr, nullptr, nullptr); }),
+                      186U);
+        }
+        EXPECT_TRUE(eventually([&] { return status != 97 || (status = promptly(changeOnce)) != 97; }));
+        EXPECT_EQ(Outcome(status, detail), Outcome(0, waits));
+        EXPECT_EQ(read(RM_WWN_READ_CONFIGURED), kNew + " " + std::to_string(waits));
+        if (obstacle.type == RM_WWN_CHANGE_VOLATILE) {
+            EXPECT_EQ(change(0, "2100000000000009 2200000000000009", RM_WWN_CHANGE_VOLATILE), Outcome(89, 0));
+        }
     }
-    EXPECT_EQ(change(0, kNew, type), Outcome(0, kind.waits));
-    EXPECT_TRUE(runPeer(
-        "Reads", {"9", kFactory + " 1", kFactory + " 0", kFactory + " 4", kNew + " " + std::to_string(kind.waits)}));
+    EXPECT_TRUE(runPeer("ReadsTheConfiguredNames", {obstacle.stored ? kNew + " " + std::to_string(waits) : "9"}));
 }
 
 PEER(UnloadsDuringAChange)
