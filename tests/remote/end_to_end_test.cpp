@@ -10,6 +10,8 @@
 #include <rized/remote.h>
 #include <rized/security.h>
 
+#include <sys/socket.h>
+
 namespace rized::test {
 namespace {
 
@@ -144,6 +146,65 @@ TEST(EndToEnd, TheDaemonRefusesWhatIsNotProved)
     putFile("/etc/tavrinRMConfig", "SecureManagement:disabled\n");
     ASSERT_EQ(SM_Init(), 0U);
     EXPECT_EQ(query(), 181U) << "this client no longer secures its commands";
+}
+
+// Passes frames between this process and the daemon, until the daemon has accepted a command of `code`: then it drops
+// this side of that connection instead of passing the answer on.
+class DroppingProxy {
+public:
+    static constexpr uint16_t kPort = 23334;
+
+    explicit DroppingProxy(uint64_t code) : code_{code}
+    {
+        acceptor_ = std::jthread{[this] {
+            for (Link client = listener_.accept(); client.descriptor() >= 0; client = listener_.accept())
+                relays_.emplace_back([this, own = std::make_shared<Link>(std::move(client))] { relay(*own); });
+        }};
+    }
+
+    ~DroppingProxy() { ::shutdown(listener_.descriptor(), SHUT_RDWR); }
+
+    int timesAccepted() const { return accepted_; }
+
+private:
+    void relay(Link& client)
+    {
+        const Link daemon = Link::to(ipAddress("127.0.0.1"));
+        while (const std::optional<Packet> request = client.readPacket()) {
+            daemon.sendPacket(request->tag, request->payload);
+            const std::optional<Packet> answer = daemon.readPacket();
+            if (!answer)
+                return;
+            if (sim::getBig(request->payload, 8, 2) == code_ && sim::getBig(answer->payload, 8, 2) == 0x8002 &&
+                accepted_++ == 0) {
+                client.close();
+                return;
+            }
+            client.sendPacket(answer->tag, answer->payload);
+        }
+    }
+
+    uint64_t code_;
+    std::atomic<int> accepted_{0};
+    Listener listener_{kPort};
+    std::vector<std::jthread> relays_; // joined after the acceptor, which adds to it
+    std::jthread acceptor_;
+};
+
+TEST(EndToEnd, ASecuredCommandRunsAtMostOnceWhenItsConnectionIsLost)
+{
+    enableSecurity();
+    const Daemon daemon;
+    ASSERT_EQ(OOB_TvnOBTcpSockInit(), 0U);
+    logInAs("ada");
+    {
+        const DroppingProxy proxy{0x151};
+        EXPECT_EQ(RRM_QueryHBA(directHandle(DroppingProxy::kPort), kDaemonPort), 1U);
+        EXPECT_EQ(proxy.timesAccepted(), 1);
+        OOB_TvnOBTcpSockUninit();
+    }
+    ASSERT_EQ(OOB_TvnOBTcpSockInit(), 0U);
+    EXPECT_EQ(RRM_QueryHBA(directHandle(), kDaemonPort), 0U);
 }
 
 TEST(EndToEnd, ACachedConnectionSurvivesARestartOfTheDaemon)
