@@ -36,17 +36,6 @@ void wipe(std::string& text)
     ::explicit_bzero(text.data(), text.size());
 }
 
-// A peer's name as the log shows it: each control character as \xHH, so that the name cannot start a line of its own.
-std::string shownName(std::string_view name)
-{
-    std::string shown;
-    for (const char character : name) {
-        const auto byte = static_cast<unsigned char>(character);
-        shown += byte < 0x20 || byte == 0x7f ? formatText("\\x%02x", byte) : std::string(1, character);
-    }
-    return shown;
-}
-
 RM_STATUS checkForm(ct::Frame frame)
 {
     if (frame.get(ct::kRevision) != ct::kRevisionGs4) {
@@ -113,7 +102,7 @@ RM_STATUS authorize(const Credentials& login)
 {
     // Not before the digest has matched: anyone can put the password block of an overheard command in the place of the
     // name, and would then find it decrypted in the log.
-    trace(Log::Security, "\nVIVeriva EnforceSec: here is decrypted un = %s.\n", shownName(login.userName).c_str());
+    trace(Log::Security, "\nVIVeriva EnforceSec: here is decrypted un = %s.\n", printableText(login.userName).c_str());
 
     uint32_t group = 0;
     if (const RM_STATUS status = checkLogin(login, group); status != RM_STATUS_OK) {
