@@ -11,8 +11,8 @@
 #include <rized/security.h>
 
 #include <future>
-#include <sys/socket.h>
 #include <numeric>
+#include <sys/socket.h>
 
 namespace rized::test {
 namespace {
