@@ -77,10 +77,18 @@ RIZED_API RM_STATUS CT_Cleanup(void* request, void* response);
  * Sends a command and waits for its response. With secure management on, a command that changes state is secured with
  * the login of SM_AuthenticateUser, and tried up to three times when the server finds its key stale.
  *
+ * How long it waits: each exchange waits up to its time-out for the answer, and a secured command is two exchanges,
+ * first the key request (30 seconds on either road), then the command. So a command that is not secured waits up to
+ * its time-out, and a secured one up to three times the key request's and its own together: 3 minutes over TCP for
+ * most commands. Over TCP a connect adds up to 400 ms (IPv6: 800 ms) to an exchange. A command whose cached
+ * connection is found closed before any of it left is sent once more on a new connection, with `timeoutSeconds`; one
+ * that had left is never sent again, since the host may have run it.
+ *
  * @param request         at least 16 bytes. A transaction id of 0 is replaced by the next one; nothing else is changed.
  * @param responseLength  in: the room of `response`. Out: the length that the peer sent, which can be more than was
  * stored.
- * @param timeoutSeconds  holds in band. Over TCP all but a few long-running commands wait GetOOBTimeout() seconds.
+ * @param timeoutSeconds  holds in band. Over TCP all but a few long-running commands wait GetOOBTimeout() seconds,
+ *                        30, whatever is asked.
  * @return RM_STATUS_OK when a response arrived, which can be a reject: read its words 2 and 3. Otherwise
  *         - the status of an RM_CT_REJECT_* code, with the reject in `response`;
  *         - over TCP, RM_STATUS_ERROR_HOST_UNREACHABLE (also for an unknown handle),
@@ -103,10 +111,15 @@ RIZED_API RM_STATUS SetOOBTimeout(uint32_t seconds);
 RIZED_API uint32_t GetOOBTimeout(void);
 
 /* ---- Ready-made commands. Each waits for its response, and can return any status of IssueMgmtCmd. A null pointer
- * gives RM_STATUS_ERROR_ARG before anything is sent, except where a comment says that it may be null. ---- */
+ * gives RM_STATUS_ERROR_ARG before anything is sent, except where a comment says that it may be null.
+ *
+ * Each exchange waits as IssueMgmtCmd says: over TCP 30 seconds for every one of these commands, in band the time-out
+ * that each names below. The first five are secured when secure management is on: then each exchange of theirs is a
+ * key request of 30 seconds and the command, tried up to three times while the host finds the key stale. ---- */
 
 /**
- * Sends test data and expects it back with every bit inverted.
+ * Sends test data and expects it back with every bit inverted. One exchange: in band 2 seconds; over TCP 30. Secured,
+ * up to 3 times 32 seconds in band and 3 minutes over TCP.
  *
  * @return RM_STATUS_OK; RM_STATUS_ERROR when the data differ, and both frames are then in the log;
  *         RM_STATUS_ERROR_ARG for a length that no frame can have.
@@ -114,7 +127,10 @@ RIZED_API uint32_t GetOOBTimeout(void);
 RIZED_API RM_STATUS RRM_Test(HBA_NAME host, HBA_NAME targetPort, RM_CT_TEST_PARAMS* params);
 
 /**
- * Sends a file of the local firmware repository to the host, which keeps it as `resourceName`.
+ * Sends a file of the local firmware repository to the host, which keeps it as `resourceName`. It is an exchange for
+ * the name and one for each fragment of the file (9,080 bytes over TCP, 3,960 in band), each as long as one of
+ * RRM_DiagDownloadFirmware: in band 5 seconds, over TCP 30, secured up to 3 times 35 seconds or 3 minutes. There is no
+ * bound for the whole transfer beyond that: it grows with the file.
  *
  * @param fileName  relative to the repository, without a ".." component: a regular file with no other name, not a
  *                  symbolic link, not even root's; on the way, only the links that root made are followed. Where
@@ -126,7 +142,8 @@ RIZED_API RM_STATUS RRM_SendSoftwareResource(HBA_NAME host, HBA_NAME targetPort,
                                              const char* fileName, uint32_t unused);
 
 /**
- * Has the host download a file that it holds into the adapter.
+ * Has the host download a file that it holds into the adapter. One exchange: in band 5 seconds, or 30 with
+ * CCW_REPORT_STATUS; over TCP 30. Secured, up to 3 times 35 (or 60) seconds in band and 3 minutes over TCP.
  *
  * @param control  CCW_* flags, passed on unchanged
  * @return RM_STATUS_OK. For a reject with CCW_REPORT_STATUS, the host's own status; without it,
@@ -138,14 +155,17 @@ RIZED_API RM_STATUS RRM_DownloadFirmware(HBA_NAME host, HBA_NAME targetPort, con
                                          uint32_t control);
 
 /**
- * Asks whether the host's management service answers for the adapter, with a time-out of two seconds. Returns what
- * IssueMgmtCmd does, so a reject counts as an answer unless its vendor code is one that IssueMgmtCmd turns into a
- * status.
+ * Asks whether the host's management service answers for the adapter. Returns what IssueMgmtCmd does, so a reject
+ * counts as an answer unless its vendor code is one that IssueMgmtCmd turns into a status.
+ *
+ * One exchange, of 2 seconds in band but 30 over TCP, as for most commands. Secured, each try is also a key request of
+ * 30 seconds, and up to three tries wait up to 3 times 32 seconds in band and 3 minutes over TCP.
  */
 RIZED_API RM_STATUS RRM_QueryHBA(HBA_NAME host, HBA_NAME targetPort);
 
 /**
- * Has the host start a download as a diagnostic test.
+ * Has the host start a download as a diagnostic test. One exchange: in band 5 seconds; over TCP 30. Secured, up to 3
+ * times 35 seconds in band and 3 minutes over TCP.
  *
  * @param parameter  passed on in this host's byte order
  * @param result     receives the word that the host answers with
@@ -157,7 +177,7 @@ RIZED_API RM_STATUS RRM_DiagDownloadFirmware(HBA_NAME host, HBA_NAME targetPort,
 
 /**
  * Registers this host with its management host, or with a non-zero `unregister` takes that back.
- * The address stays in the table of IPAddrTbl_AddIpAddress.
+ * The address stays in the table of IPAddrTbl_AddIpAddress. One exchange over TCP, never secured: up to 30 seconds.
  *
  * @param hostName  its first 64 characters are sent
  * @return RM_STATUS_OK. For a reject RM_STATUS_ERROR_NOT_SUPPORTED, the host's own status, or RM_STATUS_ERROR.
@@ -165,7 +185,8 @@ RIZED_API RM_STATUS RRM_DiagDownloadFirmware(HBA_NAME host, HBA_NAME targetPort,
 RIZED_API RM_STATUS RRM_RegisterWithManagementHost(RM_IP_INFO managementHost, const char* hostName, uint8_t unregister);
 
 /**
- * Asks a host for its addresses. They are copied as they come, with port and flags in that host's byte order.
+ * Asks a host for its addresses. They are copied as they come, with port and flags in that host's byte order. One
+ * exchange over TCP, never secured: up to 30 seconds.
  *
  * @param count  in: the entries that `table` has room for. Out: the number that the host has. When `count` or `table`
  *               is null, nothing is written.
@@ -174,8 +195,9 @@ RIZED_API RM_STATUS RRM_RegisterWithManagementHost(RM_IP_INFO managementHost, co
  */
 RIZED_API RM_STATUS RRM_GetHostIpAddrs(RM_IP_INFO host, uint32_t* count, RM_IP_INFO* table);
 
-/* ---- The name server. Its frames have only the 16-byte preamble, in host-order words. Each call waits for the fabric,
- * and gives RM_STATUS_ERROR_ARG for a null name or a null buffer that is not empty before it asks anything. ---- */
+/* ---- The name server. Its frames have only the 16-byte preamble, in host-order words. Each call waits for the fabric
+ * as long as the HBA API's pass-through does, on each port that it tries: it sets no time-out of its own. Each gives
+ * RM_STATUS_ERROR_ARG for a null name or a null buffer that is not empty before it asks anything. ---- */
 
 /**
  * Sends a request through one local port after another, of those that are online on a fabric, until it is accepted.

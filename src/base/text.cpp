@@ -66,6 +66,21 @@ std::string toHex(ByteView bytes, LetterCase letters, std::string_view separator
     return text;
 }
 
+std::string printableText(std::string_view text)
+{
+    constexpr char kFirstPrintable = 0x20;
+    constexpr char kLastPrintable = 0x7E;
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char character : text) {
+        if (character >= kFirstPrintable && character <= kLastPrintable)
+            shown += character;
+        else
+            shown += "\\x" + toHex(bytesOf(std::string_view{&character, 1}), LetterCase::Lower);
+    }
+    return shown;
+}
+
 std::optional<Bytes> fromHex(std::string_view text)
 {
     if (text.size() % 2 != 0)

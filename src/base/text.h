@@ -33,6 +33,10 @@ enum class LetterCase { Lower, Upper };
 // Two digits a byte.
 std::string toHex(ByteView bytes, LetterCase letters, std::string_view separator = {});
 
+// The text as a log line may show what came from outside: every byte outside printable ASCII as \xHH, so that it can
+// neither start a line nor steer a terminal, as bytes such as 0x85 and 0x9B do on many.
+std::string printableText(std::string_view text);
+
 // The reverse of toHex without separators. Nothing unless the text is whole pairs of digits.
 std::optional<Bytes> fromHex(std::string_view text);
 

@@ -220,6 +220,52 @@ TEST_F(ConnectedClient, StopsStoringAResponseWhoseRequestTimedOut)
     EXPECT_EQ(command.get().response, hex("05060708"));
 }
 
+// A payload may hold anything, also bytes that look like a frame for another request, and one that the client does
+// not keep is dropped by its length. Each way below leaves such a payload partly to come when the next request is sent.
+TEST_F(ConnectedClient, NeverTakesAFrameFromInsideAPayloadThatItDrops)
+{
+    // Past the first buffer's worth, so that it arrives in a later read.
+    const auto answerHolding = [](uint32_t tag, uint32_t innerTag) {
+        return packetBytes(tag, Bytes(10'000, 0) + packetBytes(innerTag, hex("bad0bad0")) + Bytes(3, '!'));
+    };
+    const std::vector<std::pair<const char*, std::function<Bytes()>>> ways{
+        {"the answer came after its time-out",
+         [&] {
+             auto command = startCommand(connection, {1}, 4, 100);
+             const uint32_t tag = nextTag();
+             advanceClock(101s);
+             EXPECT_EQ(command.get().status, 1009U);
+             return answerHolding(tag, tag + 1);
+         }},
+        {"the time-out came in the middle of the answer",
+         [&] {
+             auto command = startCommand(connection, {1}, 4, 100);
+             const uint32_t tag = nextTag();
+             const Bytes answer = answerHolding(tag, tag + 1);
+             peer.send(slice(answer, 0, 30));
+             advanceClock(101s);
+             EXPECT_EQ(command.get().status, 1009U);
+             return slice(answer, 30, answer.size() - 30);
+         }},
+        {"the answer is longer than its room",
+         [&] {
+             auto command = startCommand(connection);
+             const uint32_t tag = nextTag();
+             const Bytes answer = answerHolding(tag, tag + 1);
+             peer.send(slice(answer, 0, 32));
+             EXPECT_EQ(command.get().status, 0U);
+             return slice(answer, 32, answer.size() - 32);
+         }},
+    };
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        const Bytes rest = leave();
+        auto next = startCommand(connection);
+        peer.send(rest + packetBytes(nextTag(), hex("600d600d")));
+        EXPECT_EQ(next.get().response, hex("600d600d"));
+    }
+}
+
 TEST_F(ConnectedClient, FinishesAFrameWhoseCallerGaveUp)
 {
     const Bytes large(16 << 20, 0x5A);

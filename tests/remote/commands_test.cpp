@@ -12,6 +12,7 @@
 
 #include <future>
 #include <numeric>
+#include <sys/socket.h>
 
 namespace rized::test {
 namespace {
@@ -156,23 +157,40 @@ TEST(Commands, MapTheServersRejects)
     }
 }
 
-TEST(Commands, HaveTheirWholeRoomAgainAfterARejectOrALostConnection)
+TEST(Commands, HaveTheirWholeRoomAgainAfterAReject)
 {
-    ScriptedHost host{{}};
-    for (const auto& setback : {std::optional{rejectOf("ff0022")}, std::optional<Bytes>{}}) {
-        host.setScript([&, first = true](const Bytes&) mutable {
-            return std::exchange(first, false) ? setback : acceptOf(200, {{196, "0a0b0c0d"}});
-        });
-        Command command{"0101"};
-        EXPECT_EQ(command.send(), 0U);
-        EXPECT_EQ(command.length, 200U);
-        EXPECT_EQ(slice(command.response, 196, 4), hex("0a0b0c0d"));
-        EXPECT_EQ(host.takeRequests().size(), 2U);
-    }
-
-    host.setScript([](const Bytes&) { return std::nullopt; });
-    EXPECT_EQ(Command{"0101"}.send(), 1U);
+    ScriptedHost host{[first = true](const Bytes&) mutable {
+        return std::exchange(first, false) ? rejectOf("ff0022") : acceptOf(200, {{196, "0a0b0c0d"}});
+    }};
+    Command command{"0101"};
+    EXPECT_EQ(command.send(), 0U);
+    EXPECT_EQ(command.length, 200U);
+    EXPECT_EQ(slice(command.response, 196, 4), hex("0a0b0c0d"));
     EXPECT_EQ(host.takeRequests().size(), 2U);
+}
+
+// The host may have run a command that reached it, so only one that never left is sent again.
+TEST(Commands, AreSentAgainOnlyWhereTheyNeverLeft)
+{
+    std::optional<Listener> listener{std::in_place};
+    ASSERT_EQ(OOB_TvnOBTcpSockInit(), 0U);
+    auto command = std::async(std::launch::async, [] { return Command{"0101"}.send(); });
+    Link idle = listener->accept();
+    idle.sendPacket(idle.readPacket().value().tag, acceptOf(16));
+    ASSERT_EQ(command.get(), 0U);
+    ::shutdown(idle.descriptor(), SHUT_WR);
+    EXPECT_TRUE(idle.read(1).empty()) << "the client has seen the cached connection close";
+
+    command = std::async(std::launch::async, [] { return Command{"0101"}.send(); });
+    const Link next = listener->accept();
+    next.sendPacket(next.readPacket().value().tag, acceptOf(16));
+    EXPECT_EQ(command.get(), 0U);
+    listener.reset();
+    OOB_TvnOBTcpSockUninit();
+
+    ScriptedHost host{[](const Bytes&) { return std::nullopt; }};
+    EXPECT_EQ(Command{"0101"}.send(), 1U);
+    EXPECT_EQ(host.takeRequests().size(), 1U);
 }
 
 TEST(Commands, SayWhyTheHostWasNotReached)

@@ -1,6 +1,7 @@
 // This process as a client of the test daemon.
 #include "core/encoding.h"
 #include "frame/repository.h"
+#include "remote/addresses/ip_address.h"
 #include "secure_host.h"
 #include "support/files.h"
 #include "support/host.h"
@@ -9,6 +10,8 @@
 #include <rized/out_of_band.h>
 #include <rized/remote.h>
 #include <rized/security.h>
+
+#include <sys/socket.h>
 
 namespace rized::test {
 namespace {
@@ -144,6 +147,108 @@ TEST(EndToEnd, TheDaemonRefusesWhatIsNotProved)
     putFile("/etc/tavrinRMConfig", "SecureManagement:disabled\n");
     ASSERT_EQ(SM_Init(), 0U);
     EXPECT_EQ(query(), 181U) << "this client no longer secures its commands";
+}
+
+// Passes frames between this process and the daemon. After each answer from the daemon it asks `hook`, which may
+// act in the meantime, whether to pass the answer on; if not, it drops this side of that connection.
+class Proxy {
+public:
+    static constexpr uint16_t kPort = 23334;
+    using Hook = std::function<bool(const Bytes& request, const Bytes& answer)>;
+
+    explicit Proxy(Hook hook) : hook_{std::move(hook)}
+    {
+        acceptor_ = std::jthread{[this] {
+            for (Link client = listener_.accept(); client.descriptor() >= 0; client = listener_.accept())
+                relays_.emplace_back([this, own = std::make_shared<Link>(std::move(client))] { relay(*own); });
+        }};
+    }
+
+    ~Proxy() { ::shutdown(listener_.descriptor(), SHUT_RDWR); }
+
+private:
+    void relay(Link& client)
+    {
+        const Link daemon = Link::to(ipAddress("127.0.0.1"));
+        while (const std::optional<Packet> request = client.readPacket()) {
+            daemon.sendPacket(request->tag, request->payload);
+            const std::optional<Packet> answer = daemon.readPacket();
+            if (!answer)
+                return;
+            if (!hook_(request->payload, answer->payload)) {
+                client.close();
+                return;
+            }
+            client.sendPacket(answer->tag, answer->payload);
+        }
+    }
+
+    Hook hook_;
+    Listener listener_{kPort};
+    std::vector<std::jthread> relays_; // joined after the acceptor, which adds to it
+    std::jthread acceptor_;
+};
+
+uint64_t codeOf(const Bytes& frame)
+{
+    return sim::getBig(frame, 8, 2);
+}
+
+constexpr uint64_t kAccept = 0x8002;
+
+TEST(EndToEnd, ASecuredCommandRunsAtMostOnceWhenItsConnectionIsLost)
+{
+    enableSecurity();
+    const Daemon daemon;
+    ASSERT_EQ(OOB_TvnOBTcpSockInit(), 0U);
+    logInAs("ada");
+    {
+        std::atomic<int> ran = 0;
+        const Proxy proxy{[&](const Bytes& request, const Bytes& answer) {
+            return !(codeOf(request) == 0x151 && codeOf(answer) == kAccept && ran++ == 0);
+        }};
+        EXPECT_EQ(RRM_QueryHBA(directHandle(Proxy::kPort), kDaemonPort), 1U);
+        EXPECT_EQ(ran, 1);
+        OOB_TvnOBTcpSockUninit();
+    }
+    ASSERT_EQ(OOB_TvnOBTcpSockInit(), 0U);
+    EXPECT_EQ(RRM_QueryHBA(directHandle(), kDaemonPort), 0U);
+}
+
+// A key request from another address of this host, as a peer on a raw socket makes it.
+Bytes keyFromAnotherAddress()
+{
+    Descriptor socket{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+    const SocketAddress from = toSocketAddress(ipAddress("127.0.0.2", 0));
+    const SocketAddress daemon = toSocketAddress(ipAddress("127.0.0.1"));
+    if (::bind(socket.get(), from.get(), from.length) != 0 || ::connect(socket.get(), daemon.get(), daemon.length) != 0)
+        return {};
+    const Link link{std::move(socket)};
+    link.sendPacket(1, frameOf(268, {{0, "03000000 0a102400 04414000"}}));
+    const std::optional<Packet> answer = link.readPacket();
+    return answer ? answer->payload : Bytes{};
+}
+
+// The other peer asks for a key between each key request of the honest host and its command, every time.
+TEST(EndToEnd, APeerThatAsksForKeysSpoilsOnlyItsOwn)
+{
+    enableSecurity();
+    const Daemon daemon;
+    ASSERT_EQ(OOB_TvnOBTcpSockInit(), 0U);
+    logInAs("ada");
+    std::atomic<int> othersKeys = 0;
+    const Proxy proxy{[&](const Bytes& request, const Bytes&) {
+        if (codeOf(request) == 0x441) {
+            const Bytes answer = keyFromAnotherAddress();
+            if (answer.size() >= 252 && codeOf(answer) == kAccept)
+                ++othersKeys;
+        }
+        return true;
+    }};
+    for (int command = 0; command < 5; ++command)
+        EXPECT_EQ(RRM_QueryHBA(directHandle(Proxy::kPort), kDaemonPort), 0U);
+    EXPECT_EQ(othersKeys, 5);
+    OOB_TvnOBTcpSockUninit();
 }
 
 TEST(EndToEnd, ACachedConnectionSurvivesARestartOfTheDaemon)

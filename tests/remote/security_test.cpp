@@ -3,6 +3,7 @@
 #include "frame/log.h"
 #include "remote/crypto/anti_replay.h"
 #include "remote/crypto/cipher.h"
+#include "remote/security/groups.h"
 #include "secure_host.h"
 #include "support/files.h"
 #include "support/host.h"
@@ -204,15 +205,26 @@ Bytes securedAs(const Credentials& login)
     return swapped(wire, 240);
 }
 
-TEST_F(ServerCheck, ShowsAPeersNameInTheLogWithoutItsControlCharacters)
+// Bytes outside printable ASCII can start a line or steer a terminal (0x85 and 0x9B do on many), so none reaches the
+// log as it came, whichever of its lines shows the name.
+TEST_F(ServerCheck, ShowsAPeersNameInTheLogWithOnlyPrintableBytes)
 {
     putFile("/usr/sbin/qvmanager/rm.log", "");
     OpenLogFile();
     Options.LOG_MODE = ~0U;
+    const std::string raw = "\x01\x1b\x7f\x85\x9b\xff\n\t";
+    const std::string name = "eve" + raw + "[2J";
     EXPECT_EQ(check(securedAs({"ada", kPassword})), 0U);
-    EXPECT_NE(check(securedAs({"eve\nSUCCESS\t\x7f\x1b[2J", kPassword})), 0U);
-    EXPECT_THAT(logText(), testing::HasSubstr("here is decrypted un = ada.\n"));
-    EXPECT_THAT(logText(), testing::HasSubstr("here is decrypted un = eve\\x0aSUCCESS\\x09\\x7f\\x1b[2J.\n"));
+    EXPECT_NE(check(securedAs({name, kPassword})), 0U);
+    EXPECT_FALSE(getUserGroup(name));
+
+    const std::string log = logText();
+    EXPECT_THAT(log, testing::HasSubstr("here is decrypted un = ada.\n"));
+    const std::string shown = "eve\\x01\\x1b\\x7f\\x85\\x9b\\xff\\x0a\\x09[2J";
+    EXPECT_THAT(log, testing::HasSubstr("here is decrypted un = " + shown + ".\n"));
+    EXPECT_THAT(log, testing::HasSubstr("user not a member of any QVM group; user = user=" + shown));
+    for (const char byte : raw.substr(0, 6))
+        EXPECT_EQ(log.find(byte), std::string::npos) << "byte " << +static_cast<uint8_t>(byte);
 }
 
 TEST(Formatting, LeavesAFrameItCannotSecureAsItWas)

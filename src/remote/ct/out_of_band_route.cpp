@@ -2,6 +2,7 @@
 #include "remote/addresses/ip_address.h"
 #include "remote/ct/commands.h"
 #include "remote/ct/route.h"
+#include "remote/oob/client.h"
 
 #include <rized/out_of_band.h>
 #include <rized/status.h>
@@ -48,18 +49,19 @@ public:
 
     RM_STATUS open() override { return connect(false); }
 
+    // A command is sent again only where it surely never left: a cached connection that its server closed while it
+    // lay idle. Once any of it has left, the server may have run it, so the caller learns of the failure instead.
     RM_STATUS send(uint32_t code, ByteView wire, Response& response, uint32_t timeoutSeconds) override
     {
-        RM_STATUS status =
+        oob::Reply reply =
             sendOnce(wire, response, takesCallersTimeout(code) ? timeoutSeconds : kOutOfBandTimeoutSeconds);
-        // A cached connection may have died while it lay idle.
-        if (status == RM_STATUS_OOB_CONNECTION_LOST) {
+        if (reply.status == RM_STATUS_OOB_CONNECTION_LOST && !reply.hasLeft) {
             release();
             if (const RM_STATUS reopened = connect(true); reopened != RM_STATUS_OK)
                 return reopened;
-            status = sendOnce(wire, response, timeoutSeconds);
+            reply = sendOnce(wire, response, timeoutSeconds);
         }
-        return statusOfSend(status);
+        return statusOfSend(reply.status);
     }
 
 private:
@@ -79,11 +81,12 @@ private:
         connected_ = false;
     }
 
-    RM_STATUS sendOnce(ByteView wire, Response& response, uint32_t timeoutSeconds) const
+    oob::Reply sendOnce(ByteView wire, Response& response, uint32_t timeoutSeconds) const
     {
         response.reset();
-        return OOB_SendMgmtCommand(connection_, nullptr, wire.data(), static_cast<uint32_t>(wire.size()),
-                                   response.room.data(), &response.length, timeoutSeconds);
+        const oob::Reply reply = oob::TvnOBTcpSockSendReq(connection_, wire, response.room, timeoutSeconds);
+        response.length = reply.length;
+        return reply;
     }
 
     std::optional<RM_IP_INFO> address_;

@@ -68,7 +68,8 @@ public:
     }
 
 private:
-    // The server has one key for all its clients, so another client's key request can spoil an attempt.
+    // A server keeps one key for each host, so another process of this host, or a server that keeps one for all, can
+    // spoil an attempt's key with a request of its own.
     RM_STATUS sendUntilKeyIsFresh()
     {
         for (int attempt = 1;; ++attempt) {

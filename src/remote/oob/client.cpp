@@ -6,6 +6,8 @@
 #include "base/scope_exit.h"
 #include "remote/oob/connection_table.h"
 
+#include <poll.h>
+
 namespace rized::oob {
 namespace {
 
@@ -31,6 +33,16 @@ public:
     }
 
     void updateWatches() override { watch_.set({.readable = isConnected(), .writable = isWriting()}); }
+
+    // A peer that has closed its side will answer nothing more, so no request is begun on its connection. The select
+    // thread reads that close soon and ends the connection, and the requests then fail as never sent, which lets
+    // their callers send them again on another. (A server closes a connection that has lain idle.)
+    bool startRequest()
+    {
+        if (canStartWrite() && hasHungUp())
+            return false;
+        return startWrite();
+    }
 
     void expireOverdue()
     {
@@ -78,6 +90,12 @@ private:
     }
 
     size_t itemsHeld() const override { return awaited_.size(); }
+
+    bool hasHungUp() const
+    {
+        pollfd state{.fd = socket().get(), .events = POLLRDHUP};
+        return ::poll(&state, 1, 0) == 1 && (state.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    }
 
     Watch watch_;
     std::vector<Item*> awaited_; // written, and not yet answered in full
@@ -173,7 +191,7 @@ private:
     {
         sender_.rest(passInterval());
         table_.forEach([&](Table::Entry& connection) {
-            if (connection->startWrite() && connection->canStartWrite())
+            if (connection->startRequest() && connection->canStartWrite())
                 sender_.wake();
         });
     }
@@ -231,7 +249,7 @@ Reply TvnOBTcpSockSendReq(uint32_t handle, ByteView request, ByteSpan responseRo
     Item item{request, timeoutSeconds};
     item.response = responseRoom;
     const RM_STATUS status = client.send(handle, item);
-    return {.status = status, .length = status == RM_STATUS_OK ? item.responseLength : 0};
+    return {.status = status, .length = status == RM_STATUS_OK ? item.responseLength : 0, .hasLeft = item.hasLeft};
 }
 
 } // namespace rized::oob

@@ -20,6 +20,8 @@ RM_STATUS TvnOBTcpSockCloseRemoteHost(uint32_t handle);
 struct Reply {
     RM_STATUS status = 0;
     uint32_t length = 0; // as the peer gave it; the room holds as much as fits
+    // Some of the request was sent. A request that failed before may be sent again: the peer has not seen it.
+    bool hasLeft = false;
 };
 
 // Sends the request and waits for the response with its tag.

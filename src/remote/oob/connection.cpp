@@ -64,8 +64,11 @@ void Connection::continueWrite()
         return;
     const Transferred sent = sendSome(socket_, ByteView{frame_}.subspan(written_));
     written_ += sent.count;
-    if (sent.count > 0)
+    if (sent.count > 0) {
         lastProgress_ = clock::now();
+        if (writing_ != nullptr)
+            writing_->hasLeft = true;
+    }
     if (endsOn(sent.status))
         end(sent.status);
     else if (sent.status != RM_STATUS_OK || written_ == frame_.size())

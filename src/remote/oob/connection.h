@@ -35,6 +35,9 @@ struct Item {
     uint32_t tag = 0;
     ByteSpan response;           // requests only
     uint32_t responseLength = 0; // as the peer gave it, so possibly more than `response` holds
+    // Some of its frame was handed to the kernel. Until then the peer surely has not seen it, and a request that
+    // failed may be sent again elsewhere without running twice.
+    bool hasLeft = false;
     std::optional<RM_STATUS> status;
     std::condition_variable finished;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace rized::oob {
 namespace {
@@ -36,8 +37,18 @@ ByteSpan FrameParser::room()
     return ByteSpan{buffer_}.subspan(end_);
 }
 
+bool FrameParser::drop()
+{
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(dropping_, buffered().size()));
+    begin_ += count;
+    dropping_ -= count;
+    return dropping_ == 0;
+}
+
 std::optional<FrameHeader> FrameParser::findHeader()
 {
+    if (isReceiving() || !drop())
+        return std::nullopt;
     for (; begin_ < end_; ++begin_) {
         const ByteView rest = buffered();
         if (charsOf(rest).front() != kMarker.front())
@@ -56,11 +67,23 @@ void FrameParser::accept(FrameHeader header, ByteSpan destination)
 {
     begin_ += kHeaderSize;
     unfilled_ = destination.first(std::min<size_t>(header.length, destination.size()));
+    excess_ = header.length - unfilled_->size();
 }
 
 void FrameParser::skip(FrameHeader header)
 {
-    begin_ += std::min(kHeaderSize + header.length, buffered().size());
+    begin_ += kHeaderSize;
+    dropping_ = header.length;
+    drop();
+}
+
+void FrameParser::abandon()
+{
+    if (!unfilled_)
+        return;
+    dropping_ = unfilled_->size() + std::exchange(excess_, 0);
+    unfilled_.reset();
+    drop();
 }
 
 bool FrameParser::receive()
@@ -73,6 +96,8 @@ bool FrameParser::receive()
     if (!unfilled_->empty())
         return false;
     unfilled_.reset();
+    dropping_ = std::exchange(excess_, 0);
+    drop();
     return true;
 }
 

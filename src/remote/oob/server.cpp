@@ -4,6 +4,7 @@
 #include "frame/log.h"
 #include "remote/oob/connection_table.h"
 #include "remote/oob/server_connection.h"
+#include "remote/security/served_connection.h"
 
 #include <rized/out_of_band.h>
 
@@ -234,6 +235,7 @@ private:
 
     void deliver(ServerConnection::Request& request, uint32_t handle)
     {
+        const ServedConnection served{handle};
         for (int delivery = 1; delivery <= kMaxDeliveries; ++delivery) {
             if (callback_.load()(request.payload.data(), request.length, request.tag, handle) != RM_OOB_DELIVER_AGAIN)
                 return;

@@ -110,7 +110,8 @@ std::optional<uint32_t> getGroupsUsers(const char* userName)
             return candidate.number;
         }
     }
-    trace(Log::Security, "\ngetUserGroup: ERROR: user not a member of any QVM group; user = user=%s", userName);
+    trace(Log::Security, "\ngetUserGroup: ERROR: user not a member of any QVM group; user = user=%s",
+          printableText(userName).c_str());
     return std::nullopt;
 }
 

@@ -1,4 +1,4 @@
-// The server's side of secure management: the one-use key, and the check of each received command.
+// The server's side of secure management: the one-use keys, and the check of each received command.
 // Until its digest matches, a frame is the word of anyone who can reach the daemon.
 #include "base/scope_exit.h"
 #include "base/text.h"
@@ -9,6 +9,7 @@
 #include "remote/crypto/secrets.h"
 #include "remote/ct/commands.h"
 #include "remote/security/login.h"
+#include "remote/security/request_keys.h"
 #include "remote/security/secure_preamble.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ namespace rized {
 namespace {
 
 std::mutex keyMutex;
-std::optional<RequestKey> gCurrentRequestKey; // nothing before the first is issued, and once it is used up
+RequestKeys outstandingKeys; // under keyMutex
 
 // Takes the same time wherever the two differ.
 bool isSameDigest(const Sha1Digest& left, const Sha1Digest& right)
@@ -34,17 +35,6 @@ bool isSameDigest(const Sha1Digest& left, const Sha1Digest& right)
 void wipe(std::string& text)
 {
     ::explicit_bzero(text.data(), text.size());
-}
-
-// A peer's name as the log shows it: each control character as \xHH, so that the name cannot start a line of its own.
-std::string shownName(std::string_view name)
-{
-    std::string shown;
-    for (const char character : name) {
-        const auto byte = static_cast<unsigned char>(character);
-        shown += byte < 0x20 || byte == 0x7f ? formatText("\\x%02x", byte) : std::string(1, character);
-    }
-    return shown;
 }
 
 RM_STATUS checkForm(ct::Frame frame)
@@ -88,9 +78,11 @@ RM_STATUS readProof(ct::Frame frame, Sha1Digest& digest, Credentials& login)
 // A match uses the key up.
 RM_STATUS verifyAntiReplayHash(const Sha1Digest& received, const Credentials& login)
 {
+    const Asker asker = currentAsker();
     const std::lock_guard lock{keyMutex};
+    const std::optional<RequestKey> key = outstandingKeys.outstanding(asker);
     std::string proven = login.userName + login.password;
-    const auto expected = generateAntiReplayHash(proven, gCurrentRequestKey.value_or(RequestKey{}));
+    const auto expected = generateAntiReplayHash(proven, key.value_or(RequestKey{}));
     wipe(proven);
     if (!expected) {
         trace(Log::Security, "\nSM_EnforceSecurityServer: ERROR: Failure to hash anti-replay data.\nstatus=%08x",
@@ -100,12 +92,12 @@ RM_STATUS verifyAntiReplayHash(const Sha1Digest& received, const Credentials& lo
 
     // The digest itself stays out of the log, which every group can read: it is valid while the key is outstanding.
     trace(Log::Security, "\nSM_EnforceSecurityServer: here is calculated digest = .\n");
-    if (!gCurrentRequestKey || !isSameDigest(received, *expected)) {
+    if (!key || !isSameDigest(received, *expected)) {
         trace(Log::Security, "\nSM_EnforceSecurityServer: ERROR: anti replay digest mismatch.\n");
         return RM_STATUS_ERROR_DIGEST_MISMATCH;
     }
     trace(Log::Security, "\nSM_EnforceSecurityServer: anti replay digest match.\n");
-    gCurrentRequestKey.reset();
+    outstandingKeys.useUp(asker);
     return RM_STATUS_OK;
 }
 
@@ -113,7 +105,7 @@ RM_STATUS authorize(const Credentials& login)
 {
     // Not before the digest has matched: anyone can put the password block of an overheard command in the place of the
     // name, and would then find it decrypted in the log.
-    trace(Log::Security, "\nVIVeriva EnforceSec: here is decrypted un = %s.\n", shownName(login.userName).c_str());
+    trace(Log::Security, "\nVIVeriva EnforceSec: here is decrypted un = %s.\n", printableText(login.userName).c_str());
 
     uint32_t group = 0;
     if (const RM_STATUS status = checkLogin(login, group); status != RM_STATUS_OK) {
@@ -166,14 +158,15 @@ RM_STATUS SM_GetSecureRequestKey(uint32_t mode, uint8_t key[RM_REQUEST_KEY_SIZE]
         if (!getSecureEnabled())
             return RM_STATUS_ERROR_SECURE_MGMT_DISABLED;
 
+        const Asker asker = currentAsker();
         const std::lock_guard lock{keyMutex};
         if (mode != RM_REQUEST_KEY_READ) {
             RequestKey fresh{};
             if (!fillRandom(fresh))
                 return RM_STATUS_ERROR;
-            gCurrentRequestKey = fresh;
+            outstandingKeys.issue(asker, fresh);
         }
-        copyBytes({key, RM_REQUEST_KEY_SIZE}, gCurrentRequestKey.value_or(RequestKey{}));
+        copyBytes({key, RM_REQUEST_KEY_SIZE}, outstandingKeys.outstanding(asker).value_or(RequestKey{}));
         return RM_STATUS_OK;
     });
 }
