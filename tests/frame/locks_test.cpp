@@ -191,7 +191,7 @@ const Planted kPlanted[] = {
     {"ADirectoryThatHoldsFiles",
      [] {
          EXPECT_EQ(asOutsider("mkdir -p /dev/shm/sem.TvnHbaSem_000/deeper && : > /dev/shm/sem.TvnHbaSem_000/file && "
-                              "ln -s /etc/passwd /dev/shm/sem.TvnHbaSem_000/deeper/link"),
+                              "ln -s /etc /dev/shm/sem.TvnHbaSem_000/deeper/link"),
                    0);
      }},
     {"ATakenSemaphore", [] { plantSemaphore("/TvnHbaSem_000", 0, 0644); }},
@@ -257,6 +257,17 @@ TEST_P(PlantedSemaphore, IsReplacedByOneOfRootsAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(On, PlantedSemaphore, testing::ValuesIn(kPlanted), testing::PrintToStringParamName());
+
+// What a replacement left, as one that ended with its process, goes with the next; an account's own goes nowhere.
+TEST(PortLock, AReplacementRemovesWhatAnEarlierOneLeft)
+{
+    sim::installHost(adapters({"orvela"}));
+    shell("mkdir -m 700 /dev/shm/.sem-aside.left && mkdir /dev/shm/.sem-aside.left/new && : > "
+          "/dev/shm/.sem-aside.left/new/file");
+    ASSERT_EQ(asOutsider("mkdir /dev/shm/.sem-aside.accounts && : > /dev/shm/sem.TvnHbaSem_000"), 0);
+    startLibrary();
+    EXPECT_EQ(shell("ls -A /dev/shm"), ".sem-aside.accounts\nsem.TvnHbaSem_000\nsem.TvnHbaSem_001\n");
+}
 
 PEER(SharesTheFirstPort)
 {
