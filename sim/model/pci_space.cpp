@@ -1,4 +1,4 @@
-// PCI configuration space, laid out as the PCI and PCI Express specifications have it.
+// PCI configuration space, laid out as the PCI and PCI Express standards have it.
 #include "model/pci_space.h"
 
 #include "core/boards.h"

@@ -1,21 +1,27 @@
-// The file of a semaphore is checked and used through one descriptor, so that no name can be swapped in between, and a
-// new one is written in full under a name of its own before it is renamed into place, where it has one name from the
+// The file of a semaphore is checked and used through one descriptor, so that no name can be swapped in between. A new
+// one is written in full in a directory of root's alone before it is renamed into place, where it has one name from the
 // first: a process that meets it there finds it whole.
+//
+// Root may rename anything in /dev/shm, so whatever an account left at the name, a directory too, is swapped out by the
+// same rename that puts the new semaphore in. That rename cannot ask what it moves, so the processes of root replace
+// only under one lock, and look again once they hold it: a good semaphore that another of them has just put there is
+// never moved, and a planted thing is replaced once.
 #include "base/named_semaphore.h"
 
 #include "base/bytes.h"
+#include "base/clock.h"
 #include "base/descriptor.h"
-#include "base/file.h"
 #include "base/ownership.h"
 #include "base/random_name.h"
-#include "base/scope_exit.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/mman.h>
-#include <sys/stat.h>
+#include <sys/sem.h>
 #include <unistd.h>
 #include <utility>
 
@@ -23,11 +29,22 @@ namespace rized {
 namespace {
 
 // Where glibc keeps the files of named semaphores.
-constexpr std::string_view kDirectory = "/dev/shm/";
+constexpr const char* kDirectory = "/dev/shm";
 constexpr std::string_view kPrefix = "sem.";
 constexpr mode_t kMode = 0600;
 // An account may put a file at the name again each time one is removed; the open gives up after these attempts.
 constexpr int kAttempts = 4;
+
+// The directories in which the new semaphores are made, and into which what stood at their names is moved.
+constexpr std::string_view kAsidePrefix = ".sem-aside.";
+constexpr const char* kNewName = "new";
+// What an account nests deeper than this in a directory that it left at a name stays in root's directory for the next
+// replacement to try again; no descriptor or stack is spent on more.
+constexpr int kDeepestRemoved = 32;
+
+// Replacing takes a rename and the removal of what came out, so a holder never keeps the others long.
+constexpr auto kLockWait = 10s;
+constexpr mode_t kLockMode = 0600;
 
 bool isOwnSemaphore(const struct stat& status)
 {
@@ -41,63 +58,232 @@ sem_t* mapped(const Descriptor& file)
     return address != MAP_FAILED ? static_cast<sem_t*>(address) : nullptr;
 }
 
-// Removes the file that was found at the path, unless something else stands there by now: another process of the
-// account may have replaced it with a good one already. False when it cannot be removed, as a directory cannot.
-bool removeFound(const std::string& path, const struct stat& found)
-{
-    struct stat standing {};
-    if (::lstat(path.c_str(), &standing) != 0)
-        return errno == ENOENT;
-    if (standing.st_dev != found.st_dev || standing.st_ino != found.st_ino)
-        return true;
-    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
-}
+// What stands at the name: root's own semaphore, mapped, or what anything else is, or neither when the name is free.
+struct Standing {
+    sem_t* semaphore = nullptr;
+    std::optional<struct stat> other;
+};
 
-// A semaphore of the account's that stands at the path, or nothing with errno ENOENT once the path is free.
-sem_t* openStanding(const std::string& path)
+// Nothing, with errno, when the name cannot be looked at, or holds a file that looks fit and did not open.
+std::optional<Standing> lookAt(const std::string& path)
 {
     // Without O_NONBLOCK a FIFO would wait for a writer; O_NOFOLLOW leaves a link where it is.
     const Descriptor file = Descriptor::open(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK);
     const int reason = errno;
     struct stat status {};
     if (file ? ::fstat(file.get(), &status) != 0 : ::lstat(path.c_str(), &status) != 0)
-        return nullptr;
-    if (isOwnSemaphore(status)) {
-        if (file)
-            return mapped(file);
-        errno = reason; // a file that looks fit and did not open is not for removing
-        return nullptr;
+        return errno == ENOENT ? std::optional<Standing>{Standing{}} : std::nullopt;
+    if (!isOwnSemaphore(status))
+        return Standing{.other = status};
+    if (!file && reason == ENOENT)
+        return Standing{}; // it came after the open: the look under the lock finds it
+    if (!file) {
+        errno = reason; // a file that looks fit and did not open is not for replacing
+        return std::nullopt;
     }
-    if (removeFound(path, status))
-        errno = ENOENT;
-    return nullptr;
+    sem_t* const semaphore = mapped(file);
+    return semaphore != nullptr ? std::optional<Standing>{Standing{.semaphore = semaphore}} : std::nullopt;
 }
 
-// A new semaphore at the path, or nothing with errno EEXIST when a file came first.
-sem_t* make(const std::string& path, unsigned value)
+// Removes the entry and, when it is a directory, what it holds, never following a link: unlinkat takes a link itself.
+// An account that still holds a descriptor of its directory can add to it meanwhile; what is left then stays.
+void removeTree(int parent, const char* name, int depth)
 {
-    const std::optional<std::string> letters = unguessableLetters();
-    if (!letters)
-        return nullptr;
-    const std::string temporary = std::string{kDirectory} + ".new-" + std::string{kPrefix} + *letters;
-    const Descriptor file = Descriptor::open(temporary, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, kMode);
-    if (!file)
-        return nullptr;
-    ScopeExit removeTemporary{[&] {
-        const int reason = errno;
-        ::unlink(temporary.c_str());
-        errno = reason;
-    }};
+    struct stat facts {};
+    if (::fstatat(parent, name, &facts, AT_SYMLINK_NOFOLLOW) != 0)
+        return;
+    if (!S_ISDIR(facts.st_mode)) {
+        ::unlinkat(parent, name, 0);
+        return;
+    }
+    if (depth < kDeepestRemoved) {
+        const int directory = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        DIR* const listing = directory >= 0 ? ::fdopendir(directory) : nullptr;
+        if (listing != nullptr) {
+            while (const dirent* const entry = ::readdir(listing)) {
+                const std::string_view entryName = entry->d_name;
+                if (entryName != "." && entryName != "..")
+                    removeTree(::dirfd(listing), entry->d_name, depth + 1);
+            }
+            ::closedir(listing);
+        } else if (directory >= 0) {
+            ::close(directory);
+        }
+    }
+    ::unlinkat(parent, name, AT_REMOVEDIR);
+}
 
-    sem_t initial{};
-    if (::sem_init(&initial, 1, value) != 0 || ::fchmod(file.get(), kMode) != 0 || !file.writeAll(bytesOf(initial)) ||
-        ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0)
+// Root's directories of earlier replacements that are still there, as one that an account kept filling, or one that a
+// crash left. Only a holder of the replacement lock uses them, so under it they are all left over.
+void removeLeftAside(const Descriptor& shm)
+{
+    const int listed = ::openat(shm.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* const listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (listing == nullptr) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    while (const dirent* const entry = ::readdir(listing)) {
+        struct stat facts {};
+        if (std::string_view{entry->d_name}.starts_with(kAsidePrefix) &&
+            ::fstatat(shm.get(), entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) == 0 && isPrivateDirectory(facts))
+            removeTree(shm.get(), entry->d_name, 0);
+    }
+    ::closedir(listing);
+}
+
+// A new directory of root's alone in /dev/shm, under a name that no account can take beforehand. Whatever is swapped
+// into it is out of every other account's reach by name, and it goes with the directory.
+class AsideDirectory {
+public:
+    static std::optional<AsideDirectory> makeIn(const Descriptor& shm)
+    {
+        const std::optional<std::string> letters = unguessableLetters();
+        if (!letters)
+            return std::nullopt;
+        std::string name = std::string{kAsidePrefix} + *letters;
+        if (::mkdirat(shm.get(), name.c_str(), 0700) != 0)
+            return std::nullopt;
+        AsideDirectory made{shm, std::move(name)};
+        made.directory_ =
+            Descriptor{::openat(shm.get(), made.name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+        struct stat facts {};
+        if (!made.directory_ || ::fstat(made.directory_.get(), &facts) != 0 || !isPrivateDirectory(facts))
+            return std::nullopt;
+        return made;
+    }
+
+    AsideDirectory(AsideDirectory&& other) noexcept
+        : shm_{other.shm_}, name_{std::move(other.name_)}, directory_{std::move(other.directory_)}
+    {
+        other.name_.clear();
+    }
+    AsideDirectory& operator=(AsideDirectory&&) = delete;
+    AsideDirectory(const AsideDirectory&) = delete;
+    AsideDirectory& operator=(const AsideDirectory&) = delete;
+
+    ~AsideDirectory()
+    {
+        if (name_.empty())
+            return;
+        const int reason = errno;
+        removeTree(shm_.get(), name_.c_str(), 0);
+        errno = reason;
+    }
+
+    int get() const { return directory_.get(); }
+
+private:
+    AsideDirectory(const Descriptor& shm, std::string name) : shm_{shm}, name_{std::move(name)} {}
+
+    const Descriptor& shm_;
+    std::string name_;
+    Descriptor directory_;
+};
+
+// As semctl(2) takes its fourth argument.
+union SemaphoreSetArgument {
+    int value;
+    semid_ds* facts;
+};
+
+// Root's set at the key, made when there is none. One that another account made first is removed by its number: the
+// system gives that number to no set made after it, so root's own is never the one removed.
+int lockSet()
+{
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const int made = ::semget(kReplacementLockKey, 1, IPC_CREAT | IPC_EXCL | kLockMode);
+        if (made >= 0 || errno != EEXIST)
+            return made;
+        const int standing = ::semget(kReplacementLockKey, 0, 0);
+        semid_ds facts{};
+        if (standing < 0 || ::semctl(standing, 0, IPC_STAT, SemaphoreSetArgument{.facts = &facts}) != 0)
+            continue; // removed meanwhile
+        if (facts.sem_perm.cuid == kRoot && facts.sem_perm.uid == kRoot && (facts.sem_perm.mode & 077) == 0 &&
+            facts.sem_nsems == 1)
+            return standing;
+        ::semctl(standing, 0, IPC_RMID);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Held while a process of root's looks at a name again and replaces what stands there. A process that ends holding it
+// lets it go with its end, as the system undoes its hold.
+class ReplacementLock {
+public:
+    static std::optional<ReplacementLock> take()
+    {
+        const int set = lockSet();
+        if (set < 0)
+            return std::nullopt;
+        // Wait until it is free and take it, in one step.
+        sembuf steps[] = {{.sem_num = 0, .sem_op = 0, .sem_flg = 0},
+                          {.sem_num = 0, .sem_op = 1, .sem_flg = static_cast<short>(SEM_UNDO)}};
+        const clock::Duration limit = clock::blockingTime(kLockWait);
+        const timespec wait{.tv_sec = limit / 1s, .tv_nsec = (limit % 1s).count()};
+        while (::semtimedop(set, steps, std::size(steps), &wait) != 0)
+            if (errno != EINTR)
+                return std::nullopt;
+        return ReplacementLock{set};
+    }
+
+    ReplacementLock(ReplacementLock&& other) noexcept : set_{std::exchange(other.set_, -1)} {}
+    ReplacementLock& operator=(ReplacementLock&&) = delete;
+    ReplacementLock(const ReplacementLock&) = delete;
+    ReplacementLock& operator=(const ReplacementLock&) = delete;
+
+    ~ReplacementLock()
+    {
+        if (set_ < 0)
+            return;
+        const int reason = errno;
+        sembuf release{.sem_num = 0, .sem_op = -1, .sem_flg = static_cast<short>(SEM_UNDO | IPC_NOWAIT)};
+        ::semop(set_, &release, 1);
+        errno = reason;
+    }
+
+private:
+    explicit ReplacementLock(int set) : set_{set} {}
+
+    int set_;
+};
+
+// A new semaphore at the name, in place of `standing`, or nothing with errno EEXIST when an account changed what
+// stands there since the look. Only under the replacement lock.
+sem_t* replace(const std::string& entry, const std::optional<struct stat>& standing, unsigned value,
+               const MovedAside& movedAside)
+{
+    const Descriptor shm = Descriptor::open(kDirectory, O_RDONLY | O_DIRECTORY);
+    if (!shm)
         return nullptr;
-    removeTemporary.dismiss();
+    removeLeftAside(shm);
+    const std::optional<AsideDirectory> aside = AsideDirectory::makeIn(shm);
+    if (!aside)
+        return nullptr;
+
+    const Descriptor file{::openat(aside->get(), kNewName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kMode)};
+    sem_t initial{};
+    if (!file || ::sem_init(&initial, 1, value) != 0 || ::fchmod(file.get(), kMode) != 0 ||
+        !file.writeAll(bytesOf(initial)))
+        return nullptr;
+
+    const unsigned how = standing ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+    if (::renameat2(aside->get(), kNewName, shm.get(), entry.c_str(), how) != 0) {
+        if (errno == ENOENT)
+            errno = EEXIST; // the account took its thing away: look again
+        return nullptr;
+    }
+    struct stat cameOut {};
+    if (standing && movedAside && ::fstatat(aside->get(), kNewName, &cameOut, AT_SYMLINK_NOFOLLOW) == 0)
+        movedAside(cameOut);
     return mapped(file);
 }
 
 } // namespace
+
+[[gnu::weak]] void beforeReplacingSemaphore(std::string_view /*path*/) {}
 
 NamedSemaphore::NamedSemaphore(NamedSemaphore&& other) noexcept : semaphore_{std::exchange(other.semaphore_, nullptr)}
 {
@@ -117,16 +303,27 @@ NamedSemaphore::~NamedSemaphore()
     close();
 }
 
-NamedSemaphore NamedSemaphore::open(std::string_view name, unsigned value)
+NamedSemaphore NamedSemaphore::open(std::string_view name, unsigned value, const MovedAside& movedAside)
 {
-    const std::string path =
-        std::string{kDirectory} + std::string{kPrefix} + std::string{name.starts_with('/') ? name.substr(1) : name};
+    const std::string entry = std::string{kPrefix} + std::string{name.starts_with('/') ? name.substr(1) : name};
+    const std::string path = std::string{kDirectory} + "/" + entry;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (sem_t* const standing = openStanding(path))
-            return NamedSemaphore{standing};
-        if (errno != ENOENT)
+        std::optional<Standing> standing = lookAt(path);
+        if (!standing)
             return {};
-        if (sem_t* const made = make(path, value))
+        if (standing->semaphore != nullptr)
+            return NamedSemaphore{standing->semaphore};
+
+        const std::optional<ReplacementLock> lock = ReplacementLock::take();
+        if (!lock)
+            return {};
+        standing = lookAt(path); // another process of root's may have put its semaphore there meanwhile
+        if (!standing)
+            return {};
+        if (standing->semaphore != nullptr)
+            return NamedSemaphore{standing->semaphore};
+        beforeReplacingSemaphore(path);
+        if (sem_t* const made = replace(entry, standing->other, value, movedAside))
             return NamedSemaphore{made};
         if (errno != EEXIST)
             return {};

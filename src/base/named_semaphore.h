@@ -1,11 +1,24 @@
 // POSIX named semaphores that only the process's own account can reach. Their files stand in /dev/shm, where every
-// account may leave a file under any name that is free: an empty one, a link, a FIFO, or a semaphore that it holds.
+// account may leave a file under any name that is free: an empty one, a link, a FIFO, a directory, or a semaphore that
+// it holds.
 #pragma once
 
 #include <semaphore.h>
 #include <string_view>
+#include <sys/ipc.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 namespace rized {
+
+// The System V semaphore set that the processes of root hold while they replace what stands at a semaphore's name, so
+// that two of them never replace one thing twice. It is root's, mode 0600, and free at 0; a set that another account
+// made at the key before root is removed.
+inline constexpr key_t kReplacementLockKey = 0x525a5301;
+
+// Told of each thing that stood at the name and was moved aside: what lstat(2) said of it.
+using MovedAside = std::function<void(const struct stat& facts)>;
 
 class NamedSemaphore {
 public:
@@ -16,9 +29,10 @@ public:
 
     // The semaphore `name` ("/" and a name, as sem_open takes it), shared with every process that opens it so. One that
     // stands is taken only when it is this account's regular file with one name, writable by no one else and of a
-    // semaphore's size, as sem_open makes one: a holder of it keeps it. Anything else at the name is removed, and a
-    // new one is made exclusively, with mode 0600 and `value`. Nothing when that fails; errno tells why.
-    static NamedSemaphore open(std::string_view name, unsigned value);
+    // semaphore's size, as sem_open makes one: a holder of it keeps it. Anything else at the name, a directory with
+    // whatever is in it too, is swapped for a new one with mode 0600 and `value`, under the replacement lock, and then
+    // removed without following any link in it. Nothing when that fails; errno tells why.
+    static NamedSemaphore open(std::string_view name, unsigned value, const MovedAside& movedAside = {});
 
     explicit operator bool() const { return semaphore_ != nullptr; }
     // For sem_wait(3) and the like, never for sem_close(3).
@@ -32,5 +46,9 @@ private:
 
     sem_t* semaphore_ = nullptr;
 };
+
+// Called under the replacement lock, once a look at `path` has found something to replace and before it is replaced.
+// It does nothing; the tests link one of their own, which can hold a process there.
+void beforeReplacingSemaphore(std::string_view path);
 
 } // namespace rized

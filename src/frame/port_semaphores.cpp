@@ -15,6 +15,7 @@
 
 #include <pthread.h>
 #include <semaphore.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <unordered_map>
@@ -71,12 +72,30 @@ RM_STATUS unknownBoard(const char* heading, HBA_NAME port)
     return RM_STATUS_ERROR;
 }
 
+const char* kindOf(mode_t mode)
+{
+    switch (mode & S_IFMT) {
+    case S_IFREG:
+        return "file";
+    case S_IFDIR:
+        return "directory";
+    case S_IFLNK:
+        return "symbolic link";
+    case S_IFIFO:
+        return "FIFO";
+    case S_IFSOCK:
+        return "socket";
+    default:
+        return "device";
+    }
+}
+
 // Free at 1. Every account may leave a file in /dev/shm under the name, so only root's own semaphore is taken.
 NamedSemaphore openSemaphore(int number, int adapterIndex)
 {
     const std::string name = formatText("/TvnHbaSem_%03d", number);
     traceLine(Log::Locks, "semaphore name is %s", name.c_str());
-    NamedSemaphore handle = NamedSemaphore::open(name, 1);
+    NamedSemaphore handle = openHostSemaphore(name, 1);
     if (!handle) {
         traceLine(Log::Locks, "createHbaSemaphore: ERROR creating semaphore: adapter=%d", adapterIndex);
         return handle;
@@ -152,6 +171,16 @@ RM_STATUS releaseAdapterRows(const HbaSemaphoreEntry& port, size_t end)
 }
 
 } // namespace
+
+NamedSemaphore openHostSemaphore(const std::string& name, unsigned value)
+{
+    return NamedSemaphore::open(name, value, [&](const struct stat& facts) {
+        traceStamped(Log::Always,
+                     "Semaphore %s: moved aside a %s of uid %u, mode %03o, links %lu, that stood at its name",
+                     name.c_str(), kindOf(facts.st_mode), facts.st_uid, facts.st_mode & 07777,
+                     static_cast<unsigned long>(facts.st_nlink));
+    });
+}
 
 void createHbaSemaphore()
 {

@@ -2,10 +2,18 @@
 // Take them through PortLock. The table is written only at start-up and is read without a lock.
 #pragma once
 
+#include "base/named_semaphore.h"
+
 #include <rized/status.h>
 #include <rized/types.h>
 
+#include <string>
+
 namespace rized {
+
+/// A semaphore of root's that every process of the host shares, as NamedSemaphore::open gives it. What an account left
+/// at its name is moved aside, and the log says what that was.
+NamedSemaphore openHostSemaphore(const std::string& name, unsigned value);
 
 /// Opens a semaphore for each mapped port, numbered in the HBA API's order. Needs the board map.
 void createHbaSemaphore();

@@ -1,4 +1,5 @@
 // The ports' semaphores and the lock files.
+#include "base/named_semaphore.h"
 #include "frame/lock_file.h"
 #include "frame/port_lock.h"
 #include "frame/port_semaphores.h"
@@ -11,6 +12,7 @@
 #include "support/local_accounts.h"
 #include "support/outsider.h"
 #include "support/peer.h"
+#include "support/semaphore_replacement.h"
 
 #include <rized/attributes.h>
 #include <rized/host_list.h>
@@ -23,6 +25,8 @@
 #include <filesystem>
 #include <optional>
 #include <semaphore.h>
+#include <sys/sem.h>
+#include <sys/wait.h>
 #include <thread>
 
 namespace rized::test {
@@ -124,10 +128,16 @@ TEST(PortLock, SignalsNeitherEndNorExtendTheWait)
     EXPECT_EQ(acquireHbaSemaphore(portName(0)), 64U);
 }
 
+// Root's own semaphore that another process of root's holds under a lease: it is not taken, nor replaced.
 TEST(PortLock, ASemaphoreThatCannotBeOpenedFailsOnlyItsPort)
 {
-    std::filesystem::create_directory("/dev/shm/sem.TvnHbaSem_000");
-    startOn(adapters({"orvela"}));
+    sim::installHost(adapters({"orvela"}));
+    {
+        const NamedSemaphore made = NamedSemaphore::open("/TvnHbaSem_000", 1);
+        ASSERT_TRUE(made);
+    }
+    const HeldLease lease{"/dev/shm/sem.TvnHbaSem_000", kRootId};
+    startLibrary();
     EXPECT_EQ(acquireHbaSemaphoreByBoardNumber(0), 1U);
     EXPECT_EQ(releaseHbaSemaphoreByBoardNumber(0), 1U);
     EXPECT_TRUE(PortLock::byBoard(1));
@@ -154,8 +164,36 @@ void makeRootsOther()
     ::sem_close(semaphore);
 }
 
+// The set that root's processes hold while they replace, made first by the account, which may then also take it.
+void squatReplacementLock()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool made = ::setresgid(kOutsiderId, kOutsiderId, kOutsiderId) == 0 &&
+                          ::setresuid(kOutsiderId, kOutsiderId, kOutsiderId) == 0 &&
+                          ::semget(kReplacementLockKey, 1, IPC_CREAT | IPC_EXCL | 0666) >= 0;
+        ::_exit(made ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(status, 0);
+}
+
 const Planted kPlanted[] = {
     {"AnEmptyFile", [] { EXPECT_EQ(asOutsider(": > /dev/shm/sem.TvnHbaSem_000"), 0); }},
+    {"AnEmptyDirectory", [] { EXPECT_EQ(asOutsider("mkdir /dev/shm/sem.TvnHbaSem_000"), 0); }},
+    {"AFileAndTheReplacementLock",
+     [] {
+         EXPECT_EQ(asOutsider(": > /dev/shm/sem.TvnHbaSem_000"), 0);
+         squatReplacementLock();
+     }},
+    // Held open by the account, which fills it on through the link that was moved away with it.
+    {"ADirectoryThatHoldsFiles",
+     [] {
+         EXPECT_EQ(asOutsider("mkdir -p /dev/shm/sem.TvnHbaSem_000/deeper && : > /dev/shm/sem.TvnHbaSem_000/file && "
+                              "ln -s /etc /dev/shm/sem.TvnHbaSem_000/deeper/link"),
+                   0);
+     }},
     {"ATakenSemaphore", [] { plantSemaphore("/TvnHbaSem_000", 0, 0644); }},
     {"ASemaphoreThatAnyoneMayTake", [] { plantSemaphore("/TvnHbaSem_000", 1, 0666); }},
     {"AFifo", [] { EXPECT_EQ(asOutsider("mkfifo /dev/shm/sem.TvnHbaSem_000"), 0); }},
@@ -210,9 +248,26 @@ TEST_P(PlantedSemaphore, IsReplacedByOneOfRootsAlone)
         EXPECT_NE(semaphoreValue("/elsewhere"), 0);
     }
     EXPECT_EQ(semaphoreValues(), "11");
+    EXPECT_THAT(logText(), testing::HasSubstr("Semaphore /TvnHbaSem_000: moved aside a "));
+    EXPECT_EQ(shell("ls -A /dev/shm | grep -v '^sem\\.'; true"), "") << "nothing is left aside";
+    EXPECT_TRUE(std::filesystem::exists("/etc/passwd"));
+
+    const PortLock lock{portName(0)};
+    EXPECT_TRUE(runPeer("FindsOnlyTheFirstPortBusy")) << "the next process shares it";
 }
 
 INSTANTIATE_TEST_SUITE_P(On, PlantedSemaphore, testing::ValuesIn(kPlanted), testing::PrintToStringParamName());
+
+// What a replacement left, as one that ended with its process, goes with the next; an account's own goes nowhere.
+TEST(PortLock, AReplacementRemovesWhatAnEarlierOneLeft)
+{
+    sim::installHost(adapters({"orvela"}));
+    shell("mkdir -m 700 /dev/shm/.sem-aside.left && mkdir /dev/shm/.sem-aside.left/new && : > "
+          "/dev/shm/.sem-aside.left/new/file");
+    ASSERT_EQ(asOutsider("mkdir /dev/shm/.sem-aside.accounts && : > /dev/shm/sem.TvnHbaSem_000"), 0);
+    startLibrary();
+    EXPECT_EQ(shell("ls -A /dev/shm"), ".sem-aside.accounts\nsem.TvnHbaSem_000\nsem.TvnHbaSem_001\n");
+}
 
 PEER(SharesTheFirstPort)
 {
@@ -234,6 +289,38 @@ TEST(PortLock, ProcessesThatReplaceAPlantedFileTogetherShareOneSemaphore)
         peer.emplace(commandFor(thisProgram(), {kPeerOption, "SharesTheFirstPort"}));
     for (std::optional<Child>& peer : peers)
         EXPECT_TRUE(peer->succeeded());
+    EXPECT_EQ(shell("ls -A /dev/shm"), "sem.TvnHbaSem_000\nsem.TvnHbaSem_001\n");
+}
+
+PEER(ReplacesWhenLetGo)
+{
+    {
+        const ReplacementHeld held{"/tmp/first-has-looked", "/tmp/first-may-go"};
+        startLibrary();
+    }
+    ASSERT_TRUE(eventually([] { return std::filesystem::exists("/tmp/second-holds-it"); }));
+    shortenBlockingWaits();
+    EXPECT_EQ(PortLock{portName(0)}.status(), 64U);
+}
+
+// The first has looked at the planted file and would replace it when the second comes. However far the second gets
+// meanwhile, the first never moves the second's semaphore away, and they share one.
+TEST(PortLock, AProcessThatFindsAPlantedFileNeverReplacesAnothersNewSemaphore)
+{
+    sim::installHost(adapters({"orvela"}));
+    ASSERT_EQ(asOutsider(": > /dev/shm/sem.TvnHbaSem_000"), 0);
+    Child first = startPeer("ReplacesWhenLetGo");
+    ASSERT_TRUE(eventually([] { return std::filesystem::exists("/tmp/first-has-looked"); }));
+
+    std::jthread second{[] { startLibrary(); }};
+    ASSERT_TRUE(eventually([] { return waitingForReplacement() == 1 || semaphoreValue("/TvnHbaSem_001"); }));
+    putFile("/tmp/first-may-go", "");
+    second.join();
+
+    const PortLock lock{portName(0)};
+    ASSERT_TRUE(lock);
+    putFile("/tmp/second-holds-it", "");
+    EXPECT_TRUE(first.succeeded());
     EXPECT_EQ(shell("ls -A /dev/shm"), "sem.TvnHbaSem_000\nsem.TvnHbaSem_001\n");
 }
 

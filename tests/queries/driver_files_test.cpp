@@ -259,6 +259,23 @@ TEST(RamDisk, TheSemaphoreIsRootsAlone)
     EXPECT_EQ(ramDiskRebuilds(), 2U);
 }
 
+// A directory, empty or not, that an account left at the name before root's first rebuild.
+TEST(RamDisk, ADirectoryAtTheSemaphoresNameIsReplaced)
+{
+    for (const char* planted : {"mkdir /dev/shm/sem.createTvnRamDisk",
+                                "mkdir /dev/shm/sem.createTvnRamDisk && : > /dev/shm/sem.createTvnRamDisk/file"}) {
+        sim::installHost(adapters({"brisko"}));
+        std::filesystem::remove_all("/dev/shm/sem.createTvnRamDisk");
+        ASSERT_EQ(asOutsider(planted), 0);
+        const size_t before = ramDiskRebuilds();
+        ASSERT_TRUE(runPeer("Stores", {"nodev-tmo=5"}));
+        EXPECT_TRUE(ramDiskRebuilt(before + 1)) << planted;
+        ASSERT_TRUE(runPeer("Stores", {"nodev-tmo=6"}));
+        EXPECT_TRUE(ramDiskRebuilt(before + 2)) << planted;
+        EXPECT_THAT(logText(), testing::HasSubstr("Semaphore /createTvnRamDisk: moved aside a directory of uid 4002"));
+    }
+}
+
 TEST(RamDisk, IsRebuiltByAProcessThatOutlivesTheTool)
 {
     sim::installHost(adapters({"brisko"}));

@@ -3,12 +3,12 @@
 
 #include "base/clock.h"
 #include "base/file.h"
-#include "base/named_semaphore.h"
 #include "base/process.h"
 #include "base/scope_exit.h"
 #include "frame/daemons.h"
 #include "frame/guarded.h"
 #include "frame/log.h"
+#include "frame/port_semaphores.h"
 
 #include <semaphore.h>
 #include <sys/wait.h>
@@ -31,7 +31,7 @@ constexpr int kNoProcessGroup = 255;
 
 void create_init_ram_disk()
 {
-    const NamedSemaphore semaphore = NamedSemaphore::open(kSemaphore, 1);
+    const NamedSemaphore semaphore = openHostSemaphore(kSemaphore, 1);
     if (!semaphore || ::sem_trywait(semaphore.get()) != 0)
         return;
     const ScopeExit release{[&] { ::sem_post(semaphore.get()); }};
