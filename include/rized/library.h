@@ -83,7 +83,10 @@ RIZED_API RM_STATUS RM_GetAppInstallDirA(char* directory, uint32_t size);
  * the copy's name, so the file that it replaces lends it nothing: only root's own file with a single name there may
  * take permission bits away, as an older copy of mode 0600 keeps the new one at 0600. A member may still move the copy
  * into the dump directory, from which any peer may fetch it with no login, or into config/, whose files
- * AddGroupPrivileges opens to the groups: keep private images out of the repository.
+ * AddGroupPrivileges opens to the groups: keep private images out of the repository. Where hard links are unprotected,
+ * RRM_SendSoftwareResource sends the copy as the library's own only where the name given, not a link, stands in a
+ * directory that only root may write, or where the file read may go on itself: one in /tmp or in a folder of the
+ * groups may be a member's name for any file.
  *
  * @return RM_STATUS_OK; RM_STATUS_ERROR when the file cannot be read or is no regular file (a symbolic link that root
  *         did not make among them); RM_STATUS_ERROR_OPENING_RESOURCE when the copy cannot be written, which leaves the

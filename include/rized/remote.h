@@ -135,6 +135,7 @@ RIZED_API RM_STATUS RRM_Test(HBA_NAME host, HBA_NAME targetPort, RM_CT_TEST_PARA
  * @param fileName  relative to the repository, without a ".." component: a regular file with no other name, not a
  *                  symbolic link, not even root's; on the way, only the links that root made are followed. Where
  *                  hard links are unprotected, also one that every account may read or that the library wrote there
+ *                  (an imported copy only as RM_ImportHBAFileUNIX says)
  * @return RM_STATUS_OK; RM_STATUS_ERROR_OPENING_RESOURCE; RM_STATUS_ERROR_READING_RESOURCE; RM_STATUS_ERROR when the
  * host rejects the file or a fragment; RM_STATUS_ERROR_ARG for a resource name that does not fit one frame.
  */

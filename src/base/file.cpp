@@ -168,8 +168,9 @@ bool takeRights(const Descriptor& file, const Rights& rights)
 }
 
 // Where a replacement stands: in root's own trees, or in a folder that the groups may write, where the new file is
-// marked as one that the library wrote there.
-enum class Place { RootsTree, Shared };
+// marked as one that the library wrote there, unless what it holds is a copy of a file that another account may have
+// chosen.
+enum class Place { RootsTree, Shared, SharedUnmarked };
 
 // Writes `content` beside the name and renames it over the name. Until the content is written and the copy has its
 // rights, only root may open it, so no descriptor that someone took early reads what root writes. Where `made` is
@@ -307,6 +308,25 @@ Descriptor openToPassOn(const std::string& path, LastName last, Origin origin)
     return openFound(walkPath(path, last), O_RDONLY, Use::PassedOn, origin);
 }
 
+CopySource openToCopy(const std::string& path)
+{
+    // The file is looked up in the very directory whose owner and bits are checked.
+    const PlaceInDirectory place = walkToDirectory(path);
+    if (!place.directory)
+        return {};
+    const Descriptor found{::openat(place.directory.get(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)};
+    struct stat facts {};
+    struct stat directory {};
+    if (!found || ::fstat(found.get(), &facts) != 0 || ::fstat(place.directory.get(), &directory) != 0)
+        return {};
+    const bool throughLink = S_ISLNK(facts.st_mode);
+    CopySource source{throughLink ? openRegularFile(path, O_RDONLY) : openFound(found, O_RDONLY, Use::Here)};
+    if (source.file &&
+        ((!throughLink && isRootsAlone(directory)) || everyAccountMayRead(source.file) || wasWrittenHere(source.file)))
+        source.copyMark = Mark::WrittenHere;
+    return source;
+}
+
 Descriptor createNewFile(const std::string& path, mode_t mode, int flags)
 {
     const PlaceInDirectory place = walkToDirectory(path);
@@ -347,7 +367,7 @@ std::optional<std::string> readRegularFile(const std::string& path)
     return file ? file.readToEnd() : std::nullopt;
 }
 
-bool replaceFileAtName(const std::string& path, ByteView content, mode_t mode)
+bool replaceFileAtName(const std::string& path, ByteView content, mode_t mode, Mark mark)
 {
     const PlaceInDirectory target = walkToDirectory(path);
     if (!target.directory)
@@ -355,7 +375,7 @@ bool replaceFileAtName(const std::string& path, ByteView content, mode_t mode)
     const std::optional<Standing> standing = rootsOwnAt(target);
     return replaceWith(target, content,
                        narrowedBy(newFileRights(mode), standing ? std::optional{standing->facts} : std::nullopt),
-                       Place::Shared);
+                       mark == Mark::WrittenHere ? Place::Shared : Place::SharedUnmarked);
 }
 
 bool replaceRootsFileAtName(const std::string& path, ByteView content, mode_t mode)

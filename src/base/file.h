@@ -68,6 +68,18 @@ enum class Origin { EveryoneReads, OrWrittenHere };
 // and the access entries (see everyAccountMayRead), or one that the library wrote there where `origin` says so
 // (EACCES otherwise).
 Descriptor openToPassOn(const std::string& path, LastName last, Origin origin = Origin::EveryoneReads);
+// A file that the caller names to be copied into a folder that the groups may write, opened for reading as
+// openRegularFile opens it, and whether its copy may carry the mark of what the library wrote there (see
+// markAsWrittenHere). Where the file stands in a directory that only root may write, no other account put it under its
+// name. Anywhere else, where hard links are unprotected, the name may be a member's for any file of the host, so its
+// copy is marked only where the file itself may go on: every account may read it, or the library wrote it. Through a
+// link of root's at the last name only the file itself counts.
+enum class Mark { WrittenHere, None };
+struct CopySource {
+    Descriptor file;
+    Mark copyMark = Mark::None;
+};
+CopySource openToCopy(const std::string& path);
 // A new file, created exclusively in the directory that the path leads to: a name that is taken, by a link or anything
 // else, fails with EEXIST. It is marked as written here (see markAsWrittenHere).
 Descriptor createNewFile(const std::string& path, mode_t mode, int flags = O_WRONLY);
@@ -83,9 +95,10 @@ std::optional<std::string> readRegularFile(const std::string& path);
 // never more open than `mode` less the umask (077 where the kernel does not tell it): it is root's, in root's group,
 // with no access entry, and root's own regular file with one name at the name may only take permission bits away. The
 // temporary file is only root's to open until the rights are set, and its name cannot be guessed; where the tries of
-// names run out, the call fails with EEXIST. The new file is marked as written here (see markAsWrittenHere), as are
-// those of the two below.
-[[nodiscard]] bool replaceFileAtName(const std::string& path, ByteView content, mode_t mode);
+// names run out, the call fails with EEXIST. The new file is marked as written here (see markAsWrittenHere) unless
+// `mark` says otherwise, as are those of the two below.
+[[nodiscard]] bool replaceFileAtName(const std::string& path, ByteView content, mode_t mode,
+                                     Mark mark = Mark::WrittenHere);
 // The same, for a name in the install directory itself, which only the administrators, who may be root, can write:
 // root's own regular file with one name at the name lends the new file its group, its permission bits and its access
 // list, as replaceFile lends them in root's own trees; anything else lends nothing.

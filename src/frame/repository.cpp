@@ -19,11 +19,16 @@ namespace {
 
 constexpr mode_t kRepositoryMode = 0660; // of the directory too: only root enters it
 
+struct Image {
+    Bytes content;
+    Mark copyMark;
+};
+
 // Root's links are followed; a link that anyone else made, wherever it stands in the path, a pipe or a device is
 // refused at once.
-std::optional<Bytes> readWholeImage(const std::string& path)
+std::optional<Image> readWholeImage(const std::string& path)
 {
-    const Descriptor file = openRegularFile(path, O_RDONLY);
+    const auto [file, copyMark] = openToCopy(path);
     if (!file)
         return std::nullopt;
     struct stat facts {};
@@ -34,7 +39,7 @@ std::optional<Bytes> readWholeImage(const std::string& path)
     Bytes content(static_cast<size_t>(facts.st_size));
     if (file.read(content) != content.size())
         return std::nullopt;
-    return content;
+    return Image{std::move(content), copyMark};
 }
 
 } // namespace
@@ -67,8 +72,8 @@ RM_STATUS importIntoRepository(const std::string& path)
     if (copy == path)
         return RM_STATUS_OK;
 
-    const auto content = readWholeImage(path);
-    if (!content)
+    const auto image = readWholeImage(path);
+    if (!image)
         return RM_STATUS_ERROR;
     if (!createRepositoryDirectory(clientRepository)) {
         rm_printf("RM_ImportHBAFileUNIX: error creating client repo");
@@ -76,8 +81,10 @@ RM_STATUS importIntoRepository(const std::string& path)
     }
     // The management groups may write the repository: whatever they left under the name is replaced, and a link there
     // is never written through. They may also move any of root's files there to the name, so the copy is never more
-    // open than the repository's mode less the umask, whatever stood there.
-    return replaceFileAtName(copy, *content, kRepositoryMode) ? RM_STATUS_OK : RM_STATUS_ERROR_OPENING_RESOURCE;
+    // open than the repository's mode less the umask, whatever stood there. The transfer sends it as the library's own
+    // only where no other account chose the file that was read.
+    return replaceFileAtName(copy, image->content, kRepositoryMode, image->copyMark) ? RM_STATUS_OK
+                                                                                     : RM_STATUS_ERROR_OPENING_RESOURCE;
 }
 
 } // namespace rized

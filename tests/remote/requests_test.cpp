@@ -190,6 +190,37 @@ TEST_F(UnprotectedHost, TransferSendsWhatEveryoneMayReadOrWhatTheLibraryWroteThe
     }
 }
 
+// An imported copy is the library's own only where no other account chose the file that it was read from: one in a
+// folder that anyone may write may be a member's name for any file of the host, and its copy goes on only as that
+// file would.
+TEST_F(UnprotectedHost, TransferSendsAnImportOnlyAsTheFileItWasReadFrom)
+{
+    putFile("/root/shadow", "secret");
+    shell(
+        "chgrp 42 /root/shadow; chmod 640 /root/shadow; mkdir -p -m 1777 incoming; ln /root/shadow incoming/linked.prg");
+    putFile("/root/other", "secret");
+    shell("chgrp 42 /root/other; chmod 640 /root/other; ln /root/other incoming/outlived.prg");
+    putFile("/root/other.new", "new");
+    shell("mv /root/other.new /root/other");
+    putFile("incoming/open.prg", "anyone's");
+    shell("chmod 644 incoming/open.prg");
+    putFile("/root/private/both.prg", "root's image");
+    shell("chmod 600 /root/private/both.prg; ln /root/private/both.prg /root/private/twice.prg");
+
+    const std::pair<const char*, RM_STATUS> files[] = {{"incoming/linked.prg", 200},
+                                                       {"incoming/outlived.prg", 200},
+                                                       {"incoming/open.prg", 0},
+                                                       {"/root/private/twice.prg", 0}};
+    for (const auto& [path, status] : files) {
+        ASSERT_EQ(importIntoRepository(path), 0U) << path;
+        const std::string name = std::string{path}.substr(std::string_view{path}.rfind('/') + 1);
+        outputOf([&] {
+            EXPECT_EQ(RRM_SendSoftwareResource(directHandle(), kTargetPort, "fw.all", name.c_str(), 0), status) << path;
+        });
+        EXPECT_EQ(host.takeRequests().empty(), status != 0) << path;
+    }
+}
+
 TEST_F(Requests, ForAnAdapterCarryBothNames)
 {
     uint32_t result = 0;
