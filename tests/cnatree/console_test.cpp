@@ -103,7 +103,7 @@ struct Change {
 
 const Change kChanges[] = {
     {22, {kController}, "RefreshEventLog()"},
-    {24, {kController, "a.fat"}, "RetrieveFATData((private)/a.fat)"},
+    {24, {kController, "a.fat"}, "RetrieveFATData((private)/file.fat)"},
     {25, {kController}, "ClearFATData()"},
     {26, {kController, "0", "1", "2"}, "EnterLoopBackMode(0,1,PhyLoopBack)"},
     {27, {kController, "1", "0"}, "ExitLoopBackMode(1,0)"},
@@ -154,8 +154,8 @@ const Change kChanges[] = {
     {402, {kController, "8", "1", "0", "0", "2"}, "EnableLoggingOnAllModules(8,Yes,No,No,Yes)"},
     {403, {kController, "0", "1"}, "DisableLoggingOnAllModules(No,Yes,No,No)"},
     {404, {kController}, "SetDefaultLoggingConfiguration()"},
-    {405, {kController, "a.efd", "DDR"}, "RetrieveARMLog((private)/a.efd,DDR)"},
-    {409, {kController, "a.core", "dead"}, "RetrieveQuadrilinkCoreDump((private)/a.core,dead)"},
+    {405, {kController, "a.efd", "DDR"}, "RetrieveARMLog((private)/file.efd,DDR)"},
+    {409, {kController, "a.core", "dead"}, "RetrieveQuadrilinkCoreDump((private)/file.core,dead)"},
     {414, {kTreePort, "70"}, "NVPValue=70"},
     {415, {kTreePort}, "SelfTest()"},
     {416, {kTreePort}, "RunTDR()"},
