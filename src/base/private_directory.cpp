@@ -210,6 +210,12 @@ PrivateName PrivateCopy::name() const
     return {reached, reached};
 }
 
+PrivateName PrivateCopy::nameOfNothing() const
+{
+    const std::string reached = nameThroughCallingThread(file_.get(), "none");
+    return {reached, reached};
+}
+
 void removeAbandonedPrivateDirectories(const std::string& directory)
 {
     const Descriptor parent = Descriptor::open(directory, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);

@@ -74,6 +74,8 @@ public:
     static std::optional<PrivateCopy> readFrom(const Descriptor& source, uint64_t most);
 
     PrivateName name() const;
+    /// A name below the copy, which leads to no file and where none can be made: a file has no entries.
+    PrivateName nameOfNothing() const;
 
 private:
     explicit PrivateCopy(Descriptor file) : file_{std::move(file)} {}

@@ -48,7 +48,12 @@ RM_STATUS FileToRead::handOn(const WithPrivateName& read) const
     } else if (const Descriptor file = openRegularFile(path_, O_RDONLY)) {
         copy = PrivateCopy::readFrom(file, kMostHandedOn);
     }
-    return copy ? read(copy->name()) : cannotOpen_;
+    if (copy)
+        return read(copy->name());
+    if (!nowhereWhenUnread_)
+        return cannotOpen_;
+    const std::optional<PrivateCopy> nothing = PrivateCopy::of({});
+    return nothing ? read(nothing->nameOfNothing()) : cannotOpen_;
 }
 
 RM_STATUS FileToWrite::handOn(const WithPrivateName& write) const

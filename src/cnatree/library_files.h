@@ -49,6 +49,15 @@ public:
     {
     }
 
+    /// For a library that says itself what it makes of a file that it cannot open: where this one cannot be read here,
+    /// the library gets a name that leads to no file, and answers as for a missing one. A path of any length.
+    static FileToRead answeredByTheLibrary(std::string path)
+    {
+        FileToRead file{std::move(path), RM_STATUS_ERROR_OPENING_RESOURCE, kAnyLength};
+        file.nowhereWhenUnread_ = true;
+        return file;
+    }
+
     const std::string& path() const { return path_; }
 
     /// Calls `read` with root's private copy of the file, which is gone when it returns. Gives RM_STATUS_ERROR_ARG,
@@ -62,6 +71,7 @@ private:
     size_t longest_ = kAnyLength;
     ByteView content_;
     bool given_ = false;
+    bool nowhereWhenUnread_ = false;
 };
 
 /// A file that the library is to write.
