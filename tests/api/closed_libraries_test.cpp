@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <future>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,6 +184,26 @@ TEST(ClosedLibraries, NeverOpenACallersName)
         }
     }
     EXPECT_THAT(shell("ls -A"), testing::Not(HasSubstr(".private"))) << "no private directory is left";
+}
+
+// Every account may write /tmp, and so fill it. The copy that the library reads stands where none but root can put
+// anything, so a full /tmp changes nothing for it.
+TEST(ClosedLibraries, CopiesNeedNoRoomThatAnotherAccountCanFill)
+{
+    ASSERT_EQ(::unshare(CLONE_NEWNS), 0);
+    ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+    ASSERT_EQ(::mount("tmpfs", "/tmp", "tmpfs", 0, "size=256k,mode=1777"), 0);
+    asOutsider("cat /dev/zero > /tmp/filler");
+    ASSERT_EQ(asOutsider("echo x > /tmp/more"), 1) << "/tmp is full";
+
+    startOn(adapters({"istrelmoor", "nerith"}));
+    putFile("image", goodImage());
+    putFile("tags", std::string(200, 'v'));
+    EXPECT_EQ(console(23, kController, "image"), 0U);
+    EXPECT_EQ(treeValue(kController + "/FirmwareVersionOnFlash"), "3.9.1.2");
+    EXPECT_EQ(provision("tags"), 0U);
+    EXPECT_EQ(treeValue(kProfile + "/ProvisionInfoLength"), "200");
+    ::umount2("/tmp", MNT_DETACH);
 }
 
 } // namespace
