@@ -6,7 +6,6 @@
 #include "cnatree/library_files.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace rized {
 namespace {
@@ -51,15 +50,6 @@ const FileParameter* fileParameterOf(std::string_view action)
     const auto found = std::ranges::find_if(
         kFileParameters, [&](const FileParameter& known) { return equalsIgnoringCase(known.action, action); });
     return found != std::end(kFileParameters) ? &*found : nullptr;
-}
-
-// A parameter of another action that by its name seems to name a file: which way the library would use it is not
-// known, so it cannot be handed on safely.
-bool seemsToNameAFile(std::string_view parameter)
-{
-    std::string lower{parameter};
-    std::ranges::transform(lower, lower.begin(), [](unsigned char letter) { return std::tolower(letter); });
-    return lower.find("file") != std::string::npos || lower.find("path") != std::string::npos;
 }
 
 RM_STATUS GetQunaTagFromPath(std::string_view path, Node& node)
@@ -139,8 +129,6 @@ RM_STATUS runWithFiles(const Node& node, std::string_view action, const std::vec
             continue;
         if (file != nullptr && equalsIgnoringCase(name, file->parameter))
             fileSlot = slot;
-        else if (seemsToNameAFile(name))
-            return RM_STATUS_ERROR_ARG;
         else
             slots[slot].resize(std::min(slots[slot].size(), kMaxTreeText));
     }

@@ -184,6 +184,10 @@ TEST(ClosedLibraries, NeverOpenACallersName)
         }
     }
     EXPECT_THAT(shell("ls -A"), testing::Not(HasSubstr(".private"))) << "no private directory is left";
+
+    // Cut to fit its slot, the name would lead elsewhere.
+    const std::string tooLong = std::string(200, 'd') + "/" + std::string(55, 'f');
+    EXPECT_EQ(byPath(kController + "/FATData/RetrieveFATData", {"FileName=" + tooLong}), 4U);
 }
 
 // Every account may write /tmp, and so fill it. The copy that the library reads stands where none but root can put
