@@ -43,9 +43,9 @@ RIZED_API RM_STATUS RM_SetQunaPropValFromPath(const char* path, const char* valu
  * name another file: a longer one gives RM_STATUS_ERROR_ARG. The management library never opens that name itself: it
  * reads a copy of the file that was read through root's links alone, or writes a file that is then moved onto the
  * name; a file that cannot be read so, or a name where nothing can be made, gives RM_STATUS_ERROR_MAL with the
- * library's code for a file that cannot be opened. A malformed argument, more arguments than the action has parameters, or a
- * missing required one gives RM_STATUS_ERROR_ARG, and so does a null `path`, or a null `arguments` with a count above
- * 0. `*treeStatus` receives the management library's own status of the action. If the node has no parameter list,
+ * library's code for a file that cannot be opened. A malformed argument, more arguments than the action has parameters,
+ * or a missing required one gives RM_STATUS_ERROR_ARG, and so does a null `path`, or a null `arguments` with a count
+ * above 0. `*treeStatus` receives the management library's own status of the action. If the node has no parameter list,
  * that library's status is the result.
  */
 RIZED_API RM_STATUS RM_DoQunaActionFromPath(const char* path, uint32_t argumentCount, char* const* arguments,

@@ -79,8 +79,7 @@ void removeIfAbandoned(int parent, const std::string& name, bool alsoInUse)
 
 void removeAbandonedIn(int parent, bool alsoInUse)
 {
-    for (const std::string& name :
-         listDirectory(nameThroughDescriptor(parent)).value_or(std::vector<std::string>{})) {
+    for (const std::string& name : listDirectory(nameThroughDescriptor(parent)).value_or(std::vector<std::string>{})) {
         if (hasPrivateForm(name))
             removeIfAbandoned(parent, name, alsoInUse);
     }

@@ -141,7 +141,7 @@ RM_STATUS runWithFiles(const Node& node, std::string_view action, const std::vec
         return run(node, slots, libraryCode);
     };
     const RM_STATUS status = file->use == FileUse::Read ? FileToRead{path, kCannotOpen}.handOn(withName)
-                                                         : FileToWrite{path, kCannotOpen}.handOn(withName);
+                                                        : FileToWrite{path, kCannotOpen}.handOn(withName);
     if (status == kCannotOpen && libraryCode == 0)
         libraryCode = QUNA_CODE_CANNOT_OPEN_FILE;
     return status;

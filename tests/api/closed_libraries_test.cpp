@@ -98,8 +98,8 @@ const std::vector<Road>& roads()
         {"server key installed", Use::Read, [](auto& path) { return LRM_InstallServerKeys(path.c_str()); }, "key"},
         {"LUN associated", Use::Read, [](auto& path) { return LRM_AssociateELun("mail", path.c_str()); }, "for one"},
         {"policies", Use::Write, [](auto& path) { return LRM_GetPolicyFile(path.c_str()); }, "rotate=daily"},
-        {"client parameters", Use::Write,
-         [](auto& path) { return LRM_GetKeyManagerClientParamsFile(path.c_str()); }, "port=1"},
+        {"client parameters", Use::Write, [](auto& path) { return LRM_GetKeyManagerClientParamsFile(path.c_str()); },
+         "port=1"},
         {"LUN association", Use::Write, [](auto& path) { return LRM_ExportELunAssociation("mail", path.c_str()); },
          "for one"},
     };
@@ -142,10 +142,8 @@ TEST(ClosedLibraries, NeverOpenACallersName)
          [](const std::string& name, const Road&) {
              ASSERT_EQ(::mkfifo(name.c_str(), 0666) | ::lchown(name.c_str(), kMemberId, kMemberId), 0);
          }},
-        {"a file of root's",
-         [](const std::string& name, const Road& road) {
-             putFile(name, road.use == Use::Write ? "old" : road.content);
-         }},
+        {"a file of root's", [](const std::string& name,
+                                const Road& road) { putFile(name, road.use == Use::Write ? "old" : road.content); }},
     };
     for (const Road& road : roads()) {
         for (const Plant& plant : plants) {

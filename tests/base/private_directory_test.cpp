@@ -68,8 +68,12 @@ TEST(PrivateDirectory, TakesWhatAnEndedCallLeftAndNothingElse)
     const std::optional<PrivateDirectory> next = makeIn("parent");
     ASSERT_TRUE(next.has_value());
     const std::string nextName = std::filesystem::path{next->namesOf("x").shown()}.parent_path().filename();
-    std::vector<std::string> expected{".private.1.groups.part", ".private.1.members.part", ".private.1.others.part",
-                                      ".private.1.unlike", heldName, nextName};
+    std::vector<std::string> expected{".private.1.groups.part",
+                                      ".private.1.members.part",
+                                      ".private.1.others.part",
+                                      ".private.1.unlike",
+                                      heldName,
+                                      nextName};
     std::ranges::sort(expected);
     EXPECT_EQ(namesIn("parent"), expected) << "the held one is a call's under way";
     for (const char* kept : {"groups.part", "members.part", "others.part"})

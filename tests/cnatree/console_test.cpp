@@ -348,12 +348,9 @@ TEST_F(TreeConsole, FileCommandsFindTheirNodeBeforeTheFile)
         RM_STATUS status;
     };
     const Case cases[] = {
-        {23, {kNic, "nowhere/image.ufi"}, 114},
-        {23, {kNic, "image.ufi"}, 114},
-        {405, {kNic, "nowhere/a.efd", "RAM"}, 114},
-        {405, {kNic, "a.efd", "RAM"}, 114},
-        {409, {kNic, "nowhere/a.core", "dead"}, 114},
-        {409, {kNic, "a.core", "dead"}, 114},
+        {23, {kNic, "nowhere/image.ufi"}, 114},       {23, {kNic, "image.ufi"}, 114},
+        {405, {kNic, "nowhere/a.efd", "RAM"}, 114},   {405, {kNic, "a.efd", "RAM"}, 114},
+        {409, {kNic, "nowhere/a.core", "dead"}, 114}, {409, {kNic, "a.core", "dead"}, 114},
     };
     for (const auto& [command, arguments, status] : cases)
         EXPECT_EQ(run(command, arguments).status, status) << command << " " << arguments[1];

@@ -129,11 +129,10 @@ RM_STATUS TvnCNASetVNTagConfigInfo(HBA_NAME name, const rmvntagconfigInfo* confi
 {
     if (config == nullptr)
         return RM_STATUS_ERROR_ARG;
-    return onVNTagFunction(
-        name, [&](const CnaPort& port, uint32_t function) {
-            const FileToRead file{std::string{rized::fieldText(config->FilePath)}, RM_STATUS_ERROR_OPENING_RESOURCE};
-            return port.SetVNTagConfigInfo(*config, function, file);
-        });
+    return onVNTagFunction(name, [&](const CnaPort& port, uint32_t function) {
+        const FileToRead file{std::string{rized::fieldText(config->FilePath)}, RM_STATUS_ERROR_OPENING_RESOURCE};
+        return port.SetVNTagConfigInfo(*config, function, file);
+    });
 }
 
 RM_STATUS rized::setVNTagConfigInfoFromFile(HBA_NAME name, const rmvntagconfigInfo& config, const FileToRead& file)

@@ -139,11 +139,10 @@ RM_STATUS CRM_AssociateELun(const char* elun, const char* path)
 RM_STATUS CRM_ExportELunAssociation(const char* elun, const char* path)
 {
     TvnSecELunName name{};
-    return clientOperation(TVNSEC_ENTRY(TvnSec_ExportELunAssociation), storeELunName(name, elun) && hasText(path),
-                           [&](auto call) {
-                               return fileFromTheLibrary(path).handOn(
-                                   [&](const PrivateName& file) { return call(&name, file); });
-                           });
+    return clientOperation(
+        TVNSEC_ENTRY(TvnSec_ExportELunAssociation), storeELunName(name, elun) && hasText(path), [&](auto call) {
+            return fileFromTheLibrary(path).handOn([&](const PrivateName& file) { return call(&name, file); });
+        });
 }
 
 RM_STATUS CRM_GetELunMigrationStatus(const char* elun, uint32_t* count, RM_ELUN_MIGRATION* migrations)
