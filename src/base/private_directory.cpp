@@ -180,6 +180,14 @@ std::optional<PrivateCopy> PrivateCopy::of(ByteView content)
 
 std::optional<PrivateCopy> PrivateCopy::readFrom(const Descriptor& source, uint64_t most)
 {
+    // A file that is too large already, a sparse one too, is refused before anything of it is read.
+    struct stat facts {};
+    if (::fstat(source.get(), &facts) != 0)
+        return std::nullopt;
+    if (static_cast<uint64_t>(facts.st_size) > most) {
+        errno = EFBIG;
+        return std::nullopt;
+    }
     std::optional<PrivateCopy> copy = make();
     if (!copy)
         return std::nullopt;

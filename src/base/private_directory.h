@@ -69,8 +69,8 @@ class PrivateCopy {
 public:
     /// A copy of `content`, which nobody can change once it is made.
     static std::optional<PrivateCopy> of(ByteView content);
-    /// A copy of what is read from `source`, while that holds no more than `most` bytes; a file that reads longer, as
-    /// one that grows does, gives nothing (with EFBIG).
+    /// A copy of what is read from `source`, while that holds no more than `most` bytes: a file that is larger, or
+    /// that reads longer, as one that grows does, gives nothing (with EFBIG).
     static std::optional<PrivateCopy> readFrom(const Descriptor& source, uint64_t most);
 
     PrivateName name() const;

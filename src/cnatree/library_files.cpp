@@ -33,11 +33,6 @@ std::string extensionOf(std::string_view name)
 
 } // namespace
 
-std::string lastNameOf(std::string_view path)
-{
-    return std::string{path.substr(path.rfind('/') + 1)};
-}
-
 RM_STATUS FileToRead::handOn(const WithPrivateName& read) const
 {
     if (path_.size() > longest_)

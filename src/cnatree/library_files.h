@@ -26,9 +26,6 @@ using WithPrivateName = std::function<RM_STATUS(const PrivateName& file)>;
 /// provisioning or key file, so that a stray file, even a sparse one, cannot fill root's memory.
 inline constexpr uint64_t kMostHandedOn = uint64_t{256} << 20U;
 
-/// The name after the last slash.
-std::string lastNameOf(std::string_view path);
-
 /// The longest path of a caller's that a parameter of the converged adapters' library holds.
 inline constexpr size_t kMaxLibraryPath = 255;
 /// For a library that takes a path of any length.

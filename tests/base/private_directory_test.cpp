@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -116,6 +118,20 @@ TEST(PrivateCopy, HoldsWhatWasReadAndNoMore)
 
     const Descriptor again = Descriptor::open("source", O_RDONLY);
     EXPECT_FALSE(PrivateCopy::readFrom(again, 6).has_value()) << "one byte too long";
+
+    // As a file that grows while it is read: its size said it would fit.
+    for (const auto& [written, fits] : {std::pair{"content", true}, {"content!", false}}) {
+        std::array<int, 2> pipe{};
+        ASSERT_EQ(::pipe(pipe.data()), 0);
+        const Descriptor reader{pipe[0]};
+        ASSERT_EQ(::write(pipe[1], written, std::strlen(written)), static_cast<ssize_t>(std::strlen(written)));
+        ::close(pipe[1]);
+        const std::optional<PrivateCopy> grown = PrivateCopy::readFrom(reader, 7);
+        ASSERT_EQ(grown.has_value(), fits) << written;
+        if (grown) {
+            EXPECT_EQ(fileText(grown->name().reached()), written);
+        }
+    }
 }
 
 } // namespace
