@@ -21,7 +21,7 @@ constexpr size_t kLargestProvisioningFile = 16320;
 // The converged adapters' library opens the file itself, by its name. So it is read here once, only if it is a regular
 // file and only through root's links, so that a pipe cannot hang the caller and a planted link is not followed; and
 // the library gets a private copy of the bytes whose size was checked, never a file put under the name since.
-RM_STATUS provisionFromFile(const std::string& path, const WithPrivateName& apply)
+RM_STATUS provisionFromFile(const std::string& path, const std::function<RM_STATUS(const FileToRead& file)>& apply)
 {
     const Descriptor file = openRegularFile(path, O_RDONLY);
     if (!file)
@@ -32,7 +32,7 @@ RM_STATUS provisionFromFile(const std::string& path, const WithPrivateName& appl
         return RM_STATUS_ERROR_OPENING_RESOURCE;
     if (*size < kSmallestProvisioningFile || *size > kLargestProvisioningFile)
         return RM_STATUS_ERROR_INVALID_FILE;
-    return readPrivateCopy(ByteView{content}.first(*size), path.substr(path.rfind('/') + 1), apply);
+    return apply(FileToRead{ByteView{content}.first(*size), path, RM_STATUS_ERROR_OPENING_RESOURCE});
 }
 
 } // namespace
@@ -71,7 +71,7 @@ RM_STATUS LRM_SetVNTagConfigInfo(HBA_NAME name, rmvntagconfigInfo* config)
         if (config->Version != RM_VNTAG_CONFIG_VERSION || config->FilePath[0] == '\0')
             return RM_STATUS_ERROR_ARG;
         return provisionFromFile(
-            config->FilePath, [&](const PrivateName& copy) { return setVNTagConfigInfoFromCopy(name, *config, copy); });
+            config->FilePath, [&](const FileToRead& file) { return setVNTagConfigInfoFromFile(name, *config, file); });
     });
 }
 

@@ -1,4 +1,4 @@
-// Making, filling, emptying and removing directories that only root may write.
+// Making, filling, emptying and removing the places that only root may reach.
 #include "base/private_directory.h"
 
 #include "base/file.h"
@@ -8,9 +8,13 @@
 #include "base/text.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <vector>
 
@@ -21,6 +25,7 @@ constexpr int kTurns = 3; // for a name that is taken: a fresh one is drawn each
 constexpr const char* kPrefix = ".private.";
 constexpr const char* kSuffix = ".part"; // so that it reads as unfinished, like a partial core file
 constexpr mode_t kPrivateFileMode = 0600;
+constexpr size_t kCopyBlock = size_t{1} << 20U;
 
 // The parent may be a directory that others write, so the name must not be one that they can take beforehand.
 std::optional<std::string> freshName()
@@ -31,6 +36,11 @@ std::optional<std::string> freshName()
     return formatText("%s%d.%s%s", kPrefix, ::getpid(), letters->c_str(), kSuffix);
 }
 
+bool hasPrivateForm(std::string_view name)
+{
+    return name.starts_with(kPrefix) && name.ends_with(kSuffix);
+}
+
 // Only root may write it, so whatever is in it is root's.
 bool isPrivate(const Descriptor& directory)
 {
@@ -38,17 +48,48 @@ bool isPrivate(const Descriptor& directory)
     return ::fstat(directory.get(), &facts) == 0 && isPrivateDirectory(facts);
 }
 
+// Whatever is in a directory of root's alone, its directories too: none of it can be anyone else's, and no link in it
+// is followed.
 void empty(const Descriptor& directory)
 {
     for (const std::string& name :
-         listDirectory(nameThroughDescriptor(directory.get())).value_or(std::vector<std::string>{}))
-        ::unlinkat(directory.get(), name.c_str(), 0);
+         listDirectory(nameThroughDescriptor(directory.get())).value_or(std::vector<std::string>{})) {
+        if (::unlinkat(directory.get(), name.c_str(), 0) == 0 || errno != EISDIR)
+            continue;
+        const Descriptor below{
+            ::openat(directory.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+        if (below)
+            empty(below);
+        ::unlinkat(directory.get(), name.c_str(), AT_REMOVEDIR);
+    }
+}
+
+// A directory of this form that is root's alone and that no call holds: the call that made it ended without removing
+// it, and a process that dies lets go of what it holds.
+void removeIfAbandoned(int parent, const std::string& name, bool alsoInUse)
+{
+    const Descriptor found{::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    if (!found || !isPrivate(found))
+        return;
+    if (!alsoInUse && ::flock(found.get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    empty(found);
+    ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+}
+
+void removeAbandonedIn(int parent, bool alsoInUse)
+{
+    for (const std::string& name : listDirectory(nameThroughDescriptor(parent)).value_or(std::vector<std::string>{})) {
+        if (hasPrivateForm(name))
+            removeIfAbandoned(parent, name, alsoInUse);
+    }
 }
 
 } // namespace
 
 std::optional<PrivateDirectory> PrivateDirectory::makeIn(Descriptor parent, std::string shownParent)
 {
+    removeAbandonedIn(parent.get(), false);
     for (int turn = 0; turn < kTurns; ++turn) {
         std::optional<std::string> name = freshName();
         if (!name)
@@ -58,10 +99,18 @@ std::optional<PrivateDirectory> PrivateDirectory::makeIn(Descriptor parent, std:
                 continue;
             return std::nullopt;
         }
-        // Someone may have put a directory of their own under the name since.
+        // A clean-up elsewhere may have taken the directory before it was held: another name is drawn. Someone may
+        // also have put a directory of their own under the name since: that is left alone, as only an empty one is
+        // removed by the name.
         Descriptor directory{::openat(parent.get(), name->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+        if (!directory && errno == ENOENT)
+            continue;
+        if (directory && ::flock(directory.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
         if (!directory || !isPrivate(directory)) {
-            errno = EPERM;
+            const int cause = directory ? EPERM : errno;
+            ::unlinkat(parent.get(), name->c_str(), AT_REMOVEDIR);
+            errno = cause;
             return std::nullopt;
         }
         return PrivateDirectory{std::move(parent), std::move(shownParent), std::move(*name), std::move(directory)};
@@ -107,18 +156,78 @@ bool PrivateDirectory::putFile(std::string_view name, ByteView content) const
     return file && file.writeAll(content) && file.close();
 }
 
+std::optional<PrivateCopy> PrivateCopy::make()
+{
+    Descriptor file{::memfd_create("private copy", MFD_CLOEXEC | MFD_ALLOW_SEALING)};
+    if (!file || ::fchmod(file.get(), kPrivateFileMode) != 0)
+        return std::nullopt;
+    return PrivateCopy{std::move(file)};
+}
+
+// The library that reads the copy could otherwise change it for the next reader, or have it change under itself.
+bool PrivateCopy::seal() const
+{
+    return ::fcntl(file_.get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) == 0;
+}
+
+std::optional<PrivateCopy> PrivateCopy::of(ByteView content)
+{
+    std::optional<PrivateCopy> copy = make();
+    if (!copy || !copy->file_.writeAll(content) || !copy->seal())
+        return std::nullopt;
+    return copy;
+}
+
+std::optional<PrivateCopy> PrivateCopy::readFrom(const Descriptor& source, uint64_t most)
+{
+    // A file that is too large already, a sparse one too, is refused before anything of it is read.
+    struct stat facts {};
+    if (::fstat(source.get(), &facts) != 0)
+        return std::nullopt;
+    if (static_cast<uint64_t>(facts.st_size) > most) {
+        errno = EFBIG;
+        return std::nullopt;
+    }
+    std::optional<PrivateCopy> copy = make();
+    if (!copy)
+        return std::nullopt;
+    Bytes block(kCopyBlock);
+    for (uint64_t copied = 0;;) {
+        // One byte more than the room shows a file that is longer than it may be.
+        const uint64_t wanted = std::min<uint64_t>(block.size(), most + 1 - copied);
+        const std::optional<size_t> count = source.read(ByteSpan{block}.first(static_cast<size_t>(wanted)));
+        if (!count)
+            return std::nullopt;
+        copied += *count;
+        if (copied > most) {
+            errno = EFBIG;
+            return std::nullopt;
+        }
+        if (!copy->file_.writeAll(ByteView{block}.first(*count)))
+            return std::nullopt;
+        if (*count < wanted)
+            break;
+    }
+    return copy->seal() ? std::move(copy) : std::nullopt;
+}
+
+PrivateName PrivateCopy::name() const
+{
+    const std::string reached = nameThroughCallingThread(file_.get());
+    return {reached, reached};
+}
+
+PrivateName PrivateCopy::nameOfNothing() const
+{
+    const std::string reached = nameThroughCallingThread(file_.get(), "none");
+    return {reached, reached};
+}
+
 void removeAbandonedPrivateDirectories(const std::string& directory)
 {
-    for (const std::string& name : listDirectory(directory).value_or(std::vector<std::string>{})) {
-        if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix))
-            continue;
-        const std::string path = directory + '/' + name;
-        const Descriptor found = Descriptor::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-        if (!found || !isPrivate(found))
-            continue;
-        empty(found);
-        ::rmdir(path.c_str());
-    }
+    const Descriptor parent = Descriptor::open(directory, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (parent)
+        removeAbandonedIn(parent.get(), true);
 }
 
 } // namespace rized

@@ -1,6 +1,7 @@
-// Directories that only root may write, for the files that another library opens by their names. A name in such a
-// directory leads to root's own file wherever the directory stands, so that library can neither be led through a link
-// nor made to wait on a FIFO that someone else left there.
+// Places that only root may reach, for the files that another library opens by their names: a directory of root's
+// alone, and a copy in memory. A name there leads to root's own file wherever it stands, so that library can neither be
+// led through a link nor made to wait on a FIFO that someone else left there, and no other account can fill the room
+// that the file needs.
 #pragma once
 
 #include "base/bytes.h"
@@ -12,10 +13,10 @@
 
 namespace rized {
 
-/// The two names of a file in a private directory. Only a PrivateDirectory gives them out.
+/// The two names of a file that root alone can reach. Only a PrivateDirectory or a PrivateCopy gives them out.
 class PrivateName {
 public:
-    /// What to hand on: no rename of the directory, or of any directory above it, can point it elsewhere. It leads
+    /// What to hand on: no rename of a directory, or of any directory above it, can point it elsewhere. It leads
     /// there while the thread that asked for it lives.
     const std::string& reached() const { return reached_; }
     /// Where a person finds it while it is there.
@@ -23,6 +24,7 @@ public:
 
 private:
     friend class PrivateDirectory;
+    friend class PrivateCopy;
     PrivateName(std::string reached, std::string shown) : reached_{std::move(reached)}, shown_{std::move(shown)} {}
 
     std::string reached_;
@@ -32,8 +34,9 @@ private:
 /// A new directory of root's alone, removed with whatever is in it when its owner goes.
 class PrivateDirectory {
 public:
-    /// Made in `parent`, a descriptor of a directory (O_PATH will do), whose name `shownParent` is for people. Fails,
-    /// with errno, when the directory cannot be made, or when what is then found under its name is not root's alone.
+    /// Made in `parent`, a descriptor of a directory (O_PATH will do), whose name `shownParent` is for people. What a
+    /// call that ended without its clean-up left there is removed first. Fails, with errno, when the directory cannot
+    /// be made, or when what is then found under its name is not root's alone; nothing of it is left then.
     static std::optional<PrivateDirectory> makeIn(Descriptor parent, std::string shownParent);
 
     PrivateDirectory(PrivateDirectory&&) = default;
@@ -57,7 +60,29 @@ private:
     Descriptor parent_;
     std::string shownParent_;
     std::string name_;
-    Descriptor directory_;
+    Descriptor directory_; // locked while it is in use, so that a clean-up elsewhere leaves it alone
+};
+
+/// A file in root's own memory, which no other account can open, fill or put a link in place of. It is gone with the
+/// last descriptor of it: nothing is left when a call ends, however it ends.
+class PrivateCopy {
+public:
+    /// A copy of `content`, which nobody can change once it is made.
+    static std::optional<PrivateCopy> of(ByteView content);
+    /// A copy of what is read from `source`, while that holds no more than `most` bytes: a file that is larger, or
+    /// that reads longer, as one that grows does, gives nothing (with EFBIG).
+    static std::optional<PrivateCopy> readFrom(const Descriptor& source, uint64_t most);
+
+    PrivateName name() const;
+    /// A name below the copy, which leads to no file and where none can be made: a file has no entries.
+    PrivateName nameOfNothing() const;
+
+private:
+    explicit PrivateCopy(Descriptor file) : file_{std::move(file)} {}
+    static std::optional<PrivateCopy> make();
+    bool seal() const;
+
+    Descriptor file_;
 };
 
 /// Removes the private directories that stand in the directory, with what is in them: those that an interrupted call

@@ -184,16 +184,14 @@ RM_STATUS MAL_ExitLoopbackMode(QunaTag controller, uint32_t sourcePort, uint32_t
     return action.run({treeDecimal(sourcePort), treeDecimal(destinationPort)});
 }
 
-RM_STATUS MAL_UpgradeFlash(QunaTag controller, std::string_view imagePath)
+RM_STATUS MAL_UpgradeFlash(QunaTag controller, const FileToRead& image)
 {
-    return readPrivateCopy(std::string{imagePath}, QUNA_CODE_CANNOT_OPEN_FILE,
-                           [&](const PrivateName& image) { return MAL_UpgradeFlash(controller, image); });
-}
-
-RM_STATUS MAL_UpgradeFlash(QunaTag controller, const PrivateName& image)
-{
+    const TreeAction action = TreeGroup{controller}.action("UpgradeFlashROM");
+    if (!action)
+        return action.status();
     ActionOutcome outcome;
-    const RM_STATUS status = TreeGroup{controller}.action("UpgradeFlashROM").runWithStatus({image.reached()}, outcome);
+    const RM_STATUS status =
+        image.handOn([&](const PrivateName& copy) { return action.runWithStatus({copy.reached()}, outcome); });
     if (!outcome.ran)
         return status;
     const auto code = static_cast<RM_STATUS>(outcome.statusOrCode());

@@ -1,7 +1,7 @@
 // A converged controller (a "Wavebreaker" group): its identity, personality, flash and maintenance actions.
 #pragma once
 
-#include "base/private_directory.h"
+#include "cnatree/library_files.h"
 #include "cnatree/values.h"
 
 #include <vector>
@@ -75,10 +75,8 @@ RM_STATUS MAL_EnterLoopbackMode(QunaTag controller, uint32_t sourcePort, uint32_
 RM_STATUS MAL_ExitLoopbackMode(QunaTag controller, uint32_t sourcePort, uint32_t destinationPort);
 
 /// Once the action has run, returns the library's own status or last-status code (a QunaCode). The library gets a
-/// private copy of the regular file that the path leads to through root's links alone; QUNA_CODE_CANNOT_OPEN_FILE,
-/// with nothing run, when there is none.
-RM_STATUS MAL_UpgradeFlash(QunaTag controller, std::string_view imagePath);
-RM_STATUS MAL_UpgradeFlash(QunaTag controller, const PrivateName& image);
+/// private copy of the image, which is read only once the action is found.
+RM_STATUS MAL_UpgradeFlash(QunaTag controller, const FileToRead& image);
 
 /// Runs an erase action of a controller, port or function, with one character (0 for none) as its parameter.
 RM_STATUS MAL_EraseConfig(QunaTag node, std::string_view action, char parameter);

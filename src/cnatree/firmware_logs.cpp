@@ -104,22 +104,17 @@ RM_STATUS MAL_ClearEventLog(QunaTag controller)
     return status != RM_STATUS_OK ? status : log.action("ClearEventLog").run();
 }
 
-RM_STATUS MAL_GetFatData(QunaTag controller, std::string_view fileName)
-{
-    // A file that cannot be made there fails as the library's action would.
-    return writeThroughPrivateName(
-        std::string{fileName}, [&](const PrivateName& file) { return MAL_GetFatData(controller, file); },
-        RM_STATUS_ERROR_MAL);
-}
-
-RM_STATUS MAL_GetFatData(QunaTag controller, const PrivateName& file)
+RM_STATUS MAL_GetFatData(QunaTag controller, const FileToWrite& file)
 {
     const TreeGroup group = TreeGroup{controller}.group("FATData");
     MalBool valid = kMalUnknown;
     MAL_GetBoolProperties(group, {{"FATDataValid", valid}});
     if (valid == kMalFalse)
         return RM_STATUS_ERROR_FAT_DATA_INVALID;
-    return group.action("RetrieveFATData").run({file.reached()});
+    const TreeAction action = group.action("RetrieveFATData");
+    if (!action)
+        return action.status();
+    return file.handOn([&](const PrivateName& name) { return action.run({name.reached()}); });
 }
 
 RM_STATUS MAL_ClearFatData(QunaTag controller)
@@ -176,37 +171,38 @@ RM_STATUS MAL_SetDefaultLoggingConfig(QunaTag controller)
     return extFatAction(controller, "SetDefaultLoggingConfiguration").run();
 }
 
-RM_STATUS MAL_RetrieveArmLog(QunaTag controller, std::string_view fileName, std::string_view snapshotMode)
+RM_STATUS MAL_RetrieveArmLog(QunaTag controller, const FileToWrite& file, std::string_view snapshotMode)
 {
-    return writeThroughPrivateName(std::string{fileName}, [&](const PrivateName& file) {
-        return MAL_RetrieveArmLog(controller, file, snapshotMode);
+    const TreeAction action = extFatAction(controller, "RetrieveARMLog");
+    if (!action)
+        return action.status();
+    // The mode must fit its slot as the name does: nothing is made for an action that cannot run.
+    if (snapshotMode.size() > kMaxTreeText)
+        return RM_STATUS_ERROR_ARG;
+    return file.handOn([&](const PrivateName& name) {
+        return action.run({name.reached(), std::string{snapshotMode}},
+                          {{QUNA_CODE_NO_ARM_LOG, RM_STATUS_ERROR_NO_SUCH_ENTITY}}, RM_STATUS_ERROR_DUMP_CREATE);
     });
 }
 
-RM_STATUS MAL_RetrieveArmLog(QunaTag controller, const PrivateName& file, std::string_view snapshotMode)
+RM_STATUS MAL_RetrieveCoreDump(QunaTag controller, const FileToWrite& file, std::string_view options,
+                               const std::function<void(const PrivateName& file)>& started)
 {
-    return extFatAction(controller, "RetrieveARMLog")
-        .run({file.reached(), std::string{snapshotMode}}, {{QUNA_CODE_NO_ARM_LOG, RM_STATUS_ERROR_NO_SUCH_ENTITY}},
-             RM_STATUS_ERROR_DUMP_CREATE);
-}
-
-RM_STATUS MAL_RetrieveCoreDump(QunaTag controller, std::string_view fileName, std::string_view options)
-{
-    return writeThroughPrivateName(
-        std::string{fileName}, [&](const PrivateName& file) { return MAL_RetrieveCoreDump(controller, file, options); },
-        QUNA_CODE_CANNOT_OPEN_FILE);
-}
-
-RM_STATUS MAL_RetrieveCoreDump(QunaTag controller, const PrivateName& file, std::string_view options)
-{
+    const TreeAction action = TreeGroup{controller}.action("RetrieveQuadrilinkCoreDump");
+    if (!action)
+        return action.status();
     const std::string optionSlot{options.empty() ? kOmitted : options.substr(0, kMaxTreeText)};
-    ActionOutcome outcome;
-    const RM_STATUS status =
-        TreeGroup{controller}.action("RetrieveQuadrilinkCoreDump").run({file.reached(), optionSlot}, outcome);
-    if (!outcome.ran)
-        return status;
-    const LastStatus& last = outcome.last;
-    return static_cast<RM_STATUS>(last.fetchStatus != QUNA_SUCCESS ? last.fetchStatus : last.code);
+    // The code is the call's status, so that a success whose file cannot be moved to its name is none.
+    return file.handOn([&](const PrivateName& name) {
+        if (started)
+            started(name);
+        ActionOutcome outcome;
+        const RM_STATUS status = action.run({name.reached(), optionSlot}, outcome);
+        if (!outcome.ran)
+            return status;
+        const LastStatus& last = outcome.last;
+        return static_cast<RM_STATUS>(last.fetchStatus != QUNA_SUCCESS ? last.fetchStatus : last.code);
+    });
 }
 
 } // namespace rized

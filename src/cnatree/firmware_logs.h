@@ -1,7 +1,7 @@
 // What a controller's firmware records: its event log, failure-analysis (FAT) data, ARM log and core dump.
 #pragma once
 
-#include "base/private_directory.h"
+#include "cnatree/library_files.h"
 #include "cnatree/values.h"
 
 #include <vector>
@@ -52,13 +52,11 @@ using MalLoggingSwitches = std::array<bool, 4>;
 RM_STATUS MAL_GetEventLogEntry(QunaTag controller, uint32_t index, MalEventLogEntry& entry);
 RM_STATUS MAL_ClearEventLog(QunaTag controller);
 
-// The library writes the files below itself. Given a name of the caller's, it writes into a private directory beside
-// it, and the file is then moved to that name, as writeThroughPrivateName() moves it.
+// The library writes the files below itself, each in a private directory beside the caller's name, once it is known
+// that there is something to write and an action to write it; the file is then moved onto the caller's name.
 
-/// Has the library write the FAT data to a file. Clear the data only after a success. RM_STATUS_ERROR_MAL also when the
-/// file cannot be made or moved to its name.
-RM_STATUS MAL_GetFatData(QunaTag controller, std::string_view fileName);
-RM_STATUS MAL_GetFatData(QunaTag controller, const PrivateName& file);
+/// Has the library write the FAT data to a file. Clear the data only after a success.
+RM_STATUS MAL_GetFatData(QunaTag controller, const FileToWrite& file);
 RM_STATUS MAL_ClearFatData(QunaTag controller);
 
 RM_STATUS MAL_GetExtFatData(QunaTag controller, MalExtFatData& data);
@@ -68,11 +66,11 @@ RM_STATUS MAL_EnableLoggingOnAllModules(QunaTag controller, uint32_t traceLevel,
 RM_STATUS MAL_DisableLoggingOnAllModules(QunaTag controller, const MalLoggingSwitches& switches);
 RM_STATUS MAL_SetDefaultLoggingConfig(QunaTag controller);
 
-RM_STATUS MAL_RetrieveArmLog(QunaTag controller, std::string_view fileName, std::string_view snapshotMode);
-RM_STATUS MAL_RetrieveArmLog(QunaTag controller, const PrivateName& file, std::string_view snapshotMode);
-/// Once the action has run, returns the library's last-status code (a QunaCode); QUNA_CODE_CANNOT_OPEN_FILE when the
-/// file cannot be made or moved to its name. `options` may be empty.
-RM_STATUS MAL_RetrieveCoreDump(QunaTag controller, std::string_view fileName, std::string_view options);
-RM_STATUS MAL_RetrieveCoreDump(QunaTag controller, const PrivateName& file, std::string_view options);
+RM_STATUS MAL_RetrieveArmLog(QunaTag controller, const FileToWrite& file, std::string_view snapshotMode);
+/// Once the action has run, returns the library's last-status code (a QunaCode), or the file's `cannotCreate` for a
+/// code of 0 whose file cannot be moved to its name. `options` may be empty. `started`, if given, learns the name under
+/// which the file is written meanwhile.
+RM_STATUS MAL_RetrieveCoreDump(QunaTag controller, const FileToWrite& file, std::string_view options,
+                               const std::function<void(const PrivateName& file)>& started = {});
 
 } // namespace rized

@@ -1,94 +1,71 @@
-// Handing files to the converged adapters' library by names in private directories.
+// Handing files to closed libraries by private names.
 #include "cnatree/library_files.h"
 
 #include "base/file.h"
 #include "base/path_walk.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 namespace rized {
 namespace {
 
-// Root's own, and any file system will do: the copy of an image or a provisioning file is there only while the
-// library reads it.
-constexpr const char* kCopyDirectory = "/tmp";
+// The library's own name for the file it writes: short, so that any caller's path that fits a parameter also fits once
+// it leads into the private directory.
+constexpr const char* kShortName = "file";
+// An extension longer than this is not one that a library looks at.
+constexpr size_t kLongestExtension = 16;
 
-// Many times any adapter's flash, and far more than any provisioning file: a stray file, even a sparse one, must not
-// fill memory and the copies' file system.
-constexpr uint64_t kMostCopied = uint64_t{256} << 20U;
-
-std::string directoryPartOf(const std::string& path)
+std::string directoryPartOf(std::string_view path)
 {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    return std::string{slash == 0 ? "/" : path.substr(0, slash)};
 }
 
-std::string lastNameOf(const std::string& path)
+std::string extensionOf(std::string_view name)
 {
-    return path.substr(path.rfind('/') + 1);
-}
-
-// `place` is where `path` leads.
-RM_STATUS writeInPlace(PlaceInDirectory place, const std::string& path, std::string_view name,
-                       const WithPrivateName& write, RM_STATUS cannotCreate)
-{
-    if (!place.directory)
-        return cannotCreate;
-    const std::optional<PrivateDirectory> directory =
-        PrivateDirectory::makeIn(std::move(place.directory), directoryPartOf(path));
-    if (!directory)
-        return cannotCreate;
-    const RM_STATUS status = write(directory->namesOf(name));
-    const bool moved = directory->moveOut(name, place.name);
-    return status == RM_STATUS_OK && !moved ? cannotCreate : status;
-}
-
-RM_STATUS readCopy(ByteView content, std::string_view name, const WithPrivateName& read, RM_STATUS cannotCopy)
-{
-    Descriptor parent = Descriptor::open(kCopyDirectory, O_PATH | O_DIRECTORY);
-    if (!parent)
-        return cannotCopy;
-    const std::optional<PrivateDirectory> directory = PrivateDirectory::makeIn(std::move(parent), kCopyDirectory);
-    if (!directory || !directory->putFile(name, content))
-        return cannotCopy;
-    return read(directory->namesOf(name));
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0 || name.size() - dot > kLongestExtension)
+        return {};
+    return std::string{name.substr(dot)};
 }
 
 } // namespace
 
-RM_STATUS writeThroughPrivateName(const std::string& path, std::string_view name, const WithPrivateName& write,
-                                  RM_STATUS cannotCreate)
+RM_STATUS FileToRead::handOn(const WithPrivateName& read) const
 {
-    return writeInPlace(walkToDirectory(path), path, name, write, cannotCreate);
+    if (path_.size() > longest_)
+        return RM_STATUS_ERROR_ARG;
+    std::optional<PrivateCopy> copy;
+    if (given_) {
+        copy = PrivateCopy::of(content_);
+    } else if (const Descriptor file = openRegularFile(path_, O_RDONLY)) {
+        copy = PrivateCopy::readFrom(file, kMostHandedOn);
+    }
+    if (copy)
+        return read(copy->name());
+    if (!nowhereWhenUnread_)
+        return cannotOpen_;
+    const std::optional<PrivateCopy> nothing = PrivateCopy::of({});
+    return nothing ? read(nothing->nameOfNothing()) : cannotOpen_;
 }
 
-RM_STATUS writeThroughPrivateName(const std::string& path, const WithPrivateName& write, RM_STATUS cannotCreate)
+RM_STATUS FileToWrite::handOn(const WithPrivateName& write) const
 {
-    PlaceInDirectory place = walkToDirectory(path);
-    const std::string name = place.name;
-    return writeInPlace(std::move(place), path, name, write, cannotCreate);
-}
-
-RM_STATUS readPrivateCopy(ByteView content, std::string_view name, const WithPrivateName& read)
-{
-    return readCopy(content, name, read, RM_STATUS_ERROR_OPENING_RESOURCE);
-}
-
-RM_STATUS readPrivateCopy(const std::string& path, RM_STATUS cannotOpen, const WithPrivateName& read)
-{
-    const Descriptor file = openRegularFile(path, O_RDONLY);
-    struct stat facts {};
-    if (!file || ::fstat(file.get(), &facts) != 0 || static_cast<uint64_t>(facts.st_size) > kMostCopied)
-        return cannotOpen;
-    // One byte more shows a file that grows while it is read.
-    Bytes content(static_cast<size_t>(facts.st_size) + 1);
-    const std::optional<size_t> count = file.read(content);
-    if (!count || *count == content.size())
-        return cannotOpen;
-    return readCopy(ByteView{content}.first(*count), lastNameOf(path), read, cannotOpen);
+    if (path_.size() > longest_)
+        return RM_STATUS_ERROR_ARG;
+    PlaceInDirectory place = walkToDirectory(path_);
+    if (!place.directory)
+        return cannotCreate_;
+    const std::optional<PrivateDirectory> directory =
+        PrivateDirectory::makeIn(std::move(place.directory), directoryPartOf(path_));
+    if (!directory)
+        return cannotCreate_;
+    const std::string name = kShortName + extensionOf(place.name) + suffix_;
+    const RM_STATUS status = write(directory->namesOf(name));
+    const bool moved = directory->moveOut(name, place.name);
+    return status == RM_STATUS_OK && !moved ? cannotCreate_ : status;
 }
 
 } // namespace rized

@@ -1,13 +1,19 @@
-// The files that the converged adapters' library opens by their names. It opens them itself, as root, and would follow
-// a link or wait on a FIFO that a member of a management group left under the name, so it only ever gets names in a
-// directory of root's own: what it writes is moved into place afterwards, and what it reads is a copy of the bytes
-// that were read here, through root's links alone.
+// The files that a closed library opens by their names: the converged adapters' library and the key manager's client
+// library. Either opens them itself, as root, and would follow a link or wait on a FIFO that a member of a management
+// group left under the name, so it never gets a caller's name. What it reads is a copy, in root's own memory, of the
+// bytes that were read here once, through root's links alone; what it writes is written in a directory of root's
+// alone and then moved onto the caller's name, as a new file of root's.
+//
+// The code that calls such a library takes a FileToRead or a FileToWrite, which hand on only private names, and looks
+// for what it needs in the library (a node, an action, a setting that says there is something to write) before it
+// hands the file on: nothing is opened or made while the call would fail anyway.
 #pragma once
 
 #include "base/private_directory.h"
 
 #include <rized/status.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,25 +22,79 @@ namespace rized {
 
 using WithPrivateName = std::function<RM_STATUS(const PrivateName& file)>;
 
-/// For a file that the library writes. `write` gets the name `name` in a private directory that is made in the
-/// directory `path` leads to, through root's links alone; what it leaves there under that name is then moved to `path`,
-/// in place of whatever stands there, also after a failure, since it may be all there will be. Returns the status of
-/// `write`, or `cannotCreate` when it succeeded but left no file that could be moved, or when the directory could not
-/// be reached or made.
-RM_STATUS writeThroughPrivateName(const std::string& path, std::string_view name, const WithPrivateName& write,
-                                  RM_STATUS cannotCreate = RM_STATUS_ERROR_DUMP_CREATE);
+/// The most that is read from a caller's file for a library: many times any adapter's flash, and far more than any
+/// provisioning or key file, so that a stray file, even a sparse one, cannot fill root's memory.
+inline constexpr uint64_t kMostHandedOn = uint64_t{256} << 20U;
 
-/// The same, under the last name of `path`.
-RM_STATUS writeThroughPrivateName(const std::string& path, const WithPrivateName& write,
-                                  RM_STATUS cannotCreate = RM_STATUS_ERROR_DUMP_CREATE);
+/// The longest path of a caller's that a parameter of the converged adapters' library holds.
+inline constexpr size_t kMaxLibraryPath = 255;
+/// For a library that takes a path of any length.
+inline constexpr size_t kAnyLength = SIZE_MAX;
 
-/// For a file that the library reads: `read` gets a private copy of `content` named `name`. Returns the status of
-/// `read`, or RM_STATUS_ERROR_OPENING_RESOURCE when the copy cannot be made.
-RM_STATUS readPrivateCopy(ByteView content, std::string_view name, const WithPrivateName& read);
+/// A file that the library is to read.
+class FileToRead {
+public:
+    /// The regular file that `path` leads to through root's links alone. `cannotOpen` is the status of one that cannot
+    /// be opened or read so, or that holds more than kMostHandedOn bytes.
+    FileToRead(std::string path, RM_STATUS cannotOpen, size_t longest = kMaxLibraryPath)
+        : path_{std::move(path)}, cannotOpen_{cannotOpen}, longest_{longest}
+    {
+    }
+    /// Bytes that were read, and checked, already from the file `path`; `cannotCopy` where no copy can be made.
+    FileToRead(ByteView content, std::string path, RM_STATUS cannotCopy)
+        : path_{std::move(path)}, cannotOpen_{cannotCopy}, content_{content}, given_{true}
+    {
+    }
 
-/// readPrivateCopy of the regular file that `path` leads to through root's links alone, under its last name; a file
-/// that cannot be opened or read so, or that is larger than 256 MiB, gives `cannotOpen`, and so does a copy that cannot
-/// be made. Nothing is handed on then.
-RM_STATUS readPrivateCopy(const std::string& path, RM_STATUS cannotOpen, const WithPrivateName& read);
+    /// For a library that says itself what it makes of a file that it cannot open: where this one cannot be read here,
+    /// the library gets a name that leads to no file, and answers as for a missing one. A path of any length.
+    static FileToRead answeredByTheLibrary(std::string path)
+    {
+        FileToRead file{std::move(path), RM_STATUS_ERROR_OPENING_RESOURCE, kAnyLength};
+        file.nowhereWhenUnread_ = true;
+        return file;
+    }
+
+    const std::string& path() const { return path_; }
+
+    /// Calls `read` with root's private copy of the file, which is gone when it returns. Gives RM_STATUS_ERROR_ARG,
+    /// and reads nothing, when the caller's path is longer than `longest`; else the status of `read`, or `cannotOpen`
+    /// when the file cannot be read or copied.
+    RM_STATUS handOn(const WithPrivateName& read) const;
+
+private:
+    std::string path_;
+    RM_STATUS cannotOpen_ = RM_STATUS_ERROR_OPENING_RESOURCE;
+    size_t longest_ = kAnyLength;
+    ByteView content_;
+    bool given_ = false;
+    bool nowhereWhenUnread_ = false;
+};
+
+/// A file that the library is to write.
+class FileToWrite {
+public:
+    /// At `path`. `cannotCreate` is the status when nothing could be made there, or nothing could be moved there after
+    /// a call that succeeded. While it is written, the file has a short name of the library's own, with the caller's
+    /// extension and then `suffix`.
+    FileToWrite(std::string path, RM_STATUS cannotCreate, std::string suffix = {}, size_t longest = kMaxLibraryPath)
+        : path_{std::move(path)}, cannotCreate_{cannotCreate}, suffix_{std::move(suffix)}, longest_{longest}
+    {
+    }
+
+    const std::string& path() const { return path_; }
+
+    /// Calls `write` with a name in a private directory that is made in the directory that `path` leads to, through
+    /// root's links alone; what it leaves under that name is then moved to `path`, in place of whatever stands there,
+    /// also after a failure, since it may be all there will be. Gives RM_STATUS_ERROR_ARG, and makes nothing, when the
+    /// caller's path is longer than `longest`; else the status of `write`, or `cannotCreate`.
+    RM_STATUS handOn(const WithPrivateName& write) const;
+
+private:
+    std::string path_;
+    RM_STATUS cannotCreate_;
+    std::string suffix_;
+    size_t longest_;
+};
 
 } // namespace rized

@@ -3,6 +3,7 @@
 
 #include "base/text.h"
 #include "cnatree/core.h"
+#include "cnatree/library_files.h"
 
 #include <algorithm>
 
@@ -21,6 +22,35 @@ struct Argument {
     std::string_view name;
     std::string_view value;
 };
+
+// The actions whose parameter names a file that the library opens itself, as root. The caller's name never reaches
+// it: the library reads a private copy of the file, or writes in a private directory from which the file is moved onto
+// the name.
+enum class FileUse { Read, Write };
+
+struct FileParameter {
+    std::string_view action;
+    std::string_view parameter;
+    FileUse use;
+};
+
+constexpr FileParameter kFileParameters[] = {
+    {"UpgradeFlashROM", "FileName", FileUse::Read},
+    {"ConfigureProvisionInfo", "FileName", FileUse::Read},
+    {"RetrieveFATData", "FileName", FileUse::Write},
+    {"RetrieveARMLog", "FileName", FileUse::Write},
+    {"RetrieveQuadrilinkCoreDump", "FileName", FileUse::Write},
+};
+
+// The library's own failure of an action on a file that it cannot open.
+constexpr RM_STATUS kCannotOpen = RM_STATUS_ERROR_MAL;
+
+const FileParameter* fileParameterOf(std::string_view action)
+{
+    const auto found = std::ranges::find_if(
+        kFileParameters, [&](const FileParameter& known) { return equalsIgnoringCase(known.action, action); });
+    return found != std::end(kFileParameters) ? &*found : nullptr;
+}
 
 RM_STATUS GetQunaTagFromPath(std::string_view path, Node& node)
 {
@@ -72,11 +102,49 @@ std::optional<ActionParameters> fillSlots(const std::vector<ParameterInfo>& para
             return equalsIgnoringCase(argument.name, parameters[slot].name);
         });
         if (given != arguments.end())
-            slots[slot] = given->value.substr(0, kMaxTreeText);
+            slots[slot] = given->value;
         else if (parameters[slot].required)
             return std::nullopt;
     }
     return slots;
+}
+
+RM_STATUS run(const Node& node, const ActionParameters& slots, uint32_t& libraryCode)
+{
+    ActionOutcome outcome;
+    const RM_STATUS status = MAL_do_action(node.parent, node.tag, slots, outcome);
+    libraryCode = static_cast<uint32_t>(outcome.status);
+    return status;
+}
+
+// The slots hold the values as given; each is cut to fit, but for a name of a file, which cut would name another.
+RM_STATUS runWithFiles(const Node& node, std::string_view action, const std::vector<ParameterInfo>& parameters,
+                       ActionParameters slots, uint32_t& libraryCode)
+{
+    const FileParameter* file = fileParameterOf(action);
+    std::optional<size_t> fileSlot;
+    for (size_t slot = 0; slot < parameters.size(); ++slot) {
+        const std::string& name = parameters[slot].name;
+        if (slots[slot] == kOmitted)
+            continue;
+        if (file != nullptr && equalsIgnoringCase(name, file->parameter))
+            fileSlot = slot;
+        else
+            slots[slot].resize(std::min(slots[slot].size(), kMaxTreeText));
+    }
+    if (!fileSlot)
+        return run(node, slots, libraryCode);
+
+    const std::string path = slots[*fileSlot];
+    const WithPrivateName withName = [&](const PrivateName& name) {
+        slots[*fileSlot] = name.reached();
+        return run(node, slots, libraryCode);
+    };
+    const RM_STATUS status = file->use == FileUse::Read ? FileToRead{path, kCannotOpen}.handOn(withName)
+                                                        : FileToWrite{path, kCannotOpen}.handOn(withName);
+    if (status == kCannotOpen && libraryCode == 0)
+        libraryCode = QUNA_CODE_CANNOT_OPEN_FILE;
+    return status;
 }
 
 } // namespace
@@ -132,10 +200,7 @@ RM_STATUS MAL_DoActionFromPath(const char* path, uint32_t argumentCount, const c
     if (!slots)
         return RM_STATUS_ERROR_ARG;
 
-    ActionOutcome outcome;
-    const RM_STATUS status = MAL_do_action(node.parent, node.tag, *slots, outcome);
-    libraryCode = static_cast<uint32_t>(outcome.status);
-    return status;
+    return runWithFiles(node, splitWords(path, kSeparators).back(), parameters, *slots, libraryCode);
 }
 
 } // namespace rized

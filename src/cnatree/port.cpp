@@ -157,14 +157,7 @@ RM_STATUS MAL_GetVNTagState(QunaTag port, MalBool& enabled)
     return RM_STATUS_OK;
 }
 
-RM_STATUS MAL_VNTagConfigProvisionInfo(QunaTag port, uint32_t pciFunction, std::string_view provisioningFile)
-{
-    return readPrivateCopy(
-        std::string{provisioningFile}, RM_STATUS_ERROR_OPENING_RESOURCE,
-        [&](const PrivateName& copy) { return MAL_VNTagConfigProvisionInfo(port, pciFunction, copy); });
-}
-
-RM_STATUS MAL_VNTagConfigProvisionInfo(QunaTag port, uint32_t pciFunction, const PrivateName& provisioningFile)
+RM_STATUS MAL_VNTagConfigProvisionInfo(QunaTag port, uint32_t pciFunction, const FileToRead& provisioningFile)
 {
     const TreeGroup group{port};
     std::vector<uint32_t> instances;
@@ -179,9 +172,14 @@ RM_STATUS MAL_VNTagConfigProvisionInfo(QunaTag port, uint32_t pciFunction, const
         if (const RM_STATUS status = MAL_GetIntProperties(profile, {{"FunctionNumber", function}});
             status != RM_STATUS_OK)
             return status;
-        if (function == pciFunction)
-            return profile.action("ConfigureProvisionInfo")
-                .run({provisioningFile.reached()}, {{QUNA_CODE_OK, RM_STATUS_OK}});
+        if (function != pciFunction)
+            continue;
+        const TreeAction action = profile.action("ConfigureProvisionInfo");
+        if (!action)
+            return action.status();
+        return provisioningFile.handOn([&](const PrivateName& copy) {
+            return action.run({copy.reached()}, {{QUNA_CODE_OK, RM_STATUS_OK}});
+        });
     }
     return instances.empty() ? RM_STATUS_ERROR_COMMAND_UNSUPPORTED : RM_STATUS_ERROR_MAL;
 }

@@ -1,7 +1,7 @@
 // A physical port of a converged controller (a "PortDiscoveryAndConfiguration" group).
 #pragma once
 
-#include "base/private_directory.h"
+#include "cnatree/library_files.h"
 #include "cnatree/values.h"
 
 namespace rized {
@@ -58,9 +58,7 @@ RM_STATUS MAL_SetTxThrottle(QunaTag port, uint32_t throttle);
 
 /// Its setter, MAL_SetVNTagState, is exported.
 RM_STATUS MAL_GetVNTagState(QunaTag port, MalBool& enabled);
-/// The library gets a private copy of the regular file that the path leads to through root's links alone;
-/// RM_STATUS_ERROR_OPENING_RESOURCE, with nothing run, when there is none.
-RM_STATUS MAL_VNTagConfigProvisionInfo(QunaTag port, uint32_t pciFunction, std::string_view provisioningFile);
-RM_STATUS MAL_VNTagConfigProvisionInfo(QunaTag port, uint32_t pciFunction, const PrivateName& provisioningFile);
+/// The library gets a private copy of the file, which is read only once the function's profile is found.
+RM_STATUS MAL_VNTagConfigProvisionInfo(QunaTag port, uint32_t pciFunction, const FileToRead& provisioningFile);
 
 } // namespace rized

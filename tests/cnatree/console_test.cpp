@@ -103,7 +103,7 @@ struct Change {
 
 const Change kChanges[] = {
     {22, {kController}, "RefreshEventLog()"},
-    {24, {kController, "a.fat"}, "RetrieveFATData((private)/a.fat)"},
+    {24, {kController, "a.fat"}, "RetrieveFATData((private)/file.fat)"},
     {25, {kController}, "ClearFATData()"},
     {26, {kController, "0", "1", "2"}, "EnterLoopBackMode(0,1,PhyLoopBack)"},
     {27, {kController, "1", "0"}, "ExitLoopBackMode(1,0)"},
@@ -154,8 +154,8 @@ const Change kChanges[] = {
     {402, {kController, "8", "1", "0", "0", "2"}, "EnableLoggingOnAllModules(8,Yes,No,No,Yes)"},
     {403, {kController, "0", "1"}, "DisableLoggingOnAllModules(No,Yes,No,No)"},
     {404, {kController}, "SetDefaultLoggingConfiguration()"},
-    {405, {kController, "a.efd", "DDR"}, "RetrieveARMLog((private)/a.efd,DDR)"},
-    {409, {kController, "a.core", "dead"}, "RetrieveQuadrilinkCoreDump((private)/a.core,dead)"},
+    {405, {kController, "a.efd", "DDR"}, "RetrieveARMLog((private)/file.efd,DDR)"},
+    {409, {kController, "a.core", "dead"}, "RetrieveQuadrilinkCoreDump((private)/file.core,dead)"},
     {414, {kTreePort, "70"}, "NVPValue=70"},
     {415, {kTreePort}, "SelfTest()"},
     {416, {kTreePort}, "RunTDR()"},
@@ -333,6 +333,66 @@ TEST_F(TreeConsole, AMembersLinkOrFifoIsNeitherFollowedNorWaitedOn)
     }
     EXPECT_EQ(treeValue(kController + "/FirmwareVersionOnFlash"), flashed);
     EXPECT_THAT(shell("ls -A"), Not(HasSubstr(".private"))) << "no private directory is left";
+}
+
+// The node, and for 24 whether there is anything to save, come first: a file that cannot be reached is not looked at
+// for a call that would fail anyway.
+TEST_F(TreeConsole, FileCommandsFindTheirNodeBeforeTheFile)
+{
+    std::string image(100, '\0');
+    image[56] = 100;
+    putFile("image.ufi", image);
+    struct Case {
+        uint32_t command;
+        Texts arguments;
+        RM_STATUS status;
+    };
+    const Case cases[] = {
+        {23, {kNic, "nowhere/image.ufi"}, 114},       {23, {kNic, "image.ufi"}, 114},
+        {405, {kNic, "nowhere/a.efd", "RAM"}, 114},   {405, {kNic, "a.efd", "RAM"}, 114},
+        {409, {kNic, "nowhere/a.core", "dead"}, 114}, {409, {kNic, "a.core", "dead"}, 114},
+    };
+    for (const auto& [command, arguments, status] : cases)
+        EXPECT_EQ(run(command, arguments).status, status) << command << " " << arguments[1];
+
+    setTreeValue(kController + "/FATData/FATDataValid", "False");
+    EXPECT_EQ(run(24, {kController, "nowhere/a.fat"}).status, 600U);
+    EXPECT_EQ(run(24, {kController, "a.fat"}).status, 600U);
+    EXPECT_THAT(takeChanges(), IsEmpty());
+    EXPECT_EQ(shell("ls -A"), "image.ufi\n");
+}
+
+// The library gets a short name of its own for the caller's file, so any name that fits the parameter works.
+TEST_F(TreeConsole, FileCommandsTakeANameAsLongAsTheParameterHolds)
+{
+    const std::string folder = "rootfolder";
+    const std::string name = folder + "/" + std::string(244, 'n');
+    ASSERT_EQ(name.size(), 255U);
+    std::string image(100, '\0');
+    image[56] = 100;
+    image.replace(72, 7, "3.9.1.2");
+    putFile(name, image);
+    EXPECT_EQ(run(23, {kController, name}).status, 0U);
+    EXPECT_EQ(treeValue(kController + "/FirmwareVersionOnFlash"), "3.9.1.2");
+
+    const struct {
+        uint32_t command;
+        const char* more;
+        const char* written;
+    } writers[] = {
+        {24, nullptr, "FAT data of RZ41000001\n"},
+        {405, "RAM", "RAM ARM log of RZ41000001\n"},
+        {409, "dead", "core dump of RZ41000001\n"},
+    };
+    for (const auto& [command, more, written] : writers) {
+        std::filesystem::remove(name);
+        Texts arguments{kController, name};
+        if (more != nullptr)
+            arguments.emplace_back(more);
+        EXPECT_EQ(run(command, arguments).status, 0U) << command;
+        EXPECT_EQ(fileText(name), written) << command;
+    }
+    EXPECT_EQ(shell("ls -A " + folder + " | wc -l"), "1\n") << "no private directory is left";
 }
 
 } // namespace

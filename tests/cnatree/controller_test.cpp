@@ -126,22 +126,22 @@ TEST_F(Controller, FlashUpgradeAnswersWithTheLibrarysCodes)
     std::string image(100, '\0');
     image.replace(72, 7, "3.9.1.2");
     putFile("image.ufi", image);
-    EXPECT_EQ(MAL_UpgradeFlash(controller, "missing.ufi"), 38U);
-    EXPECT_EQ(MAL_UpgradeFlash(controller, "image.ufi"), 39U);
+    EXPECT_EQ(MAL_UpgradeFlash(controller, {"missing.ufi", 38}), 38U);
+    EXPECT_EQ(MAL_UpgradeFlash(controller, {"image.ufi", 38}), 39U);
     putFile("huge.ufi", "");
     ASSERT_EQ(::truncate("huge.ufi", (off_t{256} << 20) + 1), 0);
-    EXPECT_EQ(MAL_UpgradeFlash(controller, "huge.ufi"), 38U) << "a copy of it would fill memory";
-    EXPECT_THAT(withPrivateNamesShown(takeChanges()), ElementsAre("UpgradeFlashROM((private)/image.ufi)"));
+    EXPECT_EQ(MAL_UpgradeFlash(controller, {"huge.ufi", 38}), 38U) << "a copy of it would fill memory";
+    EXPECT_THAT(withPrivateNamesShown(takeChanges()), ElementsAre("UpgradeFlashROM((private copy))"));
 
     image[56] = 100;
     putFile("image.ufi", image);
-    EXPECT_EQ(MAL_UpgradeFlash(controller, "image.ufi"), 0U);
+    EXPECT_EQ(MAL_UpgradeFlash(controller, {"image.ufi", 38}), 0U);
     EXPECT_EQ(treeValue(kController + "/FirmwareVersionOnFlash"), "3.9.1.2");
 
     answerAction("UpgradeFlashROM", 0, 161);
-    EXPECT_EQ(MAL_UpgradeFlash(controller, "image.ufi"), 161U);
+    EXPECT_EQ(MAL_UpgradeFlash(controller, {"image.ufi", 38}), 161U);
     sim::failCalls({"QUNA_get_last_status"});
-    EXPECT_EQ(MAL_UpgradeFlash(controller, "image.ufi"), 54U);
+    EXPECT_EQ(MAL_UpgradeFlash(controller, {"image.ufi", 38}), 54U);
 }
 
 TEST_F(Controller, EraseSendsOneCharacter)
@@ -206,22 +206,22 @@ TEST_F(Controller, EventLogIsRefreshedForItsFirstEntryAndBeforeClearing)
 
 TEST_F(Controller, DumpsAreWrittenToTheNamedFiles)
 {
-    EXPECT_EQ(MAL_GetFatData(controller, "a.fat"), 0U);
-    EXPECT_EQ(MAL_RetrieveArmLog(controller, "a.efd", "FLASH"), 0U);
-    EXPECT_EQ(MAL_RetrieveCoreDump(controller, "a.core", ""), 0U);
+    EXPECT_EQ(MAL_GetFatData(controller, {"a.fat", 114}), 0U);
+    EXPECT_EQ(MAL_RetrieveArmLog(controller, {"a.efd", 33}, "FLASH"), 0U);
+    EXPECT_EQ(MAL_RetrieveCoreDump(controller, {"a.core", 38}, ""), 0U);
     EXPECT_EQ(fileText("a.fat") + fileText("a.efd") + fileText("a.core"),
               "FAT data of RZ41000001\nFLASH ARM log of RZ41000001\ncore dump of RZ41000001\n");
-    EXPECT_EQ(withPrivateNamesShown(takeChanges().back()), "RetrieveQuadrilinkCoreDump((private)/a.core,-)");
+    EXPECT_EQ(withPrivateNamesShown(takeChanges().back()), "RetrieveQuadrilinkCoreDump((private)/file.core,-)");
 
-    EXPECT_EQ(MAL_GetFatData(controller, "nowhere/a.fat"), 114U);
-    EXPECT_EQ(MAL_RetrieveArmLog(controller, "nowhere/a.efd", "RAM"), 33U);
-    EXPECT_EQ(MAL_RetrieveCoreDump(controller, "nowhere/a.core", ""), 38U);
+    EXPECT_EQ(MAL_GetFatData(controller, {"nowhere/a.fat", 114}), 114U);
+    EXPECT_EQ(MAL_RetrieveArmLog(controller, {"nowhere/a.efd", 33}, "RAM"), 33U);
+    EXPECT_EQ(MAL_RetrieveCoreDump(controller, {"nowhere/a.core", 38}, ""), 38U);
     EXPECT_THAT(takeChanges(), IsEmpty());
 
     EXPECT_EQ(MAL_ClearFatData(controller), 0U);
-    EXPECT_EQ(MAL_GetFatData(controller, "b.fat"), 600U);
+    EXPECT_EQ(MAL_GetFatData(controller, {"b.fat", 114}), 600U);
     refuseAction("RetrieveARMLog", QUNA_CODE_NO_ARM_LOG);
-    EXPECT_EQ(MAL_RetrieveArmLog(controller, "b.efd", "FLASH"), 108U);
+    EXPECT_EQ(MAL_RetrieveArmLog(controller, {"b.efd", 33}, "FLASH"), 108U);
 }
 
 TEST_F(Controller, LoggingSettingsReadBack)

@@ -117,27 +117,29 @@ TEST(TreeCore, NoChapSecretReachesTheLogOrAReport)
                               HasSubstr("TargetSecret=****"), HasSubstr("AuthenticationMethod=Mutual CHAP")));
 }
 
-// A file's name counts as the library gets it, in a private directory.
+// A file's name counts as the caller gave it: cut to fit, it would name another file. The library gets a short name
+// of its own for it, so a longer name in a private directory does not count.
 TEST(TreeCore, ATextThatDoesNotFitItsSlotRunsNothing)
 {
     openTree();
     const QunaTag controller = treeTag(kController);
     const std::string text(256, 'x');
-    const std::string file(250, 'f');
+    const std::string file = "d/" + std::string(254, 'f');
     putFile(file, "image");
-    EXPECT_EQ(MAL_GetFatData(controller, file), 4U);
-    EXPECT_EQ(MAL_UpgradeFlash(controller, file), 4U);
-    EXPECT_EQ(MAL_RetrieveArmLog(controller, file, "RAM"), 4U);
-    EXPECT_EQ(MAL_RetrieveArmLog(controller, "log", text), 4U);
-    EXPECT_EQ(MAL_RetrieveCoreDump(controller, file, ""), 4U);
+    EXPECT_EQ(MAL_GetFatData(controller, {file, 114}), 4U);
+    EXPECT_EQ(MAL_UpgradeFlash(controller, {file, 38}), 4U);
+    EXPECT_EQ(MAL_RetrieveArmLog(controller, {file, 33}, "RAM"), 4U);
+    EXPECT_EQ(MAL_RetrieveArmLog(controller, {"log", 33}, text), 4U);
+    EXPECT_EQ(MAL_RetrieveCoreDump(controller, {file, 38}, ""), 4U);
     EXPECT_EQ(MAL_SetNetbootParams(treeTag(kNic), text, true), 4U);
-    EXPECT_EQ(MAL_VNTagConfigProvisionInfo(treeTag(kTreePort), 0, file), 4U);
+    EXPECT_EQ(MAL_VNTagConfigProvisionInfo(treeTag(kTreePort), 0, {file, 200}), 4U);
     EXPECT_EQ(MAL_SetPhyPortSpeedSettings(treeTag(kTreePort), text, kMalSpeedForce, 1), 4U);
     EXPECT_THAT(takeChanges(), IsEmpty());
     EXPECT_EQ(fileText(file), "image");
+    EXPECT_EQ(shell("ls -A d log 2>&1 | grep -c private || true"), "0\n") << "nothing was made for them";
 
-    const std::string fits(200, 'f');
-    EXPECT_EQ(MAL_GetFatData(controller, fits), 0U);
+    const std::string fits(250, 'f');
+    EXPECT_EQ(MAL_GetFatData(controller, {fits, 114}), 0U);
     EXPECT_EQ(fileText(fits), "FAT data of RZ41000001\n");
 }
 

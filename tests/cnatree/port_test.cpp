@@ -105,12 +105,12 @@ TEST_F(Port, VnTagAndThrottle)
     EXPECT_EQ(MAL_SetVNTagState(nic, 1), 251U);
 
     putFile("tags", "tags");
-    EXPECT_EQ(MAL_VNTagConfigProvisionInfo(port, 0, "tags"), 0U);
-    EXPECT_EQ(withPrivateNamesShown(takeChanges().back()), "ConfigureProvisionInfo((private)/tags)");
-    EXPECT_EQ(MAL_VNTagConfigProvisionInfo(port, 1, "tags"), 114U);
-    EXPECT_EQ(MAL_VNTagConfigProvisionInfo(port, 0, "missing"), 200U);
+    EXPECT_EQ(MAL_VNTagConfigProvisionInfo(port, 0, {"tags", 200}), 0U);
+    EXPECT_EQ(withPrivateNamesShown(takeChanges().back()), "ConfigureProvisionInfo((private copy))");
+    EXPECT_EQ(MAL_VNTagConfigProvisionInfo(port, 1, {"tags", 200}), 114U);
+    EXPECT_EQ(MAL_VNTagConfigProvisionInfo(port, 0, {"missing", 200}), 200U);
     removeTreeNode(kTreePort + "/VNTagProfile0");
-    EXPECT_EQ(MAL_VNTagConfigProvisionInfo(port, 0, "tags"), 251U);
+    EXPECT_EQ(MAL_VNTagConfigProvisionInfo(port, 0, {"tags", 200}), 251U);
 
     uint32_t throttle = 0;
     EXPECT_EQ(MAL_SetTxThrottle(port, 40), 0U);

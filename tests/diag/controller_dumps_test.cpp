@@ -90,8 +90,8 @@ TEST(CoreDump, ThatIsUnfinishedIsTakenByACleanUp)
     EXPECT_THAT(names, SizeIs(1)) << "where the core dump is being written";
     // The log names the file where a person finds it meanwhile. An ASSERT would leave the dump held.
     const std::string directory = kDumps + (names.empty() ? "" : names.front());
-    EXPECT_THAT(logText(), ContainsRegex("\nCore dump started: Temporary dump file name is " + directory + "/" +
-                                         thisHost() + "_RZ41000001_[0-9]{6}-[0-9]{6}\\.core\\.part(\n|$)"));
+    EXPECT_THAT(logText(),
+                HasSubstr("\nCore dump started: Temporary dump file name is " + directory + "/file.core.part"));
     EXPECT_EQ(Dump_CleanupDumpDir(), 0U);
     EXPECT_THAT(dumpNames(), IsEmpty());
     hold.release();

@@ -130,7 +130,7 @@ TEST(Download, AGrpFileForABriskoConvergedAdapterGoesThroughTheTree)
     startOn(adapters({"brisko-converged"}));
     answerAction("UpgradeFlashROM", 54, 54);
     EXPECT_EQ(download("x.grp", grp()), 247U);
-    EXPECT_THAT(withPrivateNamesShown(treeChanges()), ElementsAre("UpgradeFlashROM((private)/x.grp)"));
+    EXPECT_THAT(withPrivateNamesShown(treeChanges()), ElementsAre("UpgradeFlashROM((private copy))"));
 }
 
 // A member may write the repository, and put another image under the name while the download is under way.

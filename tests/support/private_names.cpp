@@ -8,7 +8,8 @@ namespace rized::test {
 std::string withPrivateNamesShown(const std::string& text)
 {
     static const std::regex kWayIn{"/proc/[0-9]+/task/[0-9]+/fd/[0-9]+/"};
-    return std::regex_replace(text, kWayIn, "(private)/");
+    static const std::regex kCopy{"/proc/[0-9]+/task/[0-9]+/fd/[0-9]+"};
+    return std::regex_replace(std::regex_replace(text, kWayIn, "(private)/"), kCopy, "(private copy)");
 }
 
 std::vector<std::string> withPrivateNamesShown(const std::vector<std::string>& texts)

@@ -87,8 +87,14 @@ constexpr auto kCommands = std::to_array<Command>({
     {20, MALTST_GetWavebreakerProp},
     {21, MALTST_GetEventLog},
     {22, [](Arguments in) { return MAL_ClearEventLog(in.tag()); }},
-    {23, [](Arguments in) { return MAL_UpgradeFlash(in.tag(), in.text(2)); }},
-    {24, [](Arguments in) { return MAL_GetFatData(in.tag(), in.text(2)); }},
+    {23,
+     [](Arguments in) {
+         return MAL_UpgradeFlash(in.tag(), {in.text(2), QUNA_CODE_CANNOT_OPEN_FILE});
+     }},
+    {24,
+     [](Arguments in) {
+         return MAL_GetFatData(in.tag(), {in.text(2), RM_STATUS_ERROR_MAL});
+     }},
     {25, [](Arguments in) { return MAL_ClearFatData(in.tag()); }},
     {26, [](Arguments in) { return MAL_EnterLoopbackMode(in.tag(), in.number(2), in.number(3), in.number(4)); }},
     {27, [](Arguments in) { return MAL_ExitLoopbackMode(in.tag(), in.number(2), in.number(3)); }},
@@ -161,8 +167,10 @@ constexpr auto kCommands = std::to_array<Command>({
     {402, MALTST_EnableLoggingAllModules},
     {403, MALTST_DisableLoggingAllModules},
     {404, [](Arguments in) { return MAL_SetDefaultLoggingConfig(in.tag()); }},
-    {405, [](Arguments in) { return MAL_RetrieveArmLog(in.tag(), in.text(2), in.text(3)); }},
-    {409, [](Arguments in) { return MAL_RetrieveCoreDump(in.tag(), in.text(2), in.text(3)); }},
+    {405,
+     [](Arguments in) { return MAL_RetrieveArmLog(in.tag(), {in.text(2), RM_STATUS_ERROR_DUMP_CREATE}, in.text(3)); }},
+    {409,
+     [](Arguments in) { return MAL_RetrieveCoreDump(in.tag(), {in.text(2), QUNA_CODE_CANNOT_OPEN_FILE}, in.text(3)); }},
     {410, MALTST_10GBaseT_GetAttributes},
     {411, MALTST_10GBaseT_GetStatistics},
     {412, MALTST_10GBaseT_GetSelfTestResult},

@@ -5,7 +5,6 @@
 #include "cnatree/controller.h"
 #include "cnatree/enumerators.h"
 #include "cnatree/firmware_logs.h"
-#include "cnatree/library_files.h"
 #include "diag/controller_gate.h"
 #include "diag/dump/naming.h"
 #include "diag/dump/new_files.h"
@@ -30,18 +29,10 @@ std::string idForFunctionOf(QunaTag controller)
     return serialNumberId(Dump_GetWQSerialNumber(controller));
 }
 
-// The file's own name, which the library gets in a private directory.
-std::string fileNameOf(const std::string& path)
-{
-    return path.substr(path.rfind('/') + 1);
-}
-
 // The data are cleared only once they are in their file.
 RM_STATUS moveFatData(QunaTag controller, const std::string& base)
 {
-    const std::string path = base + kFatFile;
-    const RM_STATUS status =
-        writeThroughPrivateName(path, [&](const PrivateName& file) { return MAL_GetFatData(controller, file); });
+    const RM_STATUS status = MAL_GetFatData(controller, {base + kFatFile, RM_STATUS_ERROR_DUMP_CREATE});
     return status == RM_STATUS_OK ? MAL_ClearFatData(controller) : status;
 }
 
@@ -49,8 +40,7 @@ RM_STATUS GenerateEfdDump(QunaTag controller, uint32_t snapshotMode, const std::
 {
     if (snapshotMode >= kSnapshotModes.size())
         return RM_STATUS_ERROR_ARG;
-    const std::string path = base + kEfdFile;
-    return MAL_RetrieveArmLog(controller, path, kSnapshotModes[snapshotMode]);
+    return MAL_RetrieveArmLog(controller, {base + kEfdFile, RM_STATUS_ERROR_DUMP_CREATE}, kSnapshotModes[snapshotMode]);
 }
 
 bool givesEfdDumps(QunaTag controller)
@@ -67,11 +57,18 @@ bool givesEfdDumps(QunaTag controller)
     return true;
 }
 
-RM_STATUS GenerateCoreDump(QunaTag controller, std::string_view options, const PrivateName& file)
+// Nothing could be made or moved to the name: RM_STATUS_ERROR_DUMP_CREATE.
+RM_STATUS GenerateCoreDump(QunaTag controller, std::string_view options, const std::string& path)
 {
-    switch (MAL_RetrieveCoreDump(controller, file, options)) {
+    const FileToWrite file{path, RM_STATUS_ERROR_DUMP_CREATE, kPartFile};
+    const auto started = [](const PrivateName& partName) {
+        traceLine(Log::Always, "Core dump started: Temporary dump file name is %s", partName.shown().c_str());
+    };
+    switch (const RM_STATUS code = MAL_RetrieveCoreDump(controller, file, options, started)) {
     case QUNA_CODE_OK:
         return RM_STATUS_OK;
+    case RM_STATUS_ERROR_DUMP_CREATE:
+        return code;
     case QUNA_CODE_INVALID_PARAMETER:
     case QUNA_CODE_INVALID_OPTION:
         return RM_STATUS_ERROR_ARG;
@@ -92,11 +89,7 @@ std::optional<std::string> prepareCoreDump(const std::string& id)
 RM_STATUS writeCoreFile(QunaTag controller, std::string_view options, const std::string& base)
 {
     const std::string path = base + kCoreFile;
-    const RM_STATUS status =
-        writeThroughPrivateName(path, fileNameOf(path) + kPartFile, [&](const PrivateName& partName) {
-            traceLine(Log::Always, "Core dump started: Temporary dump file name is %s", partName.shown().c_str());
-            return GenerateCoreDump(controller, options, partName);
-        });
+    const RM_STATUS status = GenerateCoreDump(controller, options, path);
     traceLine(Log::Always, "Core dump completed: Final dump file name is %s", path.c_str());
     return status;
 }

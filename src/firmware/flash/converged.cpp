@@ -57,12 +57,10 @@ RM_STATUS DownloadCNAImage(uint32_t adapterTag, const CnaImageRequest& request, 
     }
     trace(Log::Firmware, "[DownloadCNAImage] Begin firmware download:\n");
     trace(Log::Firmware, "     WavebreakerTag %x Filename %s\n", adapterTag, request.fileName.c_str());
-    const std::string name = request.fileName.substr(request.fileName.rfind('/') + 1);
-    return readPrivateCopy(file.bytes(), name, [&](const PrivateName& image) {
-        const RM_STATUS result = MAL_UpgradeFlash(adapterTag, image);
-        trace(Log::Firmware, "[DownloadCNAImage] MAL_UpgradeFlash returned status= 0x%x\n", result);
-        return statusOfUpgrade(result);
-    });
+    const RM_STATUS result =
+        MAL_UpgradeFlash(adapterTag, FileToRead{file.bytes(), request.fileName, QUNA_CODE_CANNOT_OPEN_FILE});
+    trace(Log::Firmware, "[DownloadCNAImage] MAL_UpgradeFlash returned status= 0x%x\n", result);
+    return statusOfUpgrade(result);
 }
 
 RM_STATUS DownloadCNAFirmware(uint32_t board, const std::string& path)

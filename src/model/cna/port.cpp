@@ -157,27 +157,14 @@ RM_STATUS CnaPort::SetTxThrottle(uint32_t throttle) const
     return RM_STATUS_OK;
 }
 
-RM_STATUS CnaPort::SetVNTagConfigInfo(const rmvntagconfigInfo& config, uint32_t pciFunction) const
-{
-    return provision(config,
-                     [&](std::string_view path) { return MAL_VNTagConfigProvisionInfo(tag_, pciFunction, path); });
-}
-
 RM_STATUS CnaPort::SetVNTagConfigInfo(const rmvntagconfigInfo& config, uint32_t pciFunction,
-                                      const PrivateName& copy) const
-{
-    return provision(config, [&](std::string_view) { return MAL_VNTagConfigProvisionInfo(tag_, pciFunction, copy); });
-}
-
-RM_STATUS CnaPort::provision(const rmvntagconfigInfo& config,
-                             const std::function<RM_STATUS(std::string_view path)>& apply) const
+                                      const FileToRead& file) const
 {
     // Cut to fit the action's parameter, the path would name another file.
-    const std::string_view path = fieldText(config.FilePath);
-    if (path.size() > kMaxTreeText)
+    if (fieldText(config.FilePath).size() > kMaxTreeText)
         return RM_STATUS_ERROR_ARG;
     return logIfFailed("[PortDiscoConfig::SetVNTagConfigInfo] Failed (MAL_VNTagConfigProvisionInfo). err=",
-                       apply(path));
+                       MAL_VNTagConfigProvisionInfo(tag_, pciFunction, file));
 }
 
 RM_STATUS CnaPort::SetPhyPortSpeed(std::string_view speed, RM_PHY_SPEED_MODE mode, int cableLength) const

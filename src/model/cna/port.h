@@ -77,9 +77,8 @@ public:
     RM_STATUS SetBeaconing(RM_BEACON_STATE state) const;
     RM_STATUS GetTxThrottle(uint32_t& throttle) const;
     RM_STATUS SetTxThrottle(uint32_t throttle) const;
-    RM_STATUS SetVNTagConfigInfo(const rmvntagconfigInfo& config, uint32_t pciFunction) const;
-    /// The same with a private copy of the file that the record names, read and checked already.
-    RM_STATUS SetVNTagConfigInfo(const rmvntagconfigInfo& config, uint32_t pciFunction, const PrivateName& copy) const;
+    /// `file` is the one that the record names.
+    RM_STATUS SetVNTagConfigInfo(const rmvntagconfigInfo& config, uint32_t pciFunction, const FileToRead& file) const;
     RM_STATUS SetPhyPortSpeed(std::string_view speed, RM_PHY_SPEED_MODE mode, int cableLength) const;
     RM_STATUS EraseConfig() const;
 
@@ -106,8 +105,6 @@ private:
     void readSpeedSettings();
     void logFailedRead(std::string_view reader, RM_STATUS status) const;
     RM_STATUS logIfFailed(std::string_view message, RM_STATUS status) const;
-    RM_STATUS provision(const rmvntagconfigInfo& config,
-                        const std::function<RM_STATUS(std::string_view path)>& apply) const;
 
     QunaTag tag_;
     const HBAFeatureLogFile& log_;

@@ -2,6 +2,7 @@
 
 #include "model/flat/settings.h"
 
+#include "base/text.h"
 #include "model/flat/forwarding.h"
 
 #include <rized/model.h>
@@ -128,14 +129,16 @@ RM_STATUS TvnCNASetVNTagConfigInfo(HBA_NAME name, const rmvntagconfigInfo* confi
 {
     if (config == nullptr)
         return RM_STATUS_ERROR_ARG;
-    return onVNTagFunction(
-        name, [&](const CnaPort& port, uint32_t function) { return port.SetVNTagConfigInfo(*config, function); });
+    return onVNTagFunction(name, [&](const CnaPort& port, uint32_t function) {
+        const FileToRead file{std::string{rized::fieldText(config->FilePath)}, RM_STATUS_ERROR_OPENING_RESOURCE};
+        return port.SetVNTagConfigInfo(*config, function, file);
+    });
 }
 
-RM_STATUS rized::setVNTagConfigInfoFromCopy(HBA_NAME name, const rmvntagconfigInfo& config, const PrivateName& copy)
+RM_STATUS rized::setVNTagConfigInfoFromFile(HBA_NAME name, const rmvntagconfigInfo& config, const FileToRead& file)
 {
     return onVNTagFunction(
-        name, [&](const CnaPort& port, uint32_t function) { return port.SetVNTagConfigInfo(config, function, copy); });
+        name, [&](const CnaPort& port, uint32_t function) { return port.SetVNTagConfigInfo(config, function, file); });
 }
 
 RM_STATUS TvnCNASetPhyPortSpeed(HBA_NAME name, const char* speed, RM_PHY_SPEED_MODE mode, int cableLength)

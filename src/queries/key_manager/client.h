@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/text.h"
+#include "cnatree/library_files.h"
 #include "frame/guarded.h"
 #include "platform/mgmt_client.h"
 #include "queries/work_list.h"
@@ -32,6 +33,20 @@ void traceClientCall(const char* entryName);
 /// Traces and latches the library's status, and maps it.
 RM_STATUS concludeClientCall(int32_t status, OperationKind kind);
 
+/// What the entry point gets for one of the caller's arguments. The library opens a file by its name itself, as root,
+/// so a name reaches it only as a PrivateName: a text there would be a caller's name. (A text to be filled in is room,
+/// and no name.)
+template <typename Argument>
+auto passedOn(const Argument& argument)
+{
+    if constexpr (std::is_same_v<Argument, PrivateName>) {
+        return argument.reached().c_str();
+    } else {
+        static_assert(!std::is_same_v<Argument, const char*>, "a file reaches the library as a PrivateName");
+        return argument;
+    }
+}
+
 /// Runs `body(call)`, where `call(arguments...)` is the entry point, with its status mapped.
 template <typename Function, typename Body>
 RM_STATUS clientOperation(ClientEntry<Function> entry, bool argumentsValid, Body body,
@@ -43,9 +58,9 @@ RM_STATUS clientOperation(ClientEntry<Function> entry, bool argumentsValid, Body
             return status;
         if (!argumentsValid)
             return RM_STATUS_ERROR_PARAMETER_VALUE;
-        return body([&](auto... arguments) {
+        return body([&](const auto&... arguments) {
             traceClientCall(entry.name);
-            return concludeClientCall(reinterpret_cast<Function*>(address)(arguments...), kind);
+            return concludeClientCall(reinterpret_cast<Function*>(address)(passedOn(arguments)...), kind);
         });
     });
 }
@@ -82,6 +97,20 @@ RM_STATUS clientList(ClientEntry<Function> entry, bool leadingValid, uint32_t* c
 inline bool hasText(const char* text)
 {
     return text != nullptr && *text != '\0';
+}
+
+/// What the library is to read: once the gate is passed and the arguments are valid, it gets root's private copy of
+/// `path`, or a name that leads to no file where that cannot be read through root's links alone, and answers for it.
+inline FileToRead fileForTheLibrary(const char* path)
+{
+    return FileToRead::answeredByTheLibrary(path != nullptr ? path : "");
+}
+
+/// What the library is to write: it writes in a private directory beside `path`, and the file is then moved there. A
+/// place where nothing can be made, or no file to move after a success, is a bad argument.
+inline FileToWrite fileFromTheLibrary(const char* path)
+{
+    return FileToWrite{path != nullptr ? path : "", RM_STATUS_ERROR_PARAMETER_VALUE, {}, kAnyLength};
 }
 
 /// False for a null text and for one that does not fit: cut short, it could name something else.

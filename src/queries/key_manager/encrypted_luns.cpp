@@ -131,15 +131,18 @@ RM_STATUS CRM_ShredELun(const char* elun)
 RM_STATUS CRM_AssociateELun(const char* elun, const char* path)
 {
     const OptionalELun name{elun};
-    return clientOperation(TVNSEC_ENTRY(TvnSec_AssociateELun), name.valid && hasText(path),
-                           [&](auto call) { return call(path, name.record()); });
+    return clientOperation(TVNSEC_ENTRY(TvnSec_AssociateELun), name.valid && hasText(path), [&](auto call) {
+        return fileForTheLibrary(path).handOn([&](const PrivateName& copy) { return call(copy, name.record()); });
+    });
 }
 
 RM_STATUS CRM_ExportELunAssociation(const char* elun, const char* path)
 {
     TvnSecELunName name{};
-    return clientOperation(TVNSEC_ENTRY(TvnSec_ExportELunAssociation), storeELunName(name, elun) && hasText(path),
-                           [&](auto call) { return call(&name, path); });
+    return clientOperation(
+        TVNSEC_ENTRY(TvnSec_ExportELunAssociation), storeELunName(name, elun) && hasText(path), [&](auto call) {
+            return fileFromTheLibrary(path).handOn([&](const PrivateName& file) { return call(&name, file); });
+        });
 }
 
 RM_STATUS CRM_GetELunMigrationStatus(const char* elun, uint32_t* count, RM_ELUN_MIGRATION* migrations)

@@ -8,10 +8,20 @@ using namespace rized;
 
 namespace {
 
-/// The client library reads or writes the file itself.
-RM_STATUS operateOnFile(ClientEntry<int32_t(const char*)> entry, const char* path)
+/// The client library reads the file itself.
+RM_STATUS readByTheLibrary(ClientEntry<int32_t(const char*)> entry, const char* path)
 {
-    return clientOperation(entry, hasText(path), [&](auto call) { return call(path); });
+    return clientOperation(entry, hasText(path), [&](auto call) {
+        return fileForTheLibrary(path).handOn([&](const PrivateName& copy) { return call(copy); });
+    });
+}
+
+/// The client library writes the file itself.
+RM_STATUS writtenByTheLibrary(ClientEntry<int32_t(const char*)> entry, const char* path)
+{
+    return clientOperation(entry, hasText(path), [&](auto call) {
+        return fileFromTheLibrary(path).handOn([&](const PrivateName& file) { return call(file); });
+    });
 }
 
 /// Reads a record whose terminated text the caller has as much room for.
@@ -70,12 +80,12 @@ RM_STATUS CRM_GetSelectedKeyManagerClient(char* name)
 
 RM_STATUS CRM_ConfigureKeyManagerClient(const char* path)
 {
-    return operateOnFile(TVNSEC_ENTRY(TvnSec_ConfigureKeyManagerClient), path);
+    return readByTheLibrary(TVNSEC_ENTRY(TvnSec_ConfigureKeyManagerClient), path);
 }
 
 RM_STATUS CRM_GetKeyManagerClientParamsFile(const char* path)
 {
-    return operateOnFile(TVNSEC_ENTRY(TvnSec_GetKeyManagerClientParameters), path);
+    return writtenByTheLibrary(TVNSEC_ENTRY(TvnSec_GetKeyManagerClientParameters), path);
 }
 
 RM_STATUS CRM_InitializeKeyManagerClient()
@@ -104,12 +114,12 @@ RM_STATUS CRM_GetTvnSecInfo(char* text, uint32_t* values)
 
 RM_STATUS CRM_ApplyPolicy(const char* path)
 {
-    return operateOnFile(TVNSEC_ENTRY(TVnSec_ApplyPolicies), path);
+    return readByTheLibrary(TVNSEC_ENTRY(TVnSec_ApplyPolicies), path);
 }
 
 RM_STATUS CRM_GetPolicyFile(const char* path)
 {
-    return operateOnFile(TVNSEC_ENTRY(TvnSec_ListCurrentPolicies), path);
+    return writtenByTheLibrary(TVNSEC_ENTRY(TvnSec_ListCurrentPolicies), path);
 }
 
 RM_STATUS CRM_CreateServerKey(uint32_t bits, char* key)
@@ -127,7 +137,7 @@ RM_STATUS CRM_CreateServerKey(uint32_t bits, char* key)
 
 RM_STATUS CRM_InstallServerKeys(const char* path)
 {
-    return operateOnFile(TVNSEC_ENTRY(TvnSec_InstallKey), path);
+    return readByTheLibrary(TVNSEC_ENTRY(TvnSec_InstallKey), path);
 }
 
 RM_STATUS CRM_ListServerKeys(uint32_t* count, RM_SERVER_KEY* keys)

@@ -1,0 +1,212 @@
+// What the closed libraries, the converged adapters' and the key manager's client, are given for a caller's file name,
+// on every road that reaches them with one.
+#include "base/text.h"
+#include "support/at_once.h"
+#include "support/files.h"
+#include "support/host.h"
+#include "support/outsider.h"
+#include "support/tree.h"
+
+#include <rized/cna_tree.h>
+#include <rized/converged.h>
+#include <rized/key_manager.h>
+
+#include <filesystem>
+#include <future>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rized::test {
+namespace {
+
+using testing::HasSubstr;
+
+const HBA_NAME kVnTagNic = nameFrom("00007e010001");
+
+// A flash image that the library takes: its length at byte 56, its version at byte 72.
+std::string goodImage()
+{
+    std::string image(100, '\0');
+    image[56] = 100;
+    image.replace(72, 7, "3.9.1.2");
+    return image;
+}
+
+RM_STATUS console(uint32_t command, const std::string& node, const std::string& file, const char* more = nullptr)
+{
+    const std::string tag = std::to_string(treeTag(node));
+    return LRM_MalTest(kUnknownPort, command, tag.c_str(), file.c_str(), more, nullptr, nullptr, nullptr);
+}
+
+RM_STATUS byPath(const std::string& action, std::vector<std::string> arguments)
+{
+    std::vector<char*> texts;
+    for (std::string& argument : arguments)
+        texts.push_back(argument.data());
+    uint32_t treeStatus = 0;
+    return RM_DoQunaActionFromPath(action.c_str(), static_cast<uint32_t>(texts.size()), texts.data(), &treeStatus);
+}
+
+RM_STATUS provision(const std::string& path)
+{
+    rmvntagconfigInfo config{.Version = RM_VNTAG_CONFIG_VERSION};
+    copyText(config.FilePath, path);
+    return LRM_SetVNTagConfigInfo(kVnTagNic, &config);
+}
+
+enum class Use { Read, Write };
+
+struct Road {
+    const char* name;
+    Use use;
+    std::function<RM_STATUS(const std::string& path)> call;
+    std::string content; // what a file that the library reads holds, or an excerpt of what it writes
+};
+
+const std::string kProfile = kController + "/PortDiscoveryAndConfiguration1/VNTagProfile0";
+
+const std::vector<Road>& roads()
+{
+    static const std::string image = goodImage();
+    static const std::string provisioning(200, 'v'); // of a size that the entry point takes
+    static const std::vector<Road> all{
+        {"console 23", Use::Read, [](auto& path) { return console(23, kController, path); }, image},
+        {"console 24", Use::Write, [](auto& path) { return console(24, kController, path); }, "FAT data of"},
+        {"console 405", Use::Write, [](auto& path) { return console(405, kController, path, "RAM"); }, "RAM ARM log"},
+        {"console 409", Use::Write, [](auto& path) { return console(409, kController, path, "dead"); }, "core dump"},
+        {"flash by path", Use::Read,
+         [](auto& path) { return byPath(kController + "/UpgradeFlashROM", {"FileName=" + path}); }, image},
+        {"FAT data by path", Use::Write,
+         [](auto& path) { return byPath(kController + "/FATData/RetrieveFATData", {"filename=" + path}); },
+         "FAT data of"},
+        {"ARM log by path", Use::Write,
+         [](auto& path) {
+             return byPath(kController + "/ExtFATData/RetrieveARMLog", {"SnapshotMode=RAM", "FileName=" + path});
+         },
+         "RAM ARM log"},
+        {"core dump by path", Use::Write,
+         [](auto& path) { return byPath(kController + "/RetrieveQuadrilinkCoreDump", {"FileName=" + path}); },
+         "core dump"},
+        {"provisioning by path", Use::Read,
+         [](auto& path) { return byPath(kProfile + "/ConfigureProvisionInfo", {"FileName=" + path}); }, "tags"},
+        {"provisioning", Use::Read, provision, provisioning},
+        {"policies applied", Use::Read, [](auto& path) { return LRM_ApplyPolicy(path.c_str()); }, "rotate=daily"},
+        {"client configured", Use::Read, [](auto& path) { return LRM_ConfigureKeyManagerClient(path.c_str()); },
+         "port=1"},
+        {"server key installed", Use::Read, [](auto& path) { return LRM_InstallServerKeys(path.c_str()); }, "key"},
+        {"LUN associated", Use::Read, [](auto& path) { return LRM_AssociateELun("mail", path.c_str()); }, "for one"},
+        {"policies", Use::Write, [](auto& path) { return LRM_GetPolicyFile(path.c_str()); }, "rotate=daily"},
+        {"client parameters", Use::Write, [](auto& path) { return LRM_GetKeyManagerClientParamsFile(path.c_str()); },
+         "port=1"},
+        {"LUN association", Use::Write, [](auto& path) { return LRM_ExportELunAssociation("mail", path.c_str()); },
+         "for one"},
+    };
+    return all;
+}
+
+struct Plant {
+    const char* what;
+    void (*plant)(const std::string& name, const Road& road);
+};
+
+void openKeyManager()
+{
+    ASSERT_EQ(RM_CloseTvnSecLibrary(), 0U);
+    ASSERT_EQ(RM_LoadTvnSecLibrary(), 0U);
+}
+
+void setUpHost()
+{
+    startOn({{"extends", "key-manager"}, {"adapters", adapters({"istrelmoor", "nerith"})}});
+    ASSERT_EQ(RM_LoadTvnSecLibrary(), 0U);
+    // What the key manager's client library writes out.
+    for (const auto& [file, content] : {std::pair{"p", "rotate=daily"}, {"c", "port=1"}, {"a", "for one"}})
+        putFile(file, content);
+    ASSERT_EQ(LRM_ApplyPolicy("p") | LRM_ConfigureKeyManagerClient("c") | LRM_AssociateELun("mail", "a"), 0U);
+}
+
+// A member may write the folders where an administrator names a file, and leave a link or a FIFO at the name. The
+// closed library opens the name itself, as root: it must get neither.
+TEST(ClosedLibraries, NeverOpenACallersName)
+{
+    setUpHost();
+    putFile("secret/victim", "root's alone");
+    ASSERT_EQ(::chmod("secret", 0700) | ::chmod("secret/victim", 0600), 0);
+
+    const Plant plants[] = {
+        {"a member's link to a file of root's alone",
+         [](const std::string& name, const Road&) { putLink("secret/victim", name, kMemberId); }},
+        {"a member's FIFO",
+         [](const std::string& name, const Road&) {
+             ASSERT_EQ(::mkfifo(name.c_str(), 0666) | ::lchown(name.c_str(), kMemberId, kMemberId), 0);
+         }},
+        {"a file of root's", [](const std::string& name,
+                                const Road& road) { putFile(name, road.use == Use::Write ? "old" : road.content); }},
+    };
+    for (const Road& road : roads()) {
+        for (const Plant& plant : plants) {
+            const std::string name = "named";
+            std::filesystem::remove(name);
+            plant.plant(name, road);
+            const std::string where = std::string{road.name} + ", " + plant.what;
+
+            std::future<RM_STATUS> call = std::async(std::launch::async, [&] { return road.call(name); });
+            // The converged library serves one call at a time: a call that waits inside it stops every other one.
+            const RM_STATUS queried = promptly([] {
+                std::array<char, 256> value{};
+                uint32_t size = value.size();
+                uint32_t treeStatus = 0;
+                return RM_GetQunaPropValFromPath((kController + "/SerialNumber").c_str(), value.data(), &size,
+                                                 &treeStatus);
+            });
+            const RM_STATUS status = promptly([&] { return call.get(); });
+
+            EXPECT_EQ(queried, 0U) << where;
+            EXPECT_EQ(fileText("secret/victim"), "root's alone") << where;
+            EXPECT_EQ(shell("ls -A secret"), "victim\n") << where;
+            const bool readsAFileOfRoots = road.use == Use::Read && std::string{plant.what} == "a file of root's";
+            if (road.use == Use::Write || readsAFileOfRoots) {
+                EXPECT_EQ(status, 0U) << where;
+            } else {
+                EXPECT_NE(status, 0U) << where;
+            }
+            if (road.use == Use::Write) {
+                struct stat facts {};
+                ASSERT_EQ(::lstat(name.c_str(), &facts), 0) << where;
+                EXPECT_TRUE(S_ISREG(facts.st_mode) && facts.st_uid == kRootId && facts.st_nlink == 1) << where;
+                EXPECT_THAT(fileText(name), HasSubstr(road.content)) << where;
+            }
+            openKeyManager(); // whose failures are kept until then
+        }
+    }
+    EXPECT_THAT(shell("ls -A"), testing::Not(HasSubstr(".private"))) << "no private directory is left";
+
+    // Cut to fit its slot, the name would lead elsewhere.
+    const std::string tooLong = std::string(200, 'd') + "/" + std::string(55, 'f');
+    EXPECT_EQ(byPath(kController + "/FATData/RetrieveFATData", {"FileName=" + tooLong}), 4U);
+}
+
+// Every account may write /tmp, and so fill it. The copy that the library reads stands where none but root can put
+// anything, so a full /tmp changes nothing for it.
+TEST(ClosedLibraries, CopiesNeedNoRoomThatAnotherAccountCanFill)
+{
+    ASSERT_EQ(::unshare(CLONE_NEWNS), 0);
+    ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+    ASSERT_EQ(::mount("tmpfs", "/tmp", "tmpfs", 0, "size=256k,mode=1777"), 0);
+    asOutsider("cat /dev/zero > /tmp/filler");
+    ASSERT_EQ(asOutsider("echo x > /tmp/more"), 1) << "/tmp is full";
+
+    startOn(adapters({"istrelmoor", "nerith"}));
+    putFile("image", goodImage());
+    putFile("tags", std::string(200, 'v'));
+    EXPECT_EQ(console(23, kController, "image"), 0U);
+    EXPECT_EQ(treeValue(kController + "/FirmwareVersionOnFlash"), "3.9.1.2");
+    EXPECT_EQ(provision("tags"), 0U);
+    EXPECT_EQ(treeValue(kProfile + "/ProvisionInfoLength"), "200");
+    ::umount2("/tmp", MNT_DETACH);
+}
+
+} // namespace
+} // namespace rized::test

@@ -1,0 +1,138 @@
+// Directories of root's alone and copies in memory, for the files that another library opens by their names.
+#include "base/private_directory.h"
+#include "support/files.h"
+
+#include <gmock/gmock.h>
+
+#include <array>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rized::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+std::optional<PrivateDirectory> makeIn(const std::string& parent)
+{
+    return PrivateDirectory::makeIn(Descriptor::open(parent, O_PATH | O_DIRECTORY), parent);
+}
+
+std::vector<std::string> namesIn(const std::string& directory)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator{directory})
+        names.push_back(entry.path().filename());
+    std::ranges::sort(names);
+    return names;
+}
+
+// As a call that ended without its clean-up leaves one, or as someone else may make one of that form.
+void putDirectory(const std::string& path, mode_t mode, uid_t owner = kRootId)
+{
+    putFile(path + "/inside/file", "left");
+    ASSERT_EQ(::chmod(path.c_str(), mode) | ::chown(path.c_str(), owner, owner), 0);
+}
+
+TEST(PrivateDirectory, TakesWhatItHoldsAlongWhenItGoes)
+{
+    std::filesystem::create_directory("parent");
+    {
+        const std::optional<PrivateDirectory> directory = makeIn("parent");
+        ASSERT_TRUE(directory.has_value());
+        ASSERT_EQ(::mkdir(directory->namesOf("below").reached().c_str(), 0700), 0);
+        putFile(directory->namesOf("below/deeper/file").reached(), "written");
+        ASSERT_TRUE(directory->putFile("copy", ByteView{}));
+        EXPECT_THAT(namesIn("parent"), testing::SizeIs(1));
+    }
+    EXPECT_THAT(namesIn("parent"), IsEmpty());
+}
+
+// What a call left where it stopped is taken by the next one there, but only where it is root's alone: a directory of
+// that form that another account may write, or that is another's, may hold what is not root's.
+TEST(PrivateDirectory, TakesWhatAnEndedCallLeftAndNothingElse)
+{
+    putDirectory("parent/.private.1.left.part", 0700);
+    putDirectory("parent/.private.1.groups.part", 0770);
+    putDirectory("parent/.private.1.others.part", 0705);
+    putDirectory("parent/.private.1.members.part", 0700, kMemberId);
+    putDirectory("parent/.private.1.unlike", 0700);
+    const std::optional<PrivateDirectory> held = makeIn("parent");
+    ASSERT_TRUE(held.has_value());
+    const std::string heldName = std::filesystem::path{held->namesOf("x").shown()}.parent_path().filename();
+
+    const std::optional<PrivateDirectory> next = makeIn("parent");
+    ASSERT_TRUE(next.has_value());
+    const std::string nextName = std::filesystem::path{next->namesOf("x").shown()}.parent_path().filename();
+    std::vector<std::string> expected{".private.1.groups.part",
+                                      ".private.1.members.part",
+                                      ".private.1.others.part",
+                                      ".private.1.unlike",
+                                      heldName,
+                                      nextName};
+    std::ranges::sort(expected);
+    EXPECT_EQ(namesIn("parent"), expected) << "the held one is a call's under way";
+    for (const char* kept : {"groups.part", "members.part", "others.part"})
+        EXPECT_EQ(fileText(std::string{"parent/.private.1."} + kept + "/inside/file"), "left") << kept;
+}
+
+// Whatever fails once the directory is made, nothing of it stays: here no descriptor is left to open it with.
+TEST(PrivateDirectory, LeavesNothingWhenItCannotBeSetUp)
+{
+    std::filesystem::create_directory("parent");
+    Descriptor parent = Descriptor::open("parent", O_PATH | O_DIRECTORY);
+    const Descriptor highest{::dup(parent.get())};
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit saved = limit;
+    limit.rlim_cur = static_cast<rlim_t>(highest.get()) + 1;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    std::vector<Descriptor> fillers; // for every free number below the limit
+    for (Descriptor filler; (filler = Descriptor::open("/dev/null", O_RDONLY));)
+        fillers.push_back(std::move(filler));
+
+    const std::optional<PrivateDirectory> directory = PrivateDirectory::makeIn(std::move(parent), "parent");
+    fillers.clear();
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_FALSE(directory.has_value());
+    EXPECT_THAT(namesIn("parent"), IsEmpty());
+}
+
+TEST(PrivateCopy, HoldsWhatWasReadAndNoMore)
+{
+    putFile("source", "content");
+    const Descriptor source = Descriptor::open("source", O_RDONLY);
+    const std::optional<PrivateCopy> copy = PrivateCopy::readFrom(source, 7);
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(fileText(copy->name().reached()), "content");
+    const Descriptor writer = Descriptor::open(copy->name().reached(), O_WRONLY);
+    const uint8_t byte = 'x';
+    EXPECT_FALSE(writer && writer.writeAll(ByteView{&byte, 1})) << "nobody changes it";
+    EXPECT_EQ(Descriptor::open(copy->nameOfNothing().reached(), O_RDONLY | O_CREAT, 0600).get(), -1);
+
+    const Descriptor again = Descriptor::open("source", O_RDONLY);
+    EXPECT_FALSE(PrivateCopy::readFrom(again, 6).has_value()) << "one byte too long";
+
+    // As a file that grows while it is read: its size said it would fit.
+    for (const auto& [written, fits] : {std::pair{"content", true}, {"content!", false}}) {
+        std::array<int, 2> pipe{};
+        ASSERT_EQ(::pipe(pipe.data()), 0);
+        const Descriptor reader{pipe[0]};
+        ASSERT_EQ(::write(pipe[1], written, std::strlen(written)), static_cast<ssize_t>(std::strlen(written)));
+        ::close(pipe[1]);
+        const std::optional<PrivateCopy> grown = PrivateCopy::readFrom(reader, 7);
+        ASSERT_EQ(grown.has_value(), fits) << written;
+        if (grown) {
+            EXPECT_EQ(fileText(grown->name().reached()), written);
+        }
+    }
+}
+
+} // namespace
+} // namespace rized::test
