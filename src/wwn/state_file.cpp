@@ -124,7 +124,7 @@ std::vector<CTvnWWN> ReadExecute(size_t count, LogFile& log)
     return readStored(count, log).records;
 }
 
-void WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& log)
+bool WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& log)
 {
     // Another process may be storing another board's change, which this one must keep. The adapter has the new names
     // by now, so a lock that another process keeps for longer than the attempts only delays the file, never stops it.
@@ -135,13 +135,15 @@ void WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& l
     const auto [stored, source] = readStored(records.size(), log);
     std::vector<IOBuffer> content;
     for (size_t board = 0; board < records.size(); ++board) {
-        const bool keepStored = board != changed && stored[board].board != kUnsetBoard;
+        const bool keepStored = board != changed && !records[board].unstored && stored[board].board != kUnsetBoard;
         content.push_back(pack(keepStored ? stored[board] : records[board]));
     }
     // Whatever stands under the name is replaced, and a link is never written through. The new file is never more open
     // than the one whose records it holds.
-    if (!replaceFileMadeFrom(kStateFile, bytesOf(std::span{content}), kStateFileMode, source))
-        log.entry("[WriteExecute] Failed to do buff->write(outFile)");
+    if (replaceFileMadeFrom(kStateFile, bytesOf(std::span{content}), kStateFileMode, source))
+        return true;
+    log.entry("[WriteExecute] Failed to do buff->write(outFile)");
+    return false;
 }
 
 void mergeStoredState(CTvnWWN& running, const CTvnWWN& stored, LogFile& log)
