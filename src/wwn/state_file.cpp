@@ -20,7 +20,7 @@ namespace {
 // Fixed: the repository setting does not move it.
 constexpr const char* kStateFile = "/usr/sbin/qvmanager/RMRepository/wwnmgmt.dat";
 constexpr mode_t kStateFileMode = 0644;
-// Under misc/, which only root and the groups may enter, and made for root alone.
+// Under misc/, which only root and the groups may enter, and root's alone.
 constexpr const char* kStoreLock = "wwnmgmt";
 constexpr gid_t kRootsGroup = 0;
 
@@ -128,7 +128,7 @@ bool WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& l
 {
     // Another process may be storing another board's change, which this one must keep. The adapter has the new names
     // by now, so a lock that another process keeps for longer than the attempts only delays the file, never stops it.
-    const LockFile lock{kStoreLock};
+    const LockFile lock{kStoreLock, Holders::None};
     if (!lock)
         log.entry("[WriteExecute] Failed to lock the state file. Writing it all the same");
 

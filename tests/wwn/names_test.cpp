@@ -372,6 +372,14 @@ const Obstacle kObstacles[] = {
          RM_closeSemaphore(descriptor);
      },
      "root", "/usr/sbin/qvmanager/misc/wwnmgmt.sem", true, true},
+    // An older install left misc/ open to every account, which may then put a lock file of its own at the name and
+    // hold it: the lock of the state file stays root's alone.
+    {"AnOutsiderHoldsALockFileOfTheirsInAnOpenMisc", RM_WWN_CHANGE_NON_VOLATILE,
+     [] {
+         std::filesystem::create_directories("/usr/sbin/qvmanager/misc");
+         std::filesystem::permissions("/usr/sbin/qvmanager/misc", std::filesystem::perms{0777});
+     },
+     kOutsider, "/usr/sbin/qvmanager/misc/wwnmgmt.sem", true, false},
 };
 
 class StateFileInTheWay : public testing::TestWithParam<Obstacle> {};
