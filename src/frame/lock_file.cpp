@@ -62,8 +62,8 @@ Descriptor closedLockDirectory()
         return {};
     const bool ownName = S_ISDIR(facts.st_mode);
     const Descriptor found = ownName ? Descriptor{} : walkPath(lockDirectoryPath(), LastName::Followed);
-    Descriptor directory = Descriptor::open(nameThroughDescriptor((ownName ? standing : found).get()),
-                                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    Descriptor directory =
+        Descriptor::open(nameThroughDescriptor((ownName ? standing : found).get()), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (!directory || ::fstat(directory.get(), &facts) != 0)
         return {};
     if (ownName && isRootsOwn(facts) && (facts.st_mode & S_IRWXO) != 0)

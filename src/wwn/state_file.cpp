@@ -135,7 +135,7 @@ bool WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& l
     const auto [stored, source] = readStored(records.size(), log);
     std::vector<IOBuffer> content;
     for (size_t board = 0; board < records.size(); ++board) {
-        const bool keepStored = board != changed && !records[board].unstored && stored[board].board != kUnsetBoard;
+        const bool keepStored = board != changed && stored[board].board != kUnsetBoard;
         content.push_back(pack(keepStored ? stored[board] : records[board]));
     }
     // Whatever stands under the name is replaced, and a link is never written through. The new file is never more open

@@ -440,9 +440,10 @@ TEST(LockFile, OneOfRootAloneReplacesWhatOthersLeftInAnOpenMisc)
         plant();
 
         std::optional<LockFile> lock;
-        const auto take = [&] { return static_cast<uint32_t>(static_cast<bool>(lock.emplace("wwnmgmt", Holders::None))); };
-        EXPECT_EQ(resultAndSleeps(take), std::pair(1U, clock::Duration{}))
-            << what;
+        const auto take = [&] {
+            return static_cast<uint32_t>(static_cast<bool>(lock.emplace("wwnmgmt", Holders::None)));
+        };
+        EXPECT_EQ(resultAndSleeps(take), std::pair(1U, clock::Duration{})) << what;
         EXPECT_EQ(shell("stat -c '%F %u %a %h' " + name), "regular empty file 0 700 1\n") << what;
         EXPECT_EQ(shell("stat -c %a " + kMisc), "770\n") << what;
         EXPECT_EQ(fileText(other), "other") << what;
