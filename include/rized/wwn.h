@@ -77,7 +77,8 @@ RIZED_API RM_STATUS LRM_ReadWWN(HBA_NAME port, uint32_t kind, HBA_NAME* wwpn, HB
  * RM_STATUS_ERROR_WWN_DUPLICATE, RM_STATUS_ERROR_WWN_NOT_SUPPORTED (a volatile change that the port cannot make, or a
  * second one before the reboot) and RM_STATUS_ERROR_BUSY (someone else holds the port). Once the adapter has taken the
  * names the change succeeds, and this process shows it as waiting, also where wwnmgmt.dat cannot record it (its
- * directory is missing, or the disk full): that is only logged, and other processes then do not learn of the change.
+ * directory is missing, or the disk full), whatever an older wwnmgmt.dat says of the port: that is only logged, and
+ * other processes then do not learn of the change.
  * Another process that stores its own change meanwhile may delay the file by a few seconds, never the call.
  */
 RIZED_API RM_STATUS LRM_ChangeWWN(HBA_NAME port, HBA_NAME wwpn, HBA_NAME wwnn, uint32_t type, RM_WWN_STATUS* detail);

@@ -4,6 +4,9 @@
 #include "base/clock.h"
 #include "base/descriptor.h"
 #include "base/file.h"
+#include "base/ownership.h"
+#include "base/path_walk.h"
+#include "base/random_name.h"
 #include "frame/guarded.h"
 #include "frame/host_config.h"
 #include "frame/log.h"
@@ -41,10 +44,120 @@ bool lockWithinAttempts(int descriptor)
     }
 }
 
+std::string lockDirectoryPath()
+{
+    return std::string{kInstallDir} + "misc";
+}
+
+// misc/, reached through root's links alone. Where it stands at its own name and is root's own, the accounts outside
+// the groups lose every right to it: whoever may write it can put a file of theirs at a lock's name. A directory that
+// root's link leads to keeps its mode, as it may serve others too.
+Descriptor closedLockDirectory()
+{
+    if (::mkdir(lockDirectoryPath().c_str(), kLockDirectoryMode) != 0 && errno != EEXIST)
+        return {};
+    const Descriptor standing = walkPath(lockDirectoryPath(), LastName::AsItStands);
+    struct stat facts {};
+    if (!standing || ::fstat(standing.get(), &facts) != 0)
+        return {};
+    const bool ownName = S_ISDIR(facts.st_mode);
+    const Descriptor found = ownName ? Descriptor{} : walkPath(lockDirectoryPath(), LastName::Followed);
+    Descriptor directory =
+        Descriptor::open(nameThroughDescriptor((ownName ? standing : found).get()), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!directory || ::fstat(directory.get(), &facts) != 0)
+        return {};
+    if (ownName && isRootsOwn(facts) && (facts.st_mode & S_IRWXO) != 0)
+        ::fchmod(directory.get(), facts.st_mode & ~S_IRWXO & 07777);
+    return directory;
+}
+
+// Root's own regular file that no other account may open, and so lock: no group or other bits, which an access list's
+// mask also shows.
+bool isRootsLockFile(const struct stat& facts)
+{
+    return S_ISREG(facts.st_mode) && isRootsAlone(facts) && (facts.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+bool sameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Takes what was found at the name away, unless something else stands there by now: another process of root's may
+// have put its own lock file there already. A directory cannot be removed as a file is, so it is moved aside.
+void removeFound(const Descriptor& directory, const std::string& name, const struct stat& found)
+{
+    struct stat standing {};
+    if (::fstatat(directory.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(standing, found))
+        return;
+    if (!S_ISDIR(standing.st_mode)) {
+        ::unlinkat(directory.get(), name.c_str(), 0);
+    } else if (const std::optional<std::string> letters = unguessableLetters()) {
+        ::renameat(directory.get(), name.c_str(), directory.get(), ("." + name + ".moved-" + *letters).c_str());
+    }
+}
+
+// Root's own lock file at the name, made anew where anything else stands there. Nothing found there is opened before
+// it has passed, so no FIFO is waited on and no device touched.
+Descriptor openRootsLockFile(const Descriptor& directory, const std::string& name)
+{
+    struct stat facts {};
+    if (::fstatat(directory.get(), name.c_str(), &facts, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT)
+            return {};
+        return Descriptor{
+            ::openat(directory.get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kLockFileMode)};
+    }
+    if (!isRootsLockFile(facts)) {
+        traceStamped(Log::Locks, "RM_createSemaphore: replacing what stood at %s", name.c_str());
+        removeFound(directory, name, facts);
+        return {};
+    }
+    Descriptor file{::openat(directory.get(), name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    struct stat opened {};
+    return file && ::fstat(file.get(), &opened) == 0 && sameFile(opened, facts) ? std::move(file) : Descriptor{};
+}
+
+bool stillStandsAt(const Descriptor& directory, const std::string& name, const Descriptor& file)
+{
+    struct stat standing {};
+    struct stat held {};
+    return ::fstatat(directory.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstat(file.get(), &held) == 0 && sameFile(standing, held);
+}
+
+// Root's own lock file, locked where it stands: one that another process of root's replaced while this one was opening
+// it is given up for the one at the name. A few turns settle a race of processes that meet one planted file.
+Descriptor lockOfRootAlone(const std::string& name)
+{
+    const Descriptor directory = closedLockDirectory();
+    if (!directory)
+        return {};
+    constexpr int kTurns = 4;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        Descriptor file = openRootsLockFile(directory, name);
+        if (!file)
+            continue;
+        if (!lockWithinAttempts(file.get()))
+            return {};
+        if (stillStandsAt(directory, name, file))
+            return file;
+    }
+    return {};
+}
+
 } // namespace
 
-LockFile::LockFile(const char* name)
+LockFile::LockFile(const char* name, Holders holders)
 {
+    if (holders == Holders::None) {
+        Descriptor file = lockOfRootAlone(std::string{name} + ".sem");
+        held_ = static_cast<bool>(file);
+        descriptor_ = file.release();
+        if (!held_)
+            traceStamped(Log::Error, "RM_acquireSemaphore: no lock of root's alone at %s.sem.", name);
+        return;
+    }
     held_ =
         RM_createSemaphore(0, name, &descriptor_) == RM_LOCK_DONE && RM_acquireSemaphore(descriptor_) == RM_LOCK_DONE;
 }

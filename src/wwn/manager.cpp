@@ -136,9 +136,10 @@ void CTvnWWNMgmt::setUpRecord(uint32_t board, HBA_NAME wwpn, const Voice& voice)
         record.runningVolatile = true;
 }
 
+// A change that the file does not hold is newer than anything the file says of that board.
 void CTvnWWNMgmt::Resync(CTvnWWN& record)
 {
-    if (!ThreadsTerminated())
+    if (!ThreadsTerminated() && !record.unstored)
         mergeStoredState(record, ReadExecute(TvnWwnArray.size(), m_Log)[record.board], m_Log);
 }
 

@@ -50,6 +50,9 @@ struct CTvnWWN {
     bool rebootNeeded = true;
     bool restartNeeded = false;
     uint32_t jxiMode = 3;
+    /// The adapter took a change that the state file does not hold yet, or could not be made to hold: what the file
+    /// says of this board is older than what the record says.
+    bool unstored = false;
 
     // The hand-over: a caller submits `request`, the worker replaces it with `result`, and the next call collects that.
     std::optional<ChangeRequest> request;

@@ -20,7 +20,7 @@ namespace {
 // Fixed: the repository setting does not move it.
 constexpr const char* kStateFile = "/usr/sbin/qvmanager/RMRepository/wwnmgmt.dat";
 constexpr mode_t kStateFileMode = 0644;
-// Under misc/, which only root and the groups may enter, and made for root alone.
+// Under misc/, which only root and the groups may enter, and root's alone.
 constexpr const char* kStoreLock = "wwnmgmt";
 constexpr gid_t kRootsGroup = 0;
 
@@ -124,11 +124,11 @@ std::vector<CTvnWWN> ReadExecute(size_t count, LogFile& log)
     return readStored(count, log).records;
 }
 
-void WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& log)
+bool WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& log)
 {
     // Another process may be storing another board's change, which this one must keep. The adapter has the new names
     // by now, so a lock that another process keeps for longer than the attempts only delays the file, never stops it.
-    const LockFile lock{kStoreLock};
+    const LockFile lock{kStoreLock, Holders::None};
     if (!lock)
         log.entry("[WriteExecute] Failed to lock the state file. Writing it all the same");
 
@@ -140,8 +140,10 @@ void WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& l
     }
     // Whatever stands under the name is replaced, and a link is never written through. The new file is never more open
     // than the one whose records it holds.
-    if (!replaceFileMadeFrom(kStateFile, bytesOf(std::span{content}), kStateFileMode, source))
-        log.entry("[WriteExecute] Failed to do buff->write(outFile)");
+    if (replaceFileMadeFrom(kStateFile, bytesOf(std::span{content}), kStateFileMode, source))
+        return true;
+    log.entry("[WriteExecute] Failed to do buff->write(outFile)");
+    return false;
 }
 
 void mergeStoredState(CTvnWWN& running, const CTvnWWN& stored, LogFile& log)

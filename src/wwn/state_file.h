@@ -14,9 +14,9 @@ namespace rized {
 std::vector<CTvnWWN> ReadExecute(size_t count, LogFile& log);
 
 /// Stores the record of board `changed`. The other boards keep what the file has for them, which may be another
-/// process's change or one that this process has not read yet. A file that cannot be written is only logged: the
+/// process's change or one that this process has not read yet. False, and logged, when the file cannot be written: the
 /// adapter has the names by then, so the change has still been made.
-void WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& log);
+bool WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& log);
 
 /// Takes over the pending change of a stored record, unless a reboot has since activated or lost it.
 void mergeStoredState(CTvnWWN& running, const CTvnWWN& stored, LogFile& log);

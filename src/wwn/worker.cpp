@@ -84,14 +84,20 @@ std::vector<CTvnWWN> CTvnWWNMgmt::notePendingChange(CTvnWWN& record, const Chang
     record.configured = request.names;
     record.pending = request.type == RM_WWN_CHANGE_VOLATILE ? PendingChange::Volatile : PendingChange::NonVolatile;
     record.rebootNeeded = true;
+    record.unstored = true;
     return TvnWwnArray;
 }
 
 // Also while the library unloads: the adapter has the new names, so the next process must learn of them. m_Lock is not
 // held, as trying the state file's lock may take seconds; only this thread writes the file, and records only a copy.
+// Until the file holds a change, the record keeps it whatever the file says. A change of another board that the file
+// could not hold before is not written now: another process may have stored a later one since.
 void CTvnWWNMgmt::storeRecords(const std::vector<CTvnWWN>& records, uint32_t changed)
 {
-    WriteExecute(records, changed, m_Log);
+    if (WriteExecute(records, changed, m_Log)) {
+        const std::scoped_lock lock{m_Lock};
+        TvnWwnArray[changed].unstored = false;
+    }
     m_Log.comment("Write objects to file. (after a name change or restore). Time: " + todayDate());
     for (const CTvnWWN& each : records)
         m_Log.entry("%s", toString(each).c_str());

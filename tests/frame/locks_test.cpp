@@ -499,6 +499,45 @@ TEST(LockFile, AHolderIsWaitedOnOnlyOverTheAttempts)
     }
 }
 
+// An older install left misc/ open to every account, which may have put anything at the name of a lock of root's alone
+// before root came: the lock is still taken at once, on root's own file, and is held against root's other processes.
+TEST(LockFile, OneOfRootAloneReplacesWhatOthersLeftInAnOpenMisc)
+{
+    addLocalAccounts();
+    const std::string name = kMisc + "wwnmgmt.sem";
+    const std::string other = "/root/other";
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+    } planted[] = {
+        {"an outsider's file", [&] { EXPECT_EQ(asOutsider(": > " + name), 0); }},
+        {"an outsider's FIFO", [&] { EXPECT_EQ(asOutsider("mkfifo " + name), 0); }},
+        {"an outsider's link to a file of root's", [&] { EXPECT_EQ(asOutsider("ln -s " + other + " " + name), 0); }},
+        {"an outsider's directory that holds a file",
+         [&] { EXPECT_EQ(asOutsider("mkdir " + name + " && : > " + name + "/file"), 0); }},
+        {"root's file that anyone may open", [&] { shell("install -m 644 /dev/null " + name); }},
+        {"a second name of root's own file", [&] { std::filesystem::create_hard_link(other, name); }},
+    };
+    for (const auto& [what, plant] : planted) {
+        std::filesystem::remove_all(kMisc);
+        std::filesystem::create_directories(kMisc);
+        std::filesystem::permissions(kMisc, std::filesystem::perms{0777});
+        putFile(other, "other");
+        std::filesystem::permissions(other, std::filesystem::perms{0600});
+        plant();
+
+        std::optional<LockFile> lock;
+        const auto take = [&] {
+            return static_cast<uint32_t>(static_cast<bool>(lock.emplace("wwnmgmt", Holders::None)));
+        };
+        EXPECT_EQ(resultAndSleeps(take), std::pair(1U, clock::Duration{})) << what;
+        EXPECT_EQ(shell("stat -c '%F %u %a %h' " + name), "regular empty file 0 700 1\n") << what;
+        EXPECT_EQ(shell("stat -c %a " + kMisc), "770\n") << what;
+        EXPECT_EQ(fileText(other), "other") << what;
+        EXPECT_FALSE(LockFile("wwnmgmt", Holders::None)) << what << ": another process of root's";
+    }
+}
+
 TEST(LockFile, Failures)
 {
     int descriptor = -1;

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -370,6 +372,14 @@ const Obstacle kObstacles[] = {
          RM_closeSemaphore(descriptor);
      },
      "root", "/usr/sbin/qvmanager/misc/wwnmgmt.sem", true, true},
+    // An older install left misc/ open to every account, which may then put a lock file of its own at the name and
+    // hold it: the lock of the state file stays root's alone.
+    {"AnOutsiderHoldsALockFileOfTheirsInAnOpenMisc", RM_WWN_CHANGE_NON_VOLATILE,
+     [] {
+         std::filesystem::create_directories("/usr/sbin/qvmanager/misc");
+         std::filesystem::permissions("/usr/sbin/qvmanager/misc", std::filesystem::perms{0777});
+     },
+     kOutsider, "/usr/sbin/qvmanager/misc/wwnmgmt.sem", true, false},
 };
 
 class StateFileInTheWay : public testing::TestWithParam<Obstacle> {};
@@ -422,6 +432,40 @@ TEST_P(StateFileInTheWay, TheChangeIsMadeAndWaitsForTheReboot)
         }
     }
     EXPECT_TRUE(runPeer("ReadsTheConfiguredNames", {obstacle.stored ? kNew + " " + std::to_string(waits) : "9"}));
+}
+
+// The repository as this process alone sees it from now on: read as before, and written no more. The process must not
+// have started a thread yet.
+class ReadOnlyRepository {
+public:
+    ReadOnlyRepository()
+    {
+        EXPECT_EQ(::unshare(CLONE_NEWNS), 0);
+        EXPECT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+        EXPECT_EQ(::mount(kRepository.c_str(), kRepository.c_str(), nullptr, MS_BIND, nullptr), 0);
+        EXPECT_EQ(::mount(nullptr, kRepository.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+    }
+    ~ReadOnlyRepository() { ::umount2(kRepository.c_str(), MNT_DETACH); }
+    ReadOnlyRepository(const ReadOnlyRepository&) = delete;
+    ReadOnlyRepository& operator=(const ReadOnlyRepository&) = delete;
+};
+
+// The state file holds an earlier change, which the new one replaces in the adapter but not in the file: what this
+// process shows, and the refusal of a second volatile change, follow the adapter, not the file.
+TEST(Names, AChangeThatTheFileCannotRecordOutweighsTheOneThatItHolds)
+{
+    const std::string earlier = "2100000000000007 2200000000000007";
+    sim::installHost(adapters({"orvela"}));
+    ASSERT_TRUE(runPeer("Changes", {"0", earlier, "0x80000001"}));
+    const ReadOnlyRepository readOnly;
+    startLibrary();
+    ASSERT_EQ(read(RM_WWN_READ_CONFIGURED), earlier + " 6");
+
+    ASSERT_EQ(change(0, kNew, RM_WWN_CHANGE_VOLATILE | RM_WWN_SKIP_CHECKS), Outcome(0, 5));
+    EXPECT_EQ(read(RM_WWN_READ_CONFIGURED), kNew + " 5");
+    EXPECT_EQ(change(0, "2100000000000009 2200000000000009", RM_WWN_CHANGE_VOLATILE | RM_WWN_SKIP_CHECKS),
+              Outcome(89, 0));
+    EXPECT_EQ(sim::countCalls({"", {{"command", MBX_WRITE_VOLATILE}}}), 1U);
 }
 
 PEER(UnloadsDuringAChange)
