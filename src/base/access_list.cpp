@@ -9,8 +9,6 @@
 namespace rized {
 namespace {
 
-constexpr const char* kAccessList = "system.posix_acl_access";
-
 // The kernel's own order whatever the host's: a version word, then entries of a 16-bit tag, 16-bit rights and a
 // 32-bit id, all little-endian.
 constexpr uint32_t kVersion = 2;
@@ -27,7 +25,7 @@ bool isMasked(AccessTag tag)
 std::optional<std::vector<AccessEntry>> accessListOf(const std::string& name)
 {
     Bytes list(XATTR_SIZE_MAX);
-    const ssize_t size = ::getxattr(name.c_str(), kAccessList, list.data(), list.size());
+    const ssize_t size = ::getxattr(name.c_str(), kAccessListAttribute, list.data(), list.size());
     if (size < 0)
         return errno == ENODATA || errno == EOPNOTSUPP ? std::optional{std::vector<AccessEntry>{}} : std::nullopt;
 
@@ -54,7 +52,7 @@ bool setAccessList(const std::string& name, const std::vector<AccessEntry>& entr
         writer.u16(entry.rights);
         writer.u32(entry.id);
     }
-    return ::setxattr(name.c_str(), kAccessList, list.data(), list.size(), 0) == 0;
+    return ::setxattr(name.c_str(), kAccessListAttribute, list.data(), list.size(), 0) == 0;
 }
 
 bool settleHeldBackRights(const std::string& name)

@@ -11,6 +11,9 @@
 
 namespace rized {
 
+// The extended attribute in which the kernel keeps a file's access list.
+inline constexpr const char* kAccessListAttribute = "system.posix_acl_access";
+
 enum class AccessTag : uint16_t {
     Owner = 0x01,
     User = 0x02,

@@ -1,6 +1,7 @@
 // Whole files and directories.
 #include "base/file.h"
 
+#include "base/access_list.h"
 #include "base/descriptor.h"
 #include "base/path_walk.h"
 #include "base/random_name.h"
@@ -22,7 +23,6 @@ namespace rized {
 namespace {
 
 constexpr gid_t kRootGroup = 0;
-constexpr const char* kAccessList = "system.posix_acl_access";
 // The calling thread's: the process's own has no umask once its first thread has ended, as a daemon's may have.
 constexpr const char* kThreadStatus = "/proc/thread-self/status";
 constexpr std::string_view kUmaskField = "Umask:";
@@ -139,7 +139,7 @@ std::optional<Rights> lentRights(const Standing& standing)
 {
     Bytes list(XATTR_SIZE_MAX);
     const ssize_t size =
-        ::getxattr(nameThroughDescriptor(standing.file.get()).c_str(), kAccessList, list.data(), list.size());
+        ::getxattr(nameThroughDescriptor(standing.file.get()).c_str(), kAccessListAttribute, list.data(), list.size());
     if (size < 0 && errno != ENODATA && errno != EOPNOTSUPP)
         return std::nullopt;
     list.resize(size > 0 ? static_cast<size_t>(size) : 0);
@@ -160,11 +160,11 @@ bool takeRights(const Descriptor& file, const Rights& rights)
 {
     if (::fchown(file.get(), kRoot, rights.group) != 0)
         return false;
-    if (::fremovexattr(file.get(), kAccessList) != 0 && errno != ENODATA && errno != EOPNOTSUPP)
+    if (::fremovexattr(file.get(), kAccessListAttribute) != 0 && errno != ENODATA && errno != EOPNOTSUPP)
         return false;
     return ::fchmod(file.get(), rights.mode) == 0 &&
            (rights.accessList.empty() ||
-            ::fsetxattr(file.get(), kAccessList, rights.accessList.data(), rights.accessList.size(), 0) == 0);
+            ::fsetxattr(file.get(), kAccessListAttribute, rights.accessList.data(), rights.accessList.size(), 0) == 0);
 }
 
 // Where a replacement stands: in root's own trees, or in a folder that the groups may write, where the new file is

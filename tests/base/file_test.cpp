@@ -410,6 +410,40 @@ TEST(ReplaceFileMadeFrom, IsNoMoreOpenThanTheFileThatWasRead)
         << "a file that was read adds nothing";
 }
 
+// Whether the file carries the mark that only root can set, by the kernel's own reading of it.
+bool carriesTheMark(const std::string& path)
+{
+    char value = 0;
+    return ::getxattr(path.c_str(), "trusted.rized.written", &value, sizeof value) == 1 && value == '1';
+}
+
+// Every file that the library writes in a folder of the groups carries the mark by which the transfer knows it there,
+// whichever helper writes it; another file there carries none.
+TEST(WrittenHere, EveryNewFileInTheGroupsFoldersIsMarked)
+{
+    struct stat read {};
+    ASSERT_EQ(::stat(".", &read), 0);
+    const std::pair<const char*, std::function<bool(const std::string&)>> writers[] = {
+        {"a new file", [](const std::string& path) { return bool{createNewFile(path, 0600)}; }},
+        {"a replacement", [](const std::string& path) { return replaceFileAtName(path, bytesOf("new"sv), 0600); }},
+        {"one of the install directory",
+         [](const std::string& path) { return replaceRootsFileAtName(path, bytesOf("new"sv), 0600); }},
+        {"one made from a file read",
+         [&](const std::string& path) { return replaceFileMadeFrom(path, bytesOf("new"sv), 0600, read); }},
+        {"one made from a file read, kept open",
+         [&](const std::string& path) { return bool{replaceFileMadeFromAndOpen(path, bytesOf("new"sv), 0600, read)}; }},
+    };
+    shell("mkdir dir");
+    for (const auto& [what, write] : writers) {
+        shell("rm -f dir/name");
+        ASSERT_TRUE(write("dir/name")) << what;
+        EXPECT_TRUE(carriesTheMark("dir/name")) << what;
+    }
+
+    putFile("dir/other", "not the library's");
+    EXPECT_FALSE(carriesTheMark("dir/other"));
+}
+
 // The umask holds, whatever default access list the directory has; in /etc, root's own file still lends its rights.
 TEST(ReplaceFileAtName, TakesTheRoadsModeLessTheUmaskOverADefaultList)
 {

@@ -279,11 +279,9 @@ RM_STATUS AddGroupPrivileges()
             if (hasJre || !file.needsJre)
                 grant(file);
         }
-        for (const char* path : kConfigurationFiles) {
-            std::vector<Arguments> changes;
-            for (const Group& group : kGroups)
-                changes.push_back(grantOptions(group.name, configurationRights(group)));
-            runSetfacl(Change::Grant, changes, path);
+        for (const Group& group : kGroups) {
+            for (const char* path : kConfigurationFiles)
+                runSetfacl(Change::Grant, {grantOptions(group.name, configurationRights(group))}, path);
         }
         return RM_STATUS_OK;
     });
