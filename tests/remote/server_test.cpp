@@ -10,12 +10,10 @@
 #include <fstream>
 #include <future>
 #include <gmock/gmock.h>
-#include <linux/sockios.h>
 #include <map>
 #include <netinet/tcp.h>
-#include <poll.h>
+#include <sstream>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 
 namespace rized::test {
 namespace {
@@ -132,32 +130,50 @@ struct HonestHost {
     }
 };
 
-// The server's end of each connection that it holds. The test process holds them, as the server runs in it.
-std::vector<int> serverSockets()
+// The server's end of a connection, as the kernel lists it.
+struct ServerSocket {
+    size_t unsent; // sent or not, and not yet acknowledged by the peer
+    size_t unread;
+};
+
+std::vector<ServerSocket> serverSockets()
 {
-    std::vector<int> sockets;
-    for (const auto& entry : std::filesystem::directory_iterator{"/proc/self/fd"}) {
-        const int descriptor = std::stoi(entry.path().filename());
-        struct stat status {};
-        sockaddr_in6 local{};
-        sockaddr_in6 remote{};
-        socklen_t size = sizeof local;
-        socklen_t remoteSize = sizeof remote;
-        if (::fstat(descriptor, &status) == 0 && S_ISSOCK(status.st_mode) &&
-            ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&local), &size) == 0 &&
-            ntohs(local.sin6_port) == kPort &&
-            ::getpeername(descriptor, reinterpret_cast<sockaddr*>(&remote), &remoteSize) == 0)
-            sockets.push_back(descriptor);
+    std::vector<ServerSocket> sockets;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream lines{table};
+        std::string line;
+        std::getline(lines, line); // the headings
+        while (std::getline(lines, line)) {
+            std::istringstream fields{line};
+            std::string entry, local, remote, state, queues;
+            fields >> entry >> local >> remote >> state >> queues;
+            const auto number = [](const std::string& digits) { return std::stoul(digits, nullptr, 16); };
+            if (state == "01" && number(local.substr(local.find(':') + 1)) == kPort) {
+                const size_t colon = queues.find(':');
+                sockets.push_back({number(queues.substr(0, colon)), number(queues.substr(colon + 1))});
+            }
+        }
     }
     return sockets;
 }
 
-// The bytes that the kernel holds for sending on the socket, sent or not, that the peer has not acknowledged.
-size_t unsent(int socket)
+// The descriptor of the one connection that the server holds, which this process holds as the server runs in it.
+int onlyServerDescriptor()
 {
-    int count = 0;
-    ::ioctl(socket, SIOCOUTQ, &count);
-    return static_cast<size_t>(count);
+    std::vector<int> descriptors;
+    for (const auto& entry : std::filesystem::directory_iterator{"/proc/self/fd"}) {
+        const int descriptor = std::stoi(entry.path().filename());
+        sockaddr_in6 local{};
+        sockaddr_in6 remote{};
+        socklen_t size = sizeof local;
+        socklen_t remoteSize = sizeof remote;
+        if (::getsockname(descriptor, reinterpret_cast<sockaddr*>(&local), &size) == 0 &&
+            ntohs(local.sin6_port) == kPort &&
+            ::getpeername(descriptor, reinterpret_cast<sockaddr*>(&remote), &remoteSize) == 0)
+            descriptors.push_back(descriptor);
+    }
+    EXPECT_EQ(descriptors.size(), 1U);
+    return descriptors.empty() ? -1 : descriptors.front();
 }
 
 int intOption(int socket, int level, int option)
@@ -351,12 +367,9 @@ TEST(Server, RefusesANewConnectionWhileEveryOneHasARequestUnderWay)
     for (int i = 0; i < 30; ++i)
         peers.emplace_back(connect()).sendPacket(7, hex("ab"));
     EXPECT_TRUE(eventually([] {
-        const std::vector<int> sockets = serverSockets();
-        return sockets.size() == 30 && std::ranges::all_of(sockets, [](int socket) {
-                   int count = -1;
-                   ::ioctl(socket, FIONREAD, &count);
-                   return count == 0;
-               });
+        const std::vector<ServerSocket> sockets = serverSockets();
+        return sockets.size() == 30 &&
+               std::ranges::all_of(sockets, [](const ServerSocket& socket) { return socket.unread == 0; });
     })) << "every request has been read";
 
     EXPECT_TRUE(connect().read(1).empty());
@@ -434,9 +447,9 @@ TEST(Server, KeepsLittleForTenPeersThatFloodAndNeverReadAndClosesThemWhenTheySta
 
     size_t most = 0;
     EXPECT_TRUE(eventually([&] {
-        const std::vector<int> sockets = serverSockets();
-        for (const int socket : sockets)
-            most = std::max(most, unsent(socket));
+        const std::vector<ServerSocket> sockets = serverSockets();
+        for (const ServerSocket& socket : sockets)
+            most = std::max(most, socket.unsent);
         advanceClock(61s);
         return sockets.size() == 1;
     })) << "only the library's client is left";
@@ -449,9 +462,7 @@ TEST(Server, BoundsWhatTheKernelKeepsForAPeerAndProbesAQuietOne)
     const Serving server;
     const Link peer = connect();
     ASSERT_TRUE(isServed(peer));
-    const std::vector<int> sockets = serverSockets();
-    ASSERT_EQ(sockets.size(), 1U);
-    const int socket = sockets.front();
+    const int socket = onlyServerDescriptor();
     EXPECT_LE(static_cast<size_t>(intOption(socket, SOL_SOCKET, SO_SNDBUF)), kKeptForAPeer);
     EXPECT_EQ(intOption(socket, SOL_SOCKET, SO_KEEPALIVE), 1);
     const int probing = intOption(socket, IPPROTO_TCP, TCP_KEEPIDLE) +

@@ -2,8 +2,8 @@
 //
 // A handle is the slot's index in its lowest bits and the slot's generation in the others, as the public handle has 32
 // bits. Each connection in a slot takes the slot's next generation, which skips 0 so that no handle is 0, so a handle
-// comes back only after 134 million more connections in its slot: days of nothing but connecting. The table lock comes
-// before a slot lock; no thread holds two slot locks.
+// comes back only after 134 million more connections in its slot. The table lock comes before a slot lock; no thread
+// holds two slot locks.
 #pragma once
 
 #include "base/bytes.h"
