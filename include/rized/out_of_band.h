@@ -98,7 +98,10 @@ RIZED_API RM_STATUS OOB_SendMgmtCommand(uint32_t connection, void* context, cons
 typedef int32_t (*RM_OOB_RECEIVE_CALLBACK)(void* request, uint32_t length, uint32_t tag, uint32_t connection);
 
 /**
- * Starts the server on every IPv4 and IPv6 address, for up to 30 connections. Without IPv6 it serves IPv4 alone.
+ * Starts the server on every IPv4 and IPv6 address, for up to 30 connections. Without IPv6 it serves IPv4 alone. With
+ * all 30 taken, a new connection closes the one that has lain idle longest, with neither a request nor an answer under
+ * way, or else is refused. A connection that stops in the middle of a frame for 60 seconds is closed, and so is one
+ * whose peer has vanished, within minutes.
  *
  * @param port    a value below 1024 stands for RM_OOB_DEFAULT_PORT
  * @param result  receives RM_STATUS_OK; RM_STATUS_OOB_ALREADY_STARTED, though the callback is replaced;
@@ -115,14 +118,16 @@ RIZED_API RM_STATUS OOB_UnregisterForCTEventsFunc(uint32_t unused);
 
 /**
  * Answers the request that came with `tag` and `connection`, from the callback or from any other thread. Copies the
- * bytes, queues them on that connection and returns at once. The connection's next request is delivered once they are
- * written; a connection whose answer makes no progress for 60 seconds is closed.
+ * bytes and returns without waiting: when nothing is being written on that connection, it writes what the socket takes
+ * at once and leaves the rest to a thread of the library; otherwise the answer waits behind what is. The connection's
+ * next request is delivered once they are written; a connection whose answer makes no progress for 60 seconds is
+ * closed.
  *
- * @return RM_STATUS_OK once queued, which does not tell whether the peer reads them: an answer is lost without a word
+ * @return RM_STATUS_OK once taken, which does not tell whether the peer reads them: an answer is lost without a word
  *         when its connection ends before it is written; RM_STATUS_ERROR_ARG for a null response that is not empty;
  *         RM_STATUS_OOB_CONNECTION_LOST or RM_STATUS_OOB_BAD_HANDLE when the peer has gone; RM_STATUS_OOB_NO_FREE_ITEM
- *         when the connection holds as many answers as it can: behind one that is not yet written, 64 KiB of frames
- *         (each the response and 28 bytes) at most; RM_STATUS_OOB_NOT_STARTED; RM_STATUS_OOB_FAILED without memory.
+ *         when the connection holds as many answers as it can: behind those being written, 64 KiB of frames (each the
+ *         response and 28 bytes) at most; RM_STATUS_OOB_NOT_STARTED; RM_STATUS_OOB_FAILED without memory.
  *         Never RM_OOB_DELIVER_AGAIN, so a callback may return it.
  */
 RIZED_API RM_STATUS OOB_SendMgmtResponseCommandFunc(uint32_t unused, const void* response, uint32_t length,

@@ -10,6 +10,7 @@
 #include <future>
 #include <gmock/gmock.h>
 #include <poll.h>
+#include <set>
 #include <sys/resource.h>
 
 namespace rized::test {
@@ -41,6 +42,16 @@ uint32_t open(const std::string& host = "127.0.0.1", uint32_t forceNew = 0)
 {
     uint32_t connection = 0;
     EXPECT_EQ(OOB_TvnOBTcpSockOpenRemoteHost(&connection, ipAddress(host.c_str()), 0, forceNew), 0U);
+    return connection;
+}
+
+// The handle of a connection that is closed again.
+uint32_t closedHandle()
+{
+    const uint32_t control = OOB_TvnOBTcpSockOpenCacheControl(0);
+    const uint32_t connection = open();
+    EXPECT_EQ(OOB_TvnOBTcpSockCloseRemoteHost(connection), 0U);
+    OOB_TvnOBTcpSockOpenCacheControl(control);
     return connection;
 }
 
@@ -80,18 +91,22 @@ struct ConnectedClient : Client {
     Link peer{Descriptor{}};
 };
 
+// A handle of the earlier start names nothing after the next.
 TEST_F(Client, StartsAndStopsOnce)
 {
     EXPECT_EQ(OOB_TvnOBTcpSockInit(), 1010U);
     const uint32_t connection = open();
-    EXPECT_EQ(connection, 0x10000U);
+    EXPECT_TRUE(isOpen(connection));
     EXPECT_EQ(OOB_TvnOBTcpSockUninit(), 0U);
     EXPECT_EQ(OOB_TvnOBTcpSockUninit(), 1011U);
     EXPECT_EQ(tryOpen(ipAddress("127.0.0.1")), 1011U);
     EXPECT_EQ(startCommand(connection).get().status, 1011U);
     EXPECT_EQ(OOB_TvnOBTcpSockCloseRemoteHost(connection), 1011U);
     EXPECT_EQ(OOB_TvnOBTcpSockInit(), 0U);
-    EXPECT_TRUE(isOpen(open()));
+    const uint32_t next = open();
+    EXPECT_TRUE(isOpen(next));
+    EXPECT_NE(next, connection);
+    EXPECT_FALSE(isOpen(connection));
 }
 
 TEST_F(Client, TellsWhyAConnectFailed)
@@ -111,14 +126,18 @@ TEST_F(Client, TellsWhyAConnectFailed)
 TEST_F(Client, HoldsThirtyTwoConnectionsAndNeverRepeatsAHandle)
 {
     OOB_TvnOBTcpSockOpenCacheControl(0);
-    for (uint32_t slot = 0; slot < 32; ++slot)
-        ASSERT_EQ(open(), (slot + 1) << 16 | slot);
+    std::set<uint32_t> handles;
+    for (int connection = 0; connection < 32; ++connection)
+        ASSERT_TRUE(handles.insert(open()).second);
     EXPECT_EQ(tryOpen(ipAddress("127.0.0.1")), 1004U);
 
-    EXPECT_EQ(OOB_TvnOBTcpSockCloseRemoteHost(0x60005), 0U);
-    EXPECT_EQ(open(), 0x210005U);
-    EXPECT_EQ(OOB_TvnOBTcpSockCloseRemoteHost(0x60005), 1020U);
-    EXPECT_EQ(startCommand(0x10020).get().status, 1020U);
+    const uint32_t closed = *std::next(handles.begin(), 5);
+    EXPECT_EQ(OOB_TvnOBTcpSockCloseRemoteHost(closed), 0U);
+    const uint32_t reopened = open();
+    EXPECT_FALSE(handles.contains(reopened));
+    EXPECT_TRUE(isOpen(reopened));
+    EXPECT_EQ(OOB_TvnOBTcpSockCloseRemoteHost(closed), 1020U);
+    EXPECT_EQ(startCommand(closed).get().status, 1020U);
 }
 
 TEST_F(Client, WorksWithHighDescriptors)
@@ -169,7 +188,7 @@ TEST_F(ConnectedClient, MatchesTwentyResponsesByTagInAnyOrder)
 TEST_F(ConnectedClient, GivesATagOnlyToARequestThatItQueues)
 {
     EXPECT_EQ(startCommand(connection, {1}, 4, 0).get().status, 1009U);
-    EXPECT_EQ(startCommand(connection + 0x10000).get().status, 1020U);
+    EXPECT_EQ(startCommand(closedHandle()).get().status, 1020U);
     EXPECT_EQ(answerNext(), 0U);
     EXPECT_EQ(startCommand(connection, {1}, 4, 0).get().status, 1009U);
     EXPECT_EQ(answerNext(), 1U);

@@ -3,6 +3,7 @@
 #include "frame/repository.h"
 #include "remote/addresses/ip_address.h"
 #include "secure_host.h"
+#include "support/clock.h"
 #include "support/files.h"
 #include "support/host.h"
 #include "wire.h"
@@ -11,6 +12,8 @@
 #include <rized/remote.h>
 #include <rized/security.h>
 
+#include <arpa/inet.h>
+#include <filesystem>
 #include <sys/socket.h>
 
 namespace rized::test {
@@ -260,6 +263,42 @@ TEST(EndToEnd, ACachedConnectionSurvivesARestartOfTheDaemon)
         const Daemon daemon;
         EXPECT_EQ(query(), 0U);
     }
+}
+
+// Whether this process holds a connection to the daemon other than `others`.
+bool holdsAnotherConnection(const std::vector<Link>& others)
+{
+    for (const auto& entry : std::filesystem::directory_iterator{"/proc/self/fd"}) {
+        const int descriptor = std::stoi(entry.path().filename());
+        sockaddr_in6 remote{};
+        socklen_t size = sizeof remote;
+        if (::getpeername(descriptor, reinterpret_cast<sockaddr*>(&remote), &size) == 0 &&
+            ntohs(remote.sin6_port) == kPort &&
+            std::ranges::none_of(others, [&](const Link& other) { return other.descriptor() == descriptor; }))
+            return true;
+    }
+    return false;
+}
+
+// The daemon closes the connection that the client cached, idle longest, to make room for a peer, and the client
+// finds it closed before it sends anything on it.
+TEST(EndToEnd, ACachedConnectionClosedWhileIdleIsOpenedAgain)
+{
+    putFile("/etc/tavrinRMConfig", "SecureManagement:disabled\n");
+    const Daemon daemon;
+    ASSERT_EQ(OOB_TvnOBTcpSockInit(), 0U);
+    const auto query = [] { return RRM_QueryHBA(directHandle(), kDaemonPort); };
+    ASSERT_EQ(query(), 0U);
+
+    std::vector<Link> peers;
+    for (int peer = 0; peer < 30; ++peer) {
+        peers.push_back(Link::to(ipAddress("127.0.0.1")));
+        peers.back().sendPacket(1, frameOf(64, {}));
+        ASSERT_TRUE(peers.back().readPacket()) << peer;
+    }
+    EXPECT_TRUE(eventually([&] { return !holdsAnotherConnection(peers); }));
+    EXPECT_EQ(query(), 0U);
+    EXPECT_TRUE(holdsAnotherConnection(peers));
 }
 
 } // namespace

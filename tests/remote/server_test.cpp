@@ -10,6 +10,9 @@
 #include <fstream>
 #include <future>
 #include <gmock/gmock.h>
+#include <map>
+#include <netinet/tcp.h>
+#include <sstream>
 #include <sys/ioctl.h>
 
 namespace rized::test {
@@ -68,6 +71,169 @@ struct Serving {
     ~Serving() { OOB_UnregisterForCTEventsFunc(0); }
 };
 
+// Echoes, and keeps the handle under which each peer's port was last served.
+struct HandleRecorder {
+    int32_t operator()(const Delivery& delivery)
+    {
+        RM_IP_INFO asker{};
+        EXPECT_EQ(OOB_GetConnIpAddress(delivery.connection, &asker), 0U);
+        {
+            const std::lock_guard lock{mutex};
+            handles[asker.port] = delivery.connection;
+        }
+        return echo(delivery);
+    }
+
+    uint32_t handleOf(const Link& peer)
+    {
+        const std::lock_guard lock{mutex};
+        return handles.at(peer.localPort());
+    }
+
+    std::mutex mutex;
+    std::map<uint16_t, uint32_t> handles;
+};
+
+bool isKnown(uint32_t connection)
+{
+    RM_IP_INFO address{};
+    return OOB_GetConnIpAddress(connection, &address) == 0;
+}
+
+// The reader visits every connection in each pass, and reads a connection's next request in a later pass than the one
+// before. So once a third request has been answered, a whole pass began after this was called, and has ended.
+void awaitReaderPass(const Link& other)
+{
+    for (int request = 0; request < 3; ++request)
+        ASSERT_TRUE(isServed(other));
+}
+
+// The library's own client, with the connection that it caches.
+struct HonestHost {
+    HonestHost() { EXPECT_EQ(OOB_TvnOBTcpSockInit(), 0U); }
+    ~HonestHost() { OOB_TvnOBTcpSockUninit(); }
+
+    static RM_STATUS command()
+    {
+        uint32_t connection = 0;
+        if (const RM_STATUS opened = OOB_TvnOBTcpSockOpenRemoteHost(&connection, ipAddress("127.0.0.1"), 0, 0);
+            opened != 0)
+            return opened;
+        std::array<uint8_t, 256> bytes{};
+        bytes.fill(0x5A);
+        uint32_t length = bytes.size();
+        const RM_STATUS status =
+            OOB_SendMgmtCommand(connection, nullptr, bytes.data(), length, bytes.data(), &length, 30);
+        OOB_TvnOBTcpSockCloseRemoteHost(connection);
+        EXPECT_TRUE(status != 0 || (length == bytes.size() && bytes[255] == 0x5A));
+        return status;
+    }
+};
+
+// The server's end of a connection, as the kernel lists it.
+struct ServerSocket {
+    size_t unsent; // sent or not, and not yet acknowledged by the peer
+    size_t unread;
+};
+
+std::vector<ServerSocket> serverSockets()
+{
+    std::vector<ServerSocket> sockets;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream lines{table};
+        std::string line;
+        std::getline(lines, line); // the headings
+        while (std::getline(lines, line)) {
+            std::istringstream fields{line};
+            std::string entry, local, remote, state, queues;
+            fields >> entry >> local >> remote >> state >> queues;
+            const auto number = [](const std::string& digits) { return std::stoul(digits, nullptr, 16); };
+            if (state == "01" && number(local.substr(local.find(':') + 1)) == kPort) {
+                const size_t colon = queues.find(':');
+                sockets.push_back({number(queues.substr(0, colon)), number(queues.substr(colon + 1))});
+            }
+        }
+    }
+    return sockets;
+}
+
+// The descriptor of the one connection that the server holds, which this process holds as the server runs in it.
+int onlyServerDescriptor()
+{
+    std::vector<int> descriptors;
+    for (const auto& entry : std::filesystem::directory_iterator{"/proc/self/fd"}) {
+        const int descriptor = std::stoi(entry.path().filename());
+        sockaddr_in6 local{};
+        sockaddr_in6 remote{};
+        socklen_t size = sizeof local;
+        socklen_t remoteSize = sizeof remote;
+        if (::getsockname(descriptor, reinterpret_cast<sockaddr*>(&local), &size) == 0 &&
+            ntohs(local.sin6_port) == kPort &&
+            ::getpeername(descriptor, reinterpret_cast<sockaddr*>(&remote), &remoteSize) == 0)
+            descriptors.push_back(descriptor);
+    }
+    EXPECT_EQ(descriptors.size(), 1U);
+    return descriptors.empty() ? -1 : descriptors.front();
+}
+
+int intOption(int socket, int level, int option)
+{
+    int value = -1;
+    socklen_t size = sizeof value;
+    ::getsockopt(socket, level, option, &value, &size);
+    return value;
+}
+
+// A few hundred KiB: what the kernel may keep of the answers that one peer does not read.
+constexpr size_t kKeptForAPeer = 384 * 1024;
+
+// A peer with a small receive buffer, which a few answers that it does not read fill.
+Link slowPeer()
+{
+    Descriptor socket{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+    const int size = 4096;
+    ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    const sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(kPort), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    EXPECT_EQ(::connect(socket.get(), reinterpret_cast<const sockaddr*>(&server), sizeof server), 0);
+    return Link{std::move(socket)};
+}
+
+size_t unread(const Link& peer)
+{
+    int count = 0;
+    ::ioctl(peer.descriptor(), FIONREAD, &count);
+    return static_cast<size_t>(count);
+}
+
+// The most that the system lets a socket buffer for sending.
+size_t largestSendBuffer()
+{
+    size_t least = 0;
+    size_t initial = 0;
+    size_t largest = 0;
+    std::ifstream{"/proc/sys/net/ipv4/tcp_wmem"} >> least >> initial >> largest;
+    return largest;
+}
+
+// Thirty peers at once, each of them answered.
+bool thirtyAreServed()
+{
+    std::vector<Link> peers;
+    for (int i = 0; i < 30; ++i) {
+        if (!isServed(peers.emplace_back(connect())))
+            return false;
+    }
+    return true;
+}
+
+constexpr uint32_t kFloodTag = 0x999;
+
+// The size of an answer that no socket can take whole while its peer does not read.
+size_t unsendableSize()
+{
+    return largestSendBuffer() + (1 << 20);
+}
+
 TEST(Server, ListensOnBothFamiliesAndRestartsOnTheSamePort)
 {
     gDaemon = echo;
@@ -88,21 +254,35 @@ TEST(Server, ListensOnBothFamiliesAndRestartsOnTheSamePort)
     outputOf([] { EXPECT_EQ(listenOn(4000), 1006U); });
 }
 
+// The second peer takes the slot that the first left, and the first one's handle names nobody.
 TEST(Server, TellsTheDaemonWhoAsked)
 {
     RM_IP_INFO asker{};
+    std::promise<uint32_t> first;
+    const std::shared_future<uint32_t> firstHandle = first.get_future().share();
     std::promise<void> asked;
     const Serving server{[&](const Delivery& delivery) {
-        EXPECT_EQ(OOB_GetConnIpAddress(delivery.connection + 0x10000, &asker), 1020U);
+        if (delivery.tag == 1) {
+            first.set_value(delivery.connection);
+            return echo(delivery);
+        }
+        EXPECT_EQ(OOB_GetConnIpAddress(firstHandle.get(), &asker), 1020U);
         EXPECT_EQ(OOB_GetConnIpAddress(delivery.connection, &asker), 0U);
         asked.set_value();
         return 0;
     }};
+    Link leaving = connect();
+    leaving.sendPacket(1, {});
+    leaving.read(28);
+    leaving.close();
+    const uint32_t left = firstHandle.get();
+    EXPECT_TRUE(eventually([&] { return !isKnown(left); }));
+
     const Link peer = connect("::1");
-    peer.sendPacket(1, {});
+    peer.sendPacket(2, {});
     asked.get_future().wait();
     EXPECT_EQ(OOB_TvnIpInfoEqual(asker, ipAddress("::1", peer.localPort())), 1U);
-    EXPECT_EQ(OOB_GetConnIpAddress(0x1001E, &asker), 1020U);
+    EXPECT_EQ(OOB_GetConnIpAddress(left, &asker), 1020U);
 }
 
 TEST(Server, FindsRequestsAmongNoiseAndDropsOversizeOnes)
@@ -157,18 +337,173 @@ TEST(Server, WritesEveryAnswerOfTheDaemonInTurn)
     EXPECT_THAT(results, testing::ElementsAre(0, 0, 0, 0));
 }
 
+// Once the lost one's slot is free, a new connection takes it, and no other connection has to make room.
 TEST(Server, TakesThirtyConnectionsAndFreesTheSlotOfALostOne)
 {
-    const Serving server;
+    HandleRecorder recorder;
+    const Serving server{std::ref(recorder)};
     std::vector<Link> peers;
     for (int i = 0; i < 30; ++i)
         ASSERT_TRUE(isServed(peers.emplace_back(connect(i % 2 == 0 ? "127.0.0.1" : "::1"))));
-    EXPECT_FALSE(isServed(connect()));
 
+    const uint32_t lost = recorder.handleOf(peers[3]);
     peers[3].send(slice(packetBytes(1, Bytes(60'000)), 0, 100));
     peers[3].close();
-    EXPECT_TRUE(eventually([] { return isServed(connect()); }));
-    EXPECT_TRUE(isServed(peers[4]));
+    EXPECT_TRUE(eventually([&] { return !isKnown(lost); }));
+    EXPECT_TRUE(isServed(connect()));
+    for (size_t i = 0; i < peers.size(); ++i)
+        EXPECT_TRUE(i == 3 || isServed(peers[i])) << i;
+}
+
+// Each waits for another's turn with the daemon, so none can be given up for a newcomer.
+TEST(Server, RefusesANewConnectionWhileEveryOneHasARequestUnderWay)
+{
+    std::promise<void> released;
+    const Serving server{[&, gate = released.get_future().share()](const Delivery& delivery) {
+        gate.wait();
+        return echo(delivery);
+    }};
+    std::vector<Link> peers;
+    for (int i = 0; i < 30; ++i)
+        peers.emplace_back(connect()).sendPacket(7, hex("ab"));
+    EXPECT_TRUE(eventually([] {
+        const std::vector<ServerSocket> sockets = serverSockets();
+        return sockets.size() == 30 &&
+               std::ranges::all_of(sockets, [](const ServerSocket& socket) { return socket.unread == 0; });
+    })) << "every request has been read";
+
+    EXPECT_TRUE(connect().read(1).empty());
+    released.set_value();
+    for (const Link& peer : peers)
+        EXPECT_EQ(peer.read(29), packetBytes(7, hex("ab")));
+}
+
+struct Crowd {
+    const char* what;
+    Bytes lastPeerSends;
+};
+
+// The one that idled longest makes room, so the library's client gets its answer, and the others keep theirs.
+TEST(Server, EndsTheConnectionIdleLongestForANewOne)
+{
+    for (const Crowd& crowd : {Crowd{"thirty idle peers", {}},
+                               Crowd{"29 idle and one with part of a header", slice(packetBytes(1, {}), 0, 20)}}) {
+        SCOPED_TRACE(crowd.what);
+        const Serving server;
+        std::vector<Link> peers;
+        for (int i = 0; i < 30; ++i)
+            ASSERT_TRUE(isServed(peers.emplace_back(connect())));
+        peers.back().send(crowd.lastPeerSends);
+
+        const HonestHost host;
+        EXPECT_EQ(host.command(), 0U);
+        EXPECT_TRUE(peers.front().read(1).empty());
+        for (size_t i = 1; i < 29; ++i)
+            EXPECT_TRUE(isServed(peers[i])) << i;
+        EXPECT_EQ(host.command(), 0U) << "on the connection that it cached";
+    }
+}
+
+// Every peer sends requests that come to 2.6 MB of answers, and reads none. The kernel keeps a few hundred KiB of
+// each, and once it takes no more, the answer being written is cut short and stalls.
+class Flooder {
+public:
+    Flooder() : peer_{slowPeer()}, sender_{[this] { peer_.send(requests()); }} {}
+    Flooder(const Flooder&) = delete;
+    Flooder& operator=(const Flooder&) = delete;
+    ~Flooder()
+    {
+        ::shutdown(peer_.descriptor(), SHUT_RDWR);
+        sender_.join();
+    }
+
+    const Link& peer() const { return peer_; }
+
+private:
+    static Bytes requests()
+    {
+        const Bytes request = packetBytes(5, Bytes(300, 0x55));
+        Bytes flood;
+        for (int i = 0; i < 8000; ++i)
+            flood.insert(flood.end(), request.begin(), request.end());
+        return flood;
+    }
+
+    Link peer_;
+    std::thread sender_;
+};
+
+TEST(Server, KeepsLittleForTenPeersThatFloodAndNeverReadAndClosesThemWhenTheyStall)
+{
+    const Serving server;
+    std::vector<std::unique_ptr<Flooder>> floods;
+    for (int i = 0; i < 10; ++i)
+        floods.push_back(std::make_unique<Flooder>());
+    for (const auto& flood : floods)
+        EXPECT_TRUE(eventually([&] { return unread(flood->peer()) > 0; }));
+    const HonestHost host;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(host.command(), 0U);
+
+    size_t most = 0;
+    EXPECT_TRUE(eventually([&] {
+        const std::vector<ServerSocket> sockets = serverSockets();
+        for (const ServerSocket& socket : sockets)
+            most = std::max(most, socket.unsent);
+        advanceClock(61s);
+        return sockets.size() == 1;
+    })) << "only the library's client is left";
+    EXPECT_LE(most, kKeptForAPeer);
+    EXPECT_EQ(host.command(), 0U);
+}
+
+TEST(Server, BoundsWhatTheKernelKeepsForAPeerAndProbesAQuietOne)
+{
+    const Serving server;
+    const Link peer = connect();
+    ASSERT_TRUE(isServed(peer));
+    const int socket = onlyServerDescriptor();
+    EXPECT_LE(static_cast<size_t>(intOption(socket, SOL_SOCKET, SO_SNDBUF)), kKeptForAPeer);
+    EXPECT_EQ(intOption(socket, SOL_SOCKET, SO_KEEPALIVE), 1);
+    const int probing = intOption(socket, IPPROTO_TCP, TCP_KEEPIDLE) +
+                        intOption(socket, IPPROTO_TCP, TCP_KEEPINTVL) * intOption(socket, IPPROTO_TCP, TCP_KEEPCNT);
+    EXPECT_THAT(probing, testing::AllOf(testing::Gt(0), testing::Le(180)));
+    EXPECT_THAT(intOption(socket, IPPROTO_TCP, TCP_USER_TIMEOUT), testing::AllOf(testing::Gt(0), testing::Le(180'000)));
+}
+
+struct Unfinished {
+    const char* what;
+    Bytes bytes;
+    bool isGivenUp;
+};
+
+// A peer that stops in the middle of a frame keeps its slot for a minute of silence, and no longer. One that sends only
+// what cannot begin a frame is idle, and stays.
+TEST(Server, ClosesAConnectionThatStopsInTheMiddleOfAFrameAfterAMinuteAndNotBefore)
+{
+    for (const Unfinished& unfinished :
+         {Unfinished{"half a header", slice(packetBytes(2, hex("02")), 0, 20), true},
+          Unfinished{"part of a payload", slice(packetBytes(2, Bytes(100)), 0, 60), true},
+          Unfinished{"bytes that begin no frame", hex("00 41 42 43"), false}}) {
+        SCOPED_TRACE(unfinished.what);
+        const ClockStopped stopped;
+        HandleRecorder recorder;
+        const Serving server{std::ref(recorder)};
+        const Link other = connect();
+        const Link peer = connect();
+        ASSERT_TRUE(isServed(peer));
+        const uint32_t connection = recorder.handleOf(peer);
+        peer.send(unfinished.bytes);
+        awaitReaderPass(other);
+
+        advanceClock(59s);
+        awaitReaderPass(other);
+        EXPECT_TRUE(isKnown(connection));
+        advanceClock(2s);
+        awaitReaderPass(other);
+        EXPECT_EQ(isKnown(connection), !unfinished.isGivenUp);
+        EXPECT_TRUE(!unfinished.isGivenUp || peer.read(1).empty());
+    }
 }
 
 TEST(Server, DeliversAgainAtMostThreeTimes)
@@ -220,53 +555,6 @@ TEST(Server, CompletesALargeResponseAndStopsWhileOneIsStuck)
     peer.read(28);
     OOB_UnregisterForCTEventsFunc(0);
     EXPECT_THAT(results, testing::ElementsAre(0, 0));
-}
-
-// A peer with a small receive buffer, which a few answers that it does not read fill.
-Link slowPeer()
-{
-    Descriptor socket{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
-    const int size = 4096;
-    ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-    const sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(kPort), .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    EXPECT_EQ(::connect(socket.get(), reinterpret_cast<const sockaddr*>(&server), sizeof server), 0);
-    return Link{std::move(socket)};
-}
-
-size_t unread(const Link& peer)
-{
-    int count = 0;
-    ::ioctl(peer.descriptor(), FIONREAD, &count);
-    return static_cast<size_t>(count);
-}
-
-// The most that the system lets a socket buffer for sending.
-size_t largestSendBuffer()
-{
-    size_t least = 0;
-    size_t initial = 0;
-    size_t largest = 0;
-    std::ifstream{"/proc/sys/net/ipv4/tcp_wmem"} >> least >> initial >> largest;
-    return largest;
-}
-
-// Thirty peers at once, each of them answered.
-bool thirtyAreServed()
-{
-    std::vector<Link> peers;
-    for (int i = 0; i < 30; ++i) {
-        if (!isServed(peers.emplace_back(connect())))
-            return false;
-    }
-    return true;
-}
-
-constexpr uint32_t kFloodTag = 0x999;
-
-// The size of an answer that no socket can take whole while its peer does not read.
-size_t unsendableSize()
-{
-    return largestSendBuffer() + (1 << 20);
 }
 
 // Echoes, but answers each request of a flood with more than a socket can take, and keeps what each answer's call
@@ -418,6 +706,33 @@ TEST(Server, ClosesAConnectionWhoseAnswerMakesNoProgressForAMinute)
     }));
     EXPECT_LT(peer.read(step).size(), step);
     EXPECT_TRUE(thirtyAreServed());
+}
+
+// The answer's last progress is the write that the daemon's own call made, as the buffers then stay full.
+TEST(Server, ClosesAConnectionWhoseAnswerStallsAfterAMinuteAndNotBefore)
+{
+    const ClockStopped stopped;
+    const Bytes large(unsendableSize(), 0x44);
+    std::promise<uint32_t> answered;
+    const Serving server{[&](const Delivery& delivery) {
+        if (delivery.tag != 1)
+            return echo(delivery);
+        const RM_STATUS status = delivery.respond(large);
+        answered.set_value(delivery.connection);
+        return static_cast<int32_t>(status);
+    }};
+    const Link other = connect();
+    const Link peer = slowPeer();
+    peer.sendPacket(1, {});
+    const uint32_t connection = answered.get_future().get();
+
+    advanceClock(59s);
+    awaitReaderPass(other);
+    EXPECT_TRUE(isKnown(connection));
+    advanceClock(2s);
+    awaitReaderPass(other);
+    EXPECT_FALSE(isKnown(connection));
+    EXPECT_LT(peer.read(large.size() + 28).size(), large.size() + 28);
 }
 
 // Three commands in a row span two whole passes of any thread that sleeps instead of being woken.

@@ -16,6 +16,7 @@ std::atomic<Duration::rep> gAdvanced{0};
 std::atomic<Duration::rep> gWallShift{0};
 std::atomic<bool> gShortWaits{false};
 std::atomic<bool> gFullSleeps{false};
+std::atomic<std::chrono::steady_clock::rep> gStoppedAt{0}; // 0 while the clock runs
 
 // SleepsHeld.
 std::mutex gHoldMutex;
@@ -50,7 +51,8 @@ void waitWhileHeld(Duration duration)
 
 clock::Instant clock::now()
 {
-    return std::chrono::steady_clock::now() + lead();
+    const std::chrono::steady_clock::duration stoppedAt{gStoppedAt};
+    return (stoppedAt.count() != 0 ? Instant{stoppedAt} : std::chrono::steady_clock::now()) + lead();
 }
 
 clock::WallTime clock::wallTime()
@@ -95,6 +97,19 @@ void test::shortenBlockingWaits(bool shorten)
 void test::sleepInFull(bool full)
 {
     gFullSleeps = full;
+}
+
+test::ClockStopped::ClockStopped()
+{
+    gStoppedAt = std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
+// It goes on from where it stood.
+test::ClockStopped::~ClockStopped()
+{
+    const clock::Instant stoppedAt{std::chrono::steady_clock::duration{gStoppedAt}};
+    gAdvanced += std::chrono::duration_cast<Duration>(stoppedAt - std::chrono::steady_clock::now()).count();
+    gStoppedAt = 0;
 }
 
 test::SleepsHeld::SleepsHeld(Duration shortest)

@@ -24,6 +24,16 @@ void shortenBlockingWaits(bool shorten = true);
 // For code whose threads compare each other's time stamps.
 void sleepInFull(bool full = true);
 
+// While it lives, the clock moves on only as far as the threads' sleeps and advanceClock() take it, so that a test can
+// watch a time-out to the second however slow the machine. One at a time.
+class ClockStopped {
+public:
+    ClockStopped();
+    ClockStopped(const ClockStopped&) = delete;
+    ClockStopped& operator=(const ClockStopped&) = delete;
+    ~ClockStopped();
+};
+
 // While it lives, a sleep of at least `shortest`, on any thread, waits before it begins: a test can look at what a
 // retry loop leaves between two attempts, for as long as it likes. The sleeps go on when it goes. One at a time.
 class SleepsHeld {

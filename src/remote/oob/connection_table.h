@@ -1,7 +1,9 @@
 // The connections of the client or of the server, each in a slot with a lock of its own.
 //
-// A handle is the slot's index in its low half and a generation in its high half, so that a stale handle does not
-// name the slot's next connection. The table lock comes before a slot lock; no thread holds two slot locks.
+// A handle is the slot's index in its lowest bits and the slot's generation in the others, as the public handle has 32
+// bits. Each connection in a slot takes the slot's next generation, which skips 0 so that no handle is 0, so a handle
+// comes back only after 134 million more connections in its slot. The table lock comes before a slot lock; no thread
+// holds two slot locks.
 #pragma once
 
 #include "base/bytes.h"
@@ -14,9 +16,13 @@
 
 namespace rized::oob {
 
+inline constexpr WordField kSlotBits{0, 5};
+inline constexpr WordField kGenerationBits{kSlotBits.width, 32 - kSlotBits.width};
+static_assert(kMaxSlots == size_t{1} << kSlotBits.width);
+
 constexpr size_t slotOf(uint32_t handle)
 {
-    return kLowHalf.of(handle);
+    return kSlotBits.of(handle);
 }
 
 template <typename Side, size_t SlotCount>
@@ -26,12 +32,19 @@ class ConnectionTable {
 public:
     using Entry = std::unique_ptr<Side>; // resetting it frees the slot
 
+    // A test gives the generation that each slot's first connection takes, to see it come round.
+    explicit ConnectionTable(uint32_t firstGeneration = 1)
+    {
+        for (Slot& slot : slots_)
+            slot.generation = firstGeneration - 1;
+    }
+
     bool isOpen() const { return open_; }
 
+    // The generations go on from where they were, so that a handle of an earlier start stays stale.
     void open()
     {
         const std::lock_guard lock{mutex_};
-        generation_ = 0;
         open_ = true;
     }
 
@@ -69,7 +82,8 @@ public:
             const std::lock_guard slotLock{slot.mutex};
             if (slot.connection)
                 continue;
-            const uint32_t newHandle = kHighHalf.place(++generation_) | kLowHalf.place(index);
+            slot.generation = std::max((slot.generation + 1) & kGenerationBits.mask(), 1U);
+            const uint32_t newHandle = kGenerationBits.place(slot.generation) | kSlotBits.place(index);
             try {
                 slot.connection = std::make_unique<Side>(newHandle, std::forward<Arguments>(arguments)...);
             } catch (const std::bad_alloc&) {
@@ -150,11 +164,11 @@ private:
     struct Slot {
         std::mutex mutex;
         Entry connection;
+        uint32_t generation = 0; // of its last connection
     };
 
     std::mutex mutex_;
     std::atomic<bool> open_{false};
-    uint16_t generation_ = 0;
     std::array<Slot, SlotCount> slots_;
 };
 

@@ -1,5 +1,5 @@
-// The server side of the TCP transport. Two threads accept, one reads, one hands the requests to the daemon, one starts
-// the writes of its responses and one completes them.
+// The server side of the TCP transport. Two threads accept, one reads and watches the time-outs, one hands the requests
+// to the daemon and one completes the writes that the sockets did not take at once.
 #include "frame/guarded.h"
 #include "frame/log.h"
 #include "remote/oob/connection_table.h"
@@ -43,7 +43,8 @@ public:
             release();
     }
 
-    // Queues the answer on its own connection and returns, so that the daemon never waits for a peer to read.
+    // Writes what the socket takes of the answer, and leaves the rest to the selector, so that the daemon never waits
+    // for a peer to read.
     RM_STATUS respond(uint32_t handle, uint32_t tag, ByteView response)
     {
         if (!table_.isOpen())
@@ -54,12 +55,11 @@ public:
         } catch (const std::bad_alloc&) {
             return RM_STATUS_OOB_NO_MEMORY;
         }
-        const RM_STATUS status = table_.withHandle(
-            handle, [&](Table::Entry& connection) { return connection->queueAnswer(std::move(frame)); });
-        if (status != RM_STATUS_OOB_QUEUED)
+        return table_.withHandle(handle, [&](Table::Entry& connection) {
+            const RM_STATUS status = connection->answer(std::move(frame));
+            settleElsewhere(connection);
             return status;
-        sender_.wake();
-        return RM_STATUS_OK;
+        });
     }
 
     RM_STATUS peerOf(uint32_t handle, RM_IP_INFO& peer)
@@ -90,7 +90,7 @@ private:
             return RM_STATUS_OOB_SOCKET_FAILED;
         table_.open();
         const bool started = reader_.start([this] { readPass(); }) && deliverer_.start([this] { deliveryPass(); }) &&
-                             sender_.start([this] { sendPass(); }) && selector_.start([this] { selectPass(); }) &&
+                             selector_.start([this] { selectPass(); }) &&
                              ipv4_.worker.start([this] { listenPass(ipv4_); });
         return started ? RM_STATUS_OK : RM_STATUS_OOB_THREAD_FAILED;
     }
@@ -127,7 +127,7 @@ private:
     void release()
     {
         table_.close();
-        stopWorkers({&ipv6_.worker, &ipv4_.worker, &reader_, &deliverer_, &sender_, &selector_});
+        stopWorkers({&ipv6_.worker, &ipv4_.worker, &reader_, &deliverer_, &selector_});
         table_.clear();
         closeListener(ipv4_);
         closeListener(ipv6_);
@@ -146,19 +146,43 @@ private:
             listener.worker.rest(kListenInterval);
             return;
         }
+        if (table_.isFull())
+            endLongestIdle();
         uint32_t handle = 0;
         table_.add(handle, std::move(socket), peer, readWatcher_, writeWatcher_); // a full table closes the socket
     }
 
-    // Ends every visit that may have lost the connection, completed a request or freed an item. True when the
+    // Makes room for a new connection. A peer that holds a slot without a request or an answer under way has the
+    // least to lose, and one whose connection lay idle longest the least of all; the library's own client opens a
+    // cached connection again when it finds it closed.
+    void endLongestIdle()
+    {
+        std::optional<size_t> chosen;
+        clock::Instant since;
+        for (size_t slot = 0; slot < kMaxConnections; ++slot) {
+            table_.withSlot(slot, [&](Table::Entry& connection) {
+                if (connection->isIdle() && (!chosen || connection->idleSince() < since)) {
+                    chosen = slot;
+                    since = connection->idleSince();
+                }
+            });
+        }
+        if (!chosen)
+            return;
+        table_.withSlot(*chosen, [&](Table::Entry& connection) {
+            if (connection->isIdle())
+                connection->end(RM_STATUS_OOB_CONNECTION_CLOSING);
+            settle(connection);
+        });
+    }
+
+    // Ends every visit that may have lost the connection, completed a request or written an answer. True when the
     // connection is held back, and so needs the reader's passes to come at the shorter interval.
     bool settle(Table::Entry& connection)
     {
         connection->resumeParsing();
         if (connection->hasRequest())
             deliverer_.wake();
-        if (connection->canStartAnswer())
-            sender_.wake();
         const bool heldBack = connection->isHeldBack();
         if (connection->isObsolete())
             connection.reset();
@@ -172,40 +196,31 @@ private:
             reader_.wake();
     }
 
-    // Its pass also tries again what was held back, so it comes at the shorter interval while anything is.
+    // Its pass also tries again what was held back, so it comes at the shorter interval while anything is. The
+    // time-outs are counted in seconds, so the passes of an idle server are often enough to find a connection that
+    // has stalled. Every pass visits every connection.
     void readPass()
     {
         const ReadySlots ready = readWatcher_.wait(retrying_ ? kPassInterval : kIdleInterval);
         bool retrying = false;
         table_.forEach([&](Table::Entry& connection) {
             if (ready[slotOf(connection->handle())])
-                connection->read();
+                connection->receive();
+            connection->endIfStalled();
             retrying = settle(connection) || retrying;
         });
         retrying_ = retrying;
     }
 
-    // Every answer that a connection can start to write wakes it: when it is queued, and in settle().
-    void sendPass()
-    {
-        sender_.rest(kIdleInterval);
-        table_.forEach([&](Table::Entry& connection) {
-            if (connection->startAnswer())
-                settleElsewhere(connection);
-        });
-    }
-
-    // Acts on the sockets that the watcher reports. The time-out of an answer is counted in seconds, so the passes
-    // of an idle server are often enough to find one that has stalled.
+    // Goes on with the writes whose sockets the watcher reports writable.
     void selectPass()
     {
         const ReadySlots ready = writeWatcher_.wait(kIdleInterval);
         table_.forEach([&](Table::Entry& connection) {
-            const bool writable = ready[slotOf(connection->handle())];
-            if (writable)
+            if (ready[slotOf(connection->handle())]) {
                 connection->continueWrite();
-            if (connection->endIfStalled() || writable)
                 settleElsewhere(connection);
+            }
         });
     }
 
@@ -252,7 +267,6 @@ private:
     Listener ipv6_;
     Worker reader_{readWatcher_};
     Worker deliverer_;
-    Worker sender_;
     Worker selector_{writeWatcher_};
     bool retrying_ = false; // the reader's own
 };

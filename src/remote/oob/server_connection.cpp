@@ -1,4 +1,4 @@
-// Collecting the request of one accepted connection, and writing its answer.
+// Collecting the request of one accepted connection, and writing its answers.
 #include "remote/oob/server_connection.h"
 
 #include "remote/oob/connection_table.h"
@@ -8,20 +8,29 @@
 namespace rized::oob {
 namespace {
 
-// The transport's time-out for a response. An answer that moves on within it may take as long as it needs.
-constexpr auto kAnswerTimeout = 60s;
+// The transport's time-out for a response, and what a peer is given to go on with a frame that it has begun. An
+// answer that moves on within it may take as long as it needs.
+constexpr auto kProgressTimeout = 60s;
 
-// The bytes of the frames that may wait behind the oldest unwritten answer, so that a daemon can answer more than once
-// while what a peer that does not read keeps in memory stays small.
+// The bytes of the frames that may wait behind those being written, so that a daemon can answer more than once while
+// what a peer that does not read keeps in memory stays small.
 constexpr size_t kAnswerRoom = 64 * 1024;
 
 } // namespace
 
 ServerConnection::ServerConnection(uint32_t handle, Descriptor accepted, const RM_IP_INFO& peer,
                                    const SocketWatcher& readWatcher, const SocketWatcher& writeWatcher)
-    : Connection{handle, std::move(accepted), peer}, readWatch_{readWatcher, socket(), slotOf(handle)},
-      writeWatch_{writeWatcher, socket(), slotOf(handle)}
+    : FrameStream{handle, std::move(accepted), peer}, readWatch_{readWatcher, socket(), slotOf(handle)},
+      writeWatch_{writeWatcher, socket(), slotOf(handle)}, lastHeard_{clock::now()}
 {
+}
+
+// The watcher reports a socket readable only once bytes, an end or an error have come. The time is taken first, so
+// that it is never later than the bytes that it stands for.
+void ServerConnection::receive()
+{
+    lastHeard_ = clock::now();
+    read();
 }
 
 ServerConnection::Request ServerConnection::beginDelivery()
@@ -33,31 +42,30 @@ ServerConnection::Request ServerConnection::beginDelivery()
     return request;
 }
 
-RM_STATUS ServerConnection::queueAnswer(Bytes frame)
+RM_STATUS ServerConnection::answer(Bytes frame)
 {
     if (!isConnected())
         return RM_STATUS_OOB_CONNECTION_LOST;
-    if (!hasFreeItem() || (hasAnswer() && bytesBehindOldest() + frame.size() > kAnswerRoom))
+    if (!isWriting()) {
+        startWrite(std::move(frame));
+        return RM_STATUS_OK;
+    }
+    if (waiting_.size() + frame.size() > kAnswerRoom)
         return RM_STATUS_OOB_NO_FREE_ITEM;
-    queuedBytes_ += frame.size();
-    answers_.push_back(std::move(frame));
-    return RM_STATUS_OOB_QUEUED;
-}
-
-bool ServerConnection::startAnswer()
-{
-    if (!canStartAnswer())
-        return false;
-    queuedBytes_ -= answers_.front().size();
-    writeFrame(std::move(answers_.front()));
-    answers_.pop_front();
-    continueWrite();
-    return true;
+    try {
+        waiting_.insert(waiting_.end(), frame.begin(), frame.end());
+    } catch (const std::bad_alloc&) {
+        return RM_STATUS_OOB_NO_MEMORY;
+    }
+    return RM_STATUS_OK;
 }
 
 bool ServerConnection::endIfStalled()
 {
-    if (!isConnected() || !isWriting() || clock::now() - lastProgress() < kAnswerTimeout)
+    const clock::Instant now = clock::now();
+    const bool stalled = (isWriting() && now - lastProgress() >= kProgressTimeout) ||
+                         (awaitsThePeer() && now - lastHeard_ >= kProgressTimeout);
+    if (!isConnected() || !stalled)
         return false;
     end(RM_STATUS_OOB_TIMED_OUT);
     return true;
@@ -67,6 +75,14 @@ void ServerConnection::updateWatches()
 {
     const bool readSet = readWatch_.set({.readable = isConnected() && !parser().isFull()});
     watchesSet_ = writeWatch_.set({.writable = isWriting()}) && readSet;
+}
+
+// The parser keeps the start of a frame, up to its whole header, until the rest comes; what cannot begin one it drops.
+bool ServerConnection::awaitsThePeer()
+{
+    if (!isConnected() || !isIdle() || short_)
+        return false;
+    return request_.has_value() || parser().room().size() < FrameParser::kCapacity;
 }
 
 bool ServerConnection::onHeader(FrameHeader header)
@@ -90,24 +106,20 @@ bool ServerConnection::onHeader(FrameHeader header)
     return true;
 }
 
+// The frames that waited go out together, as the peer reads them in turn either way.
+void ServerConnection::onWriteEnd(RM_STATUS status)
+{
+    if (status == RM_STATUS_OK && !waiting_.empty())
+        startWrite(std::exchange(waiting_, Bytes{}));
+}
+
 void ServerConnection::onEnd(RM_STATUS /*status*/)
 {
     request_.reset();
     complete_ = false;
-    answers_.clear();
-    queuedBytes_ = 0;
+    waiting_ = Bytes{};
     readWatch_.set({});
     writeWatch_.set({});
-}
-
-size_t ServerConnection::bytesBehindOldest() const
-{
-    return isWriting() || answers_.empty() ? queuedBytes_ : queuedBytes_ - answers_.front().size();
-}
-
-size_t ServerConnection::itemsHeld() const
-{
-    return (request_ ? 1 : 0) + (delivering_ ? 1 : 0) + answers_.size();
 }
 
 } // namespace rized::oob

@@ -1,18 +1,18 @@
 // A connection that the server accepted, with the one request and the answers that it holds.
 //
 // Its next request is delivered only once the answers before it are written. So a peer that does not read its answers
-// holds its own connection and nothing else: its reads pause once the read buffer is full, little may wait behind its
-// unwritten answer, and that answer is given up, with the connection, when it makes no progress within the time-out.
+// holds its own connection and nothing else: its reads pause once the read buffer is full, the kernel keeps little of
+// what it does not read, little may wait behind its unwritten answer, and that answer is given up, with the
+// connection, when it makes no progress within the time-out. A peer that stops in the middle of a frame is given up
+// after the same time.
 #pragma once
 
-#include "remote/oob/connection.h"
+#include "remote/oob/frame_stream.h"
 #include "remote/oob/socket_watcher.h"
-
-#include <deque>
 
 namespace rized::oob {
 
-class ServerConnection final : public Connection {
+class ServerConnection final : public FrameStream {
 public:
     struct Request {
         uint32_t tag = 0;
@@ -23,8 +23,11 @@ public:
     ServerConnection(uint32_t handle, Descriptor accepted, const RM_IP_INFO& peer, const SocketWatcher& readWatcher,
                      const SocketWatcher& writeWatcher);
 
+    // Reads what the watcher reported.
+    void receive();
+
     // A complete request, while no answer waits to be written.
-    bool hasRequest() const { return request_ && complete_ && !delivering_ && !hasAnswer(); }
+    bool hasRequest() const { return request_ && complete_ && !delivering_ && !isWriting(); }
 
     // The request goes on counting, and keeps the record in its slot, until endDelivery().
     Request beginDelivery();
@@ -38,39 +41,40 @@ public:
     // A request waits for memory, or a watch was refused, so that only trying again moves the connection on.
     bool isHeldBack() const { return isConnected() && (short_ || !watchesSet_); }
 
-    // RM_STATUS_OOB_QUEUED, or why not. The frame belongs to the connection from then on.
-    RM_STATUS queueAnswer(Bytes frame);
-    bool canStartAnswer() const { return !answers_.empty() && !isWriting(); }
-    // Starts the oldest answer. False when there was none to start.
-    bool startAnswer();
+    // Writes the frame at once, as far as the socket takes it, when nothing is being written; otherwise it waits behind
+    // what is. RM_STATUS_OK, or why not.
+    RM_STATUS answer(Bytes frame);
 
-    // Ends the connection when its answer has not moved on within the time-out. True when it did.
+    // Ends the connection when its answer has not moved on, or its peer has left a frame unfinished, for the time-out.
+    // True when it did.
     bool endIfStalled();
+
+    // Neither a request nor an answer is under way, so that ending it loses nobody's work; since when.
+    bool isIdle() const { return !complete_ && !delivering_ && !isWriting(); }
+    clock::Instant idleSince() const { return std::max(lastHeard_, lastProgress()); }
 
     void updateWatches() override;
 
 private:
-    bool hasAnswer() const { return !answers_.empty() || isWriting(); }
-    // The frames queued behind the one being written, or behind the first queued while none is.
-    size_t bytesBehindOldest() const;
+    // A frame has begun to arrive, and the rest is the peer's to send.
+    bool awaitsThePeer();
 
     // A frame that is cut short leaves the peer's stream out of step, and nobody waits for the status.
     bool endsOn(RM_STATUS status) const override { return status != RM_STATUS_OK; }
 
     bool onHeader(FrameHeader header) override;
     void onPayloadComplete() override { complete_ = true; }
-    void onWritten(Item& item) override { item.finish(RM_STATUS_OK); }
+    void onWriteEnd(RM_STATUS status) override;
     void onEnd(RM_STATUS status) override;
-    size_t itemsHeld() const override;
 
     Watch readWatch_;
     Watch writeWatch_;
     std::optional<Request> request_; // arriving, or complete
     bool complete_ = false;
     bool delivering_ = false;
-    std::deque<Bytes> answers_; // queued, and not yet started: one for each request, unless the daemon sends more
-    size_t queuedBytes_ = 0;    // in `answers_`
-    bool short_ = false;        // a request waits in the read buffer for memory
+    Bytes waiting_;            // the frames behind those being written, which go out together once those are done
+    clock::Instant lastHeard_; // when the peer last sent anything, or connected
+    bool short_ = false;       // a request waits in the read buffer for memory
     bool watchesSet_ = true;
 };
 

@@ -22,24 +22,51 @@ constexpr auto kIpv6ConnectTime = 800ms;
 constexpr int kListenBacklog = 2;
 constexpr int kMaxDrainReads = 1024; // a peer that keeps sending must not hold a thread
 
+// What the kernel may hold of the answers that a peer does not read. The kernel doubles it for its own bookkeeping,
+// and takes no more once that is used, so a write is cut short there and the stall close applies.
+constexpr int kPeerSendBuffer = 128 * 1024;
+
+// A peer that vanished without a word frees its slot within three minutes: an idle connection is probed after a
+// minute and then every 15 s, and a peer that answers no probe, or leaves sent bytes unacknowledged or its window
+// shut, for two minutes is given up.
+constexpr int kKeepAliveIdleSeconds = 60;
+constexpr int kKeepAliveIntervalSeconds = 15;
+constexpr int kKeepAliveProbes = 8;
+constexpr unsigned kUserTimeoutMilliseconds = 120'000;
+
 Descriptor createSocket(Family family)
 {
     return Descriptor{
         ::socket(family == Family::Ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
 }
 
+template <typename Value>
+bool setOption(const Descriptor& socket, int level, int option, Value value)
+{
+    return ::setsockopt(socket.get(), level, option, &value, sizeof value) == 0;
+}
+
 bool enableOption(const Descriptor& socket, int level, int option)
 {
-    const int on = 1;
-    return ::setsockopt(socket.get(), level, option, &on, sizeof on) == 0;
+    return setOption(socket, level, option, 1);
 }
 
 // Frames leave at once, and a close drops unsent data instead of lingering.
 bool setOperatingMode(const Descriptor& socket)
 {
-    const linger reset{.l_onoff = 1, .l_linger = 0};
-    ::setsockopt(socket.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    setOption(socket, SOL_SOCKET, SO_LINGER, linger{.l_onoff = 1, .l_linger = 0});
     return enableOption(socket, IPPROTO_TCP, TCP_NODELAY);
+}
+
+// A peer holds a slot and kernel memory only while it is there and reads.
+void limitWhatAPeerHolds(const Descriptor& socket)
+{
+    setOption(socket, SOL_SOCKET, SO_SNDBUF, kPeerSendBuffer);
+    enableOption(socket, SOL_SOCKET, SO_KEEPALIVE);
+    setOption(socket, IPPROTO_TCP, TCP_KEEPIDLE, kKeepAliveIdleSeconds);
+    setOption(socket, IPPROTO_TCP, TCP_KEEPINTVL, kKeepAliveIntervalSeconds);
+    setOption(socket, IPPROTO_TCP, TCP_KEEPCNT, kKeepAliveProbes);
+    setOption(socket, IPPROTO_TCP, TCP_USER_TIMEOUT, kUserTimeoutMilliseconds);
 }
 
 bool bindToPort(const Descriptor& socket, Family family, uint16_t port)
@@ -139,6 +166,7 @@ Descriptor acceptPeer(const Descriptor& listener, RM_IP_INFO& peer)
     Descriptor socket{::accept4(listener.get(), address.get(), &address.length, SOCK_NONBLOCK | SOCK_CLOEXEC)};
     if (socket) {
         setOperatingMode(socket);
+        limitWhatAPeerHolds(socket);
         peer = toIpInfo(address.get()).value_or(RM_IP_INFO{});
     }
     return socket;

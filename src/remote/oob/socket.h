@@ -20,7 +20,8 @@ enum class ListenResult { Listening, NoSocket, BindFailed, ListenFailed };
 // Listens on every address of the family.
 ListenResult openListener(Family family, uint16_t port, Descriptor& listener);
 
-// An empty descriptor when no connection could be taken.
+// An empty descriptor when no connection could be taken. The kernel holds at most a few hundred KiB that the peer has
+// not read, and gives up a peer that vanished within minutes.
 Descriptor acceptPeer(const Descriptor& listener, RM_IP_INFO& peer);
 
 // A call that would block succeeds with a count of 0.

@@ -1,0 +1,97 @@
+// The handles of the transport's connection table.
+#include "remote/oob/connection_table.h"
+
+#include <gmock/gmock.h>
+#include <rized/status.h>
+#include <set>
+
+namespace rized::test {
+namespace {
+
+// A connection of the table alone, without a socket.
+class Entry {
+public:
+    explicit Entry(uint32_t handle) : handle_{handle} {}
+
+    uint32_t handle() const { return handle_; }
+    void updateWatches() {}
+    void end(RM_STATUS /*status*/) {}
+
+private:
+    uint32_t handle_;
+};
+
+using Table = oob::ConnectionTable<Entry, 4>;
+
+RM_STATUS lookUp(Table& table, uint32_t handle)
+{
+    return table.withHandle(handle, [](Table::Entry&) { return RM_STATUS_OK; });
+}
+
+uint32_t add(Table& table)
+{
+    uint32_t handle = 0;
+    EXPECT_EQ(table.add(handle), RM_STATUS_OK);
+    return handle;
+}
+
+void remove(Table& table, uint32_t handle)
+{
+    EXPECT_EQ(table.withHandle(handle,
+                               [](Table::Entry& entry) {
+                                   entry.reset();
+                                   return RM_STATUS_OK;
+                               }),
+              RM_STATUS_OK);
+}
+
+// One slot taken again and again, well past the 65,536 connections after which a 16-bit generation comes round.
+TEST(ConnectionTable, NeverNamesALaterConnectionByAStaleHandle)
+{
+    Table table;
+    table.open();
+    const uint32_t kept = add(table);
+    const uint32_t first = add(table);
+    remove(table, first);
+    std::set<uint32_t> given{kept, first};
+    for (int connection = 0; connection < 200'000; ++connection) {
+        const uint32_t handle = add(table);
+        ASSERT_TRUE(given.insert(handle).second) << "after " << connection << " connections";
+        ASSERT_EQ(lookUp(table, first), RM_STATUS_OOB_BAD_HANDLE) << "after " << connection << " connections";
+        remove(table, handle);
+    }
+    EXPECT_EQ(lookUp(table, kept), RM_STATUS_OK);
+    EXPECT_EQ(given.count(0), 0U);
+}
+
+// The generation comes round where it has no more bits, and the handles of the slot's earlier connections stay stale.
+TEST(ConnectionTable, AnswersAStaleHandleAsStaleWhereTheGenerationComesRound)
+{
+    Table table{oob::kGenerationBits.mask() - 1};
+    table.open();
+    std::vector<uint32_t> handles;
+    for (int connection = 0; connection < 4; ++connection) {
+        handles.push_back(add(table));
+        remove(table, handles.back());
+    }
+    EXPECT_THAT(handles, testing::ElementsAre(0xFFFFFFC0, 0xFFFFFFE0, 0x20, 0x40)) << "0 is never a handle";
+    const uint32_t current = add(table);
+    for (const uint32_t stale : handles)
+        EXPECT_EQ(lookUp(table, stale), RM_STATUS_OOB_BAD_HANDLE);
+    EXPECT_EQ(lookUp(table, current), RM_STATUS_OK);
+}
+
+TEST(ConnectionTable, RefusesAHandleBeyondItsSlots)
+{
+    Table table;
+    table.open();
+    for (int slot = 0; slot < 4; ++slot)
+        add(table);
+    uint32_t handle = 0;
+    EXPECT_EQ(table.add(handle), RM_STATUS_OOB_TABLE_FULL);
+    for (const uint32_t beyond : {0x24U, 0x3FU, 0xFFFFFFFFU, 0U})
+        EXPECT_EQ(lookUp(table, beyond), RM_STATUS_OOB_BAD_HANDLE);
+}
+
+} // namespace
+} // namespace rized::test
