@@ -3,6 +3,7 @@
 
 #include "base/descriptor.h"
 #include "base/file.h"
+#include "base/whole_file.h"
 #include "frame/log.h"
 
 #include <fcntl.h>
@@ -20,21 +21,10 @@ namespace {
 constexpr mode_t kRepositoryMode = 0660; // of the directory too: only root enters it
 
 // Root's links are followed; a link that anyone else made, wherever it stands in the path, a pipe or a device is
-// refused at once.
+// refused at once, and so is a file too large for any flash, a sparse one among them, before it is read.
 std::optional<Bytes> readWholeImage(const std::string& path)
 {
-    const Descriptor file = openRegularFile(path, O_RDONLY);
-    if (!file)
-        return std::nullopt;
-    struct stat facts {};
-    if (::fstat(file.get(), &facts) != 0) {
-        rm_printf("RM_ImportHBAFileUNIX: error calling fstat");
-        return std::nullopt;
-    }
-    Bytes content(static_cast<size_t>(facts.st_size));
-    if (file.read(content) != content.size())
-        return std::nullopt;
-    return content;
+    return readWholeFile(openRegularFile(path, O_RDONLY));
 }
 
 } // namespace

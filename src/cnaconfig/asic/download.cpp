@@ -3,13 +3,14 @@
 
 #include "base/descriptor.h"
 #include "base/file.h"
+#include "base/whole_file.h"
 #include "cnaconfig/asic/channel.h"
 #include "cnaconfig/asic/commands.h"
 #include "cnaconfig/asic/maintenance.h"
 #include "frame/log.h"
 
+#include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 
 namespace rized {
 namespace {
@@ -116,20 +117,14 @@ RM_STATUS readCheckedFile(const std::string& path, Bytes& file)
 
     // The repository is writable by the management groups: a link that a member made, or a pipe, is refused at once.
     const Descriptor opened = openRegularFile(path, O_RDONLY);
-    struct stat facts {};
-    if (!opened || ::fstat(opened.get(), &facts) != 0)
+    if (!opened)
         return unreadable();
-    const auto size = static_cast<size_t>(facts.st_size);
-    if (size % kWordSize != 0)
+    std::optional<Bytes> whole = readWholeFile(opened);
+    if (!whole)
+        return errno == ENOMEM ? RM_STATUS_ERROR_MALLOC : unreadable();
+    file = std::move(*whole);
+    if (file.size() % kWordSize != 0)
         return invalid(kNotWholeWords, "File Size is not mod-4");
-
-    try {
-        file.resize(size);
-    } catch (const std::bad_alloc&) {
-        return RM_STATUS_ERROR_MALLOC;
-    }
-    if (opened.read(file) != size)
-        return unreadable();
     return checkContent(file);
 }
 
