@@ -324,20 +324,22 @@ TEST_P(WholeFile, TooLargeIsRefusedBeforeItIsRead)
     EXPECT_EQ(std::filesystem::exists(kImported), path == kImported) << "nothing imported";
 }
 
-// Adds a word at the end of the file whenever it is read, before that read goes on, as a copy that is still being
-// written grows.
-class GrowsWhenRead {
+// How a file changes whenever it is read, before that read goes on: it grows by a word, as a copy that is still
+// being written does, or loses its last word, as a file that is rewritten in place.
+enum class Change { Grows, IsCutShort };
+
+class ChangesWhenRead {
 public:
-    explicit GrowsWhenRead(const std::string& path)
-        : watch_{::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC | FAN_NONBLOCK, O_RDWR)}
+    ChangesWhenRead(const std::string& path, Change change)
+        : watch_{::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC | FAN_NONBLOCK, O_RDWR)}, change_{change}
     {
         watching_ = watch_ && ::fanotify_mark(watch_.get(), FAN_MARK_ADD, FAN_ACCESS_PERM, AT_FDCWD, path.c_str()) == 0;
         if (watching_)
             watcher_ = std::jthread{[this](const std::stop_token& stop) { answerReads(stop); }};
     }
-    GrowsWhenRead(const GrowsWhenRead&) = delete;
-    GrowsWhenRead& operator=(const GrowsWhenRead&) = delete;
-    ~GrowsWhenRead()
+    ChangesWhenRead(const ChangesWhenRead&) = delete;
+    ChangesWhenRead& operator=(const ChangesWhenRead&) = delete;
+    ~ChangesWhenRead()
     {
         if (watching_) {
             watcher_.request_stop();
@@ -349,9 +351,21 @@ public:
     bool watching() const { return watching_; }
 
 private:
-    void answerReads(const std::stop_token& stop) const
+    void change(const Descriptor& file) const
     {
         constexpr std::array<uint8_t, 4> kWord{0xAA, 0xBB, 0xCC, 0xDD};
+        struct stat facts {};
+        ASSERT_EQ(::fstat(file.get(), &facts), 0);
+        if (change_ == Change::Grows) {
+            EXPECT_EQ(::pwrite(file.get(), kWord.data(), kWord.size(), facts.st_size),
+                      static_cast<ssize_t>(kWord.size()));
+        } else if (facts.st_size >= static_cast<off_t>(kWord.size())) {
+            EXPECT_EQ(::ftruncate(file.get(), facts.st_size - static_cast<off_t>(kWord.size())), 0);
+        }
+    }
+
+    void answerReads(const std::stop_token& stop) const
+    {
         while (!stop.stop_requested()) {
             pollfd ready{.fd = watch_.get(), .events = POLLIN, .revents = 0};
             if (::poll(&ready, 1, 20) != 1)
@@ -361,10 +375,7 @@ private:
             for (auto* event = reinterpret_cast<fanotify_event_metadata*>(events.data()); FAN_EVENT_OK(event, length);
                  event = FAN_EVENT_NEXT(event, length)) {
                 const Descriptor file{event->fd};
-                struct stat facts {};
-                EXPECT_EQ(::fstat(file.get(), &facts), 0);
-                EXPECT_EQ(::pwrite(file.get(), kWord.data(), kWord.size(), facts.st_size),
-                          static_cast<ssize_t>(kWord.size()));
+                change(file);
                 const fanotify_response allow{.fd = file.get(), .response = FAN_ALLOW};
                 EXPECT_EQ(::write(watch_.get(), &allow, sizeof allow), static_cast<ssize_t>(sizeof allow));
             }
@@ -372,15 +383,20 @@ private:
     }
 
     Descriptor watch_;
+    Change change_;
     bool watching_ = false;
     std::jthread watcher_;
 };
 
-// Part of a file, or the start of one that is still being written, is never taken for the whole: a file that grows
-// while it is read is refused, as one that cannot be read.
-TEST_P(WholeFile, ThatGrowsWhileItIsReadIsRefused)
+INSTANTIATE_TEST_SUITE_P(In, WholeFile, testing::ValuesIn(kWholeReads), testing::PrintToStringParamName());
+
+class ChangingFile : public testing::TestWithParam<std::tuple<WholeRead, Change>> {};
+
+// Part of a file, or the start of one that is still being written, is never taken for the whole: a file that changes
+// its size while it is read is refused, as one that cannot be read.
+TEST_P(ChangingFile, IsRefusedAsUnreadable)
 {
-    const WholeRead& read = GetParam();
+    const auto& [read, change] = GetParam();
     startOn(adapters({read.adapter}));
     const std::string path = placeOf(read);
     std::filesystem::create_directories(kRepository);
@@ -390,15 +406,21 @@ TEST_P(WholeFile, ThatGrowsWhileItIsReadIsRefused)
     putFile(path, read.image);
     sim::clearJournal();
 
-    const GrowsWhenRead growing{path};
-    if (!growing.watching())
+    const ChangesWhenRead changing{path, change};
+    if (!changing.watching())
         GTEST_SKIP() << "no access-permission events here";
     EXPECT_EQ(promptly([&] { return read.read(path); }), read.unreadable) << "never read to its end";
     EXPECT_TRUE(nothingIsWritten());
     EXPECT_EQ(std::filesystem::exists(kImported), path == kImported) << "nothing imported";
 }
 
-INSTANTIATE_TEST_SUITE_P(In, WholeFile, testing::ValuesIn(kWholeReads), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(In, ChangingFile,
+                         testing::Combine(testing::ValuesIn(kWholeReads),
+                                          testing::Values(Change::Grows, Change::IsCutShort)),
+                         [](const testing::TestParamInfo<ChangingFile::ParamType>& param) {
+                             return std::string{std::get<0>(param.param).what} +
+                                    (std::get<1>(param.param) == Change::Grows ? "ThatGrows" : "ThatIsCutShort");
+                         });
 
 } // namespace
 } // namespace rized::test
