@@ -85,8 +85,9 @@ RIZED_API RM_STATUS RM_GetAppInstallDirA(char* directory, uint32_t size);
  * into the dump directory, from which any peer may fetch it with no login, or into config/, whose files
  * AddGroupPrivileges opens to the groups: keep private images out of the repository.
  *
- * @return RM_STATUS_OK; RM_STATUS_ERROR when the file cannot be read or is no regular file (a symbolic link that root
- *         did not make among them); RM_STATUS_ERROR_OPENING_RESOURCE when the copy cannot be written, which leaves the
+ * @return RM_STATUS_OK; RM_STATUS_ERROR when the file cannot be read whole (one larger than 256 MiB, or one that
+ *         changes size while it is read, among them) or is no regular file (a symbolic link that root did not make
+ *         among them); RM_STATUS_ERROR_OPENING_RESOURCE when the copy cannot be written, which leaves the
  *         repository as it was.
  */
 RIZED_API RM_STATUS RM_ImportHBAFileUNIX(const char* path);
