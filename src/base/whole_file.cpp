@@ -3,13 +3,14 @@
 
 #include <array>
 #include <cerrno>
+#include <memory>
 #include <new>
 #include <sys/stat.h>
 
 namespace rized {
 namespace {
 
-std::optional<Bytes> fail(int reason)
+std::optional<FileContent> fail(int reason)
 {
     errno = reason;
     return std::nullopt;
@@ -17,7 +18,7 @@ std::optional<Bytes> fail(int reason)
 
 } // namespace
 
-std::optional<Bytes> readWholeFile(const Descriptor& file)
+std::optional<FileContent> readWholeFile(const Descriptor& file)
 {
     struct stat facts {};
     if (!file || ::fstat(file.get(), &facts) != 0)
@@ -28,13 +29,13 @@ std::optional<Bytes> readWholeFile(const Descriptor& file)
         return fail(EFBIG);
 
     const auto size = static_cast<size_t>(facts.st_size);
-    Bytes content;
+    std::unique_ptr<uint8_t[]> content;
     try {
-        content.resize(size);
+        content = std::make_unique_for_overwrite<uint8_t[]>(size);
     } catch (const std::bad_alloc&) {
         return fail(ENOMEM);
     }
-    const std::optional<size_t> count = file.readAt(0, content);
+    const std::optional<size_t> count = file.readAt(0, {content.get(), size});
     if (!count)
         return std::nullopt;
     // One byte more shows a file that grew while it was read.
@@ -44,7 +45,7 @@ std::optional<Bytes> readWholeFile(const Descriptor& file)
         return std::nullopt;
     if (*count != size || *more != 0)
         return fail(EIO);
-    return content;
+    return FileContent{std::move(content), size};
 }
 
 } // namespace rized

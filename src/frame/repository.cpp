@@ -22,7 +22,7 @@ constexpr mode_t kRepositoryMode = 0660; // of the directory too: only root ente
 
 // Root's links are followed; a link that anyone else made, wherever it stands in the path, a pipe or a device is
 // refused at once, and so is a file too large for any flash, a sparse one among them, before it is read.
-std::optional<Bytes> readWholeImage(const std::string& path)
+std::optional<FileContent> readWholeImage(const std::string& path)
 {
     return readWholeFile(openRegularFile(path, O_RDONLY));
 }
@@ -67,7 +67,7 @@ RM_STATUS importIntoRepository(const std::string& path)
     // The management groups may write the repository: whatever they left under the name is replaced, and a link there
     // is never written through. They may also move any of root's files there to the name, so the copy is never more
     // open than the repository's mode less the umask, whatever stood there.
-    return replaceFileAtName(copy, *content, kRepositoryMode) ? RM_STATUS_OK : RM_STATUS_ERROR_OPENING_RESOURCE;
+    return replaceFileAtName(copy, content->bytes(), kRepositoryMode) ? RM_STATUS_OK : RM_STATUS_ERROR_OPENING_RESOURCE;
 }
 
 } // namespace rized

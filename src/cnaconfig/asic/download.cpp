@@ -110,7 +110,7 @@ RM_STATUS checkContent(ByteView file)
 }
 
 // The file is read once, so that the bytes which were checked are the bytes which are flashed.
-RM_STATUS readCheckedFile(const std::string& path, Bytes& file)
+RM_STATUS readCheckedFile(const std::string& path, FileContent& file)
 {
     if (isTraced(Log::FcoeAsic))
         rm_printf("\nEPT: VerifyPelkoFirmwareFile: \n pFileName=%s", path.c_str());
@@ -119,13 +119,13 @@ RM_STATUS readCheckedFile(const std::string& path, Bytes& file)
     const Descriptor opened = openRegularFile(path, O_RDONLY);
     if (!opened)
         return unreadable();
-    std::optional<Bytes> whole = readWholeFile(opened);
+    std::optional<FileContent> whole = readWholeFile(opened);
     if (!whole)
         return errno == ENOMEM ? RM_STATUS_ERROR_MALLOC : unreadable();
     file = std::move(*whole);
-    if (file.size() % kWordSize != 0)
+    if (file.bytes().size() % kWordSize != 0)
         return invalid(kNotWholeWords, "File Size is not mod-4");
-    return checkContent(file);
+    return checkContent(file.bytes());
 }
 
 // The closing reset also ends maintenance mode.
@@ -144,7 +144,7 @@ RM_STATUS flashAndRestart(uint32_t board, ByteView file)
 
 RM_STATUS VerifyPelkoFirmwareFile(const std::string& path)
 {
-    Bytes file;
+    FileContent file;
     return readCheckedFile(path, file);
 }
 
@@ -153,9 +153,10 @@ RM_STATUS CRM_PelkoDownload(uint32_t board, const std::string& path)
     if (!offersAsicFeature(board, RM_FEATURE_CEE_DOWNLOAD))
         return RM_STATUS_ERROR_COMMAND_UNSUPPORTED;
 
-    Bytes file;
-    if (const RM_STATUS status = readCheckedFile(path, file); status != RM_STATUS_OK)
+    FileContent content;
+    if (const RM_STATUS status = readCheckedFile(path, content); status != RM_STATUS_OK)
         return status;
+    const ByteView file = content.bytes();
     if (isTraced(Log::FcoeAsic))
         rm_printf("\nReturned file size = %zu.\nMallocSize = %zu.", file.size(), file.size() + kDownloadCommandSize);
 

@@ -2,7 +2,6 @@
 #include "firmware/image/file.h"
 
 #include "base/file.h"
-#include "base/whole_file.h"
 #include "firmware/results.h"
 
 #include <array>
@@ -61,10 +60,10 @@ RM_STATUS ImageFile::read(const std::string& path)
     const Descriptor file = openRegularFile(path, O_RDONLY);
     if (!file)
         return kFileOpenFailed;
-    std::optional<Bytes> whole = readWholeFile(file);
+    std::optional<FileContent> whole = readWholeFile(file);
     if (!whole)
         return kFileReadFailed;
-    bytes_ = std::move(*whole);
+    content_ = std::move(*whole);
     return RM_STATUS_OK;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/bytes.h"
+#include "base/whole_file.h"
 
 #include <rized/types.h>
 
@@ -34,12 +35,12 @@ public:
     RM_STATUS status() const { return status_; }
 
     /// Empty after a failure.
-    ByteView bytes() const { return bytes_; }
+    ByteView bytes() const { return content_.bytes(); }
 
 private:
     RM_STATUS read(const std::string& path);
 
-    Bytes bytes_;
+    FileContent content_;
     RM_STATUS status_;
 };
 
