@@ -208,9 +208,12 @@ enum {
  * Runs one command and prints its result on standard output. A null text counts as empty, and the last four are not
  * used. Waits for the adapter, but takes no port lock.
  *
- * RM_BRISKO_TEST_READ writes over the regular file `fileName`, or creates it, also where a link of root's points to
- * a missing file. A link that anyone else made, wherever it stands in the path, a file with a second name, a FIFO or
- * a device is not opened, and gives RM_STATUS_ERROR.
+ * RM_BRISKO_TEST_READ writes the object into a new file of root's, mode 0666 less the umask (root's own file with one
+ * name at `fileName` may take bits away), and moves it onto `fileName` in place of whatever stood there: a link, even
+ * one of root's, a FIFO or a file with another name is replaced, never written through. A missing directory, a link on
+ * the way that anyone but root made, or a directory at the name gives RM_STATUS_ERROR with nothing made. A read of the
+ * object that fails leaves an empty file at the name. RM_BRISKO_TEST_WRITE gives RM_STATUS_ERROR, with nothing
+ * written, for a file that cannot be read whole: one larger than 256 MiB, or one that changes size while it is read.
  *
  * @return RM_STATUS_OK; RM_STATUS_ERROR_ILLEGAL_WWN; RM_STATUS_ERROR_NOT_SUPPORTED on any other adapter;
  *         RM_STATUS_ERROR_ARG; RM_STATUS_ERROR_INVALID_HANDLE for a missing object; RM_STATUS_ERROR_WRITING_FILE;

@@ -111,8 +111,9 @@ RIZED_API void CRM_XfrPelkoParams(PelkoParams* destination, const PelkoParams* s
  * library follows the symbolic links that root made, and no other.
  *
  * @retval RM_STATUS_ERROR_BAD_CHECKSUM      the file fails any check
- * @retval RM_STATUS_ERROR_OPENING_RESOURCE  the file cannot be read, or is no regular file (a symbolic link that root
- *                                           did not make among them)
+ * @retval RM_STATUS_ERROR_OPENING_RESOURCE  the file cannot be read whole (one larger than 256 MiB, or one that
+ *                                           changes size while it is read, among them), or is no regular file (a
+ *                                           symbolic link that root did not make among them)
  * @retval RM_STATUS_ERROR_ARG               `path` is null
  */
 RIZED_API RM_STATUS RM_VerifyPelkoFirmwareFileA(const char* path);

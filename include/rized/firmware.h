@@ -18,8 +18,9 @@ RIZED_BEGIN_DECLS
  * ignored. UFI and GRP files are opened at `path`. Only an .all file has its data checksummed here; the others have
  * theirs checked by the download. The library follows the symbolic links that root made, and no other: one that anyone
  * else made, wherever it stands in the path, fails as a file that cannot be opened. Only a regular file is read: a
- * FIFO or a device fails at once, in the same way. A file with several names is read as any other. Waits up to 60
- * times for a port that is busy.
+ * FIFO or a device fails at once, in the same way. A file with several names is read as any other. A file larger than
+ * 256 MiB, or one that changes size while it is read, fails as a file that cannot be read, before any of it is read
+ * in the first case. Waits up to 60 times for a port that is busy.
  *
  * @param host  not used
  * @retval RM_STATUS_OK                         the file suits the port
@@ -57,7 +58,8 @@ RIZED_API RM_STATUS RM_VerifyFirmwareW(HBA_NAME host, HBA_NAME port, const char*
  * Fibre Channel adapter is reset after a good download, which interrupts its traffic; a converged one never is. The
  * library follows the symbolic links that root made, and no other: one that anyone else made, wherever it stands in
  * the path, fails as a file that cannot be opened. Only a regular file is taken: a FIFO or a device fails at once, in
- * the same way. A file with several names is taken as any other.
+ * the same way. A file with several names is taken as any other. A file larger than 256 MiB, or one that changes size
+ * while it is read, is not written: it fails as a file that cannot be read, before any of it is read in the first case.
  *
  * Returns when all that is done, which can take minutes. Waits up to four minutes more for a port that is busy.
  *

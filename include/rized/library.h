@@ -88,8 +88,9 @@ RIZED_API RM_STATUS RM_GetAppInstallDirA(char* directory, uint32_t size);
  * directory that only root may write, or where the file read may go on itself: one in /tmp or in a folder of the
  * groups may be a member's name for any file.
  *
- * @return RM_STATUS_OK; RM_STATUS_ERROR when the file cannot be read or is no regular file (a symbolic link that root
- *         did not make among them); RM_STATUS_ERROR_OPENING_RESOURCE when the copy cannot be written, which leaves the
+ * @return RM_STATUS_OK; RM_STATUS_ERROR when the file cannot be read whole (one larger than 256 MiB, or one that
+ *         changes size while it is read, among them) or is no regular file (a symbolic link that root did not make
+ *         among them); RM_STATUS_ERROR_OPENING_RESOURCE when the copy cannot be written, which leaves the
  *         repository as it was.
  */
 RIZED_API RM_STATUS RM_ImportHBAFileUNIX(const char* path);

@@ -3,8 +3,8 @@
 
 #include "access/jxi_config/files.h"
 #include "access/jxi_config/objects.h"
-#include "base/descriptor.h"
 #include "base/file.h"
+#include "base/path_walk.h"
 #include "base/text.h"
 #include "diag/dump/buffers.h"
 #include "diag/dump/firmware_dump.h"
@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <tuple>
 
 namespace rized {
 namespace {
@@ -26,13 +28,19 @@ struct Request {
     std::string file;
 };
 
-// The caller may name a file in a directory that the management groups may write, as the dump directory: a link that
-// anyone but root made, or a special file, is refused, never followed or waited on, and a file with a second name is
-// not cut. Root's link to a missing file leads the new one where it points.
-Stream openOutput(const std::string& path)
+// The caller may name a file in a directory that the management groups may write, as the dump directory, where a
+// member may have left a link, a FIFO or, where hard links are unprotected, the last name of a file that root did not
+// make and that another process may have mapped. So the object goes into a new file of root's, moved onto the name:
+// whatever stood there is replaced, never written through nor waited on. The file cannot be made where the way to it
+// cannot be walked (a link on it that anyone but root made among them), or where a directory stands at the name.
+constexpr mode_t kNewFileMode = 0666; // less the umask, as for any file that a program creates
+
+bool canMakeOutput(const std::string& path)
 {
-    constexpr mode_t kNewFileMode = 0666; // less the umask, as for any file that a program creates
-    return streamOver(openOrCreateFile(path, O_WRONLY | O_TRUNC, kNewFileMode), "w");
+    const PlaceInDirectory place = walkToDirectory(path);
+    struct stat facts {};
+    return place.directory && (::fstatat(place.directory.get(), place.name.c_str(), &facts, AT_SYMLINK_NOFOLLOW) != 0 ||
+                               !S_ISDIR(facts.st_mode));
 }
 
 // Says why an operation on the object failed, if it did.
@@ -125,21 +133,23 @@ RM_STATUS BRISKOTST_ReadObject(const Request& request)
     Bytes content;
     if (!tryResize(content, size))
         return RM_STATUS_ERROR_NO_MEMORY;
-    Stream output = openOutput(request.file);
-    if (!output) {
+    if (!canMakeOutput(request.file)) {
         rm_printf("Error opening file %s:\n", request.file.c_str());
         return RM_STATUS_ERROR;
     }
 
     status = JXI_CFG_ReadObject(request.board, request.object, content, size);
-    if (status != RM_STATUS_OK)
+    if (status != RM_STATUS_OK) {
+        // The file is there all the same, empty.
+        std::ignore = replaceFileAtName(request.file, {}, kNewFileMode);
         return reported(status, "reading", request);
+    }
     rm_printf("%d bytes read\n", size);
 
-    std::setbuf(output.get(), nullptr); // so that the count is what the file took
-    const size_t written = size != 0 ? std::fwrite(content.data(), 1, size, output.get()) : 0;
-    rm_printf("%zu bytes written\n", written);
-    return closeStream(std::move(output)) && written == size ? RM_STATUS_OK : RM_STATUS_ERROR_WRITING_FILE;
+    const ByteView read = ByteView{content}.first(std::min<size_t>(size, content.size()));
+    const bool written = replaceFileAtName(request.file, read, kNewFileMode);
+    rm_printf("%zu bytes written\n", written ? read.size() : 0);
+    return written ? RM_STATUS_OK : RM_STATUS_ERROR_WRITING_FILE;
 }
 
 RM_STATUS BRISKOTST_WriteObject(const Request& request)

@@ -3,6 +3,7 @@
 
 #include "base/descriptor.h"
 #include "base/file.h"
+#include "base/whole_file.h"
 #include "frame/log.h"
 
 #include <fcntl.h>
@@ -20,26 +21,19 @@ namespace {
 constexpr mode_t kRepositoryMode = 0660; // of the directory too: only root enters it
 
 struct Image {
-    Bytes content;
+    FileContent content;
     Mark copyMark;
 };
 
 // Root's links are followed; a link that anyone else made, wherever it stands in the path, a pipe or a device is
-// refused at once.
+// refused at once, and so is a file too large for any flash, a sparse one among them, before it is read.
 std::optional<Image> readWholeImage(const std::string& path)
 {
     const auto [file, copyMark] = openToCopy(path);
-    if (!file)
+    std::optional<FileContent> content = readWholeFile(file);
+    if (!content)
         return std::nullopt;
-    struct stat facts {};
-    if (::fstat(file.get(), &facts) != 0) {
-        rm_printf("RM_ImportHBAFileUNIX: error calling fstat");
-        return std::nullopt;
-    }
-    Bytes content(static_cast<size_t>(facts.st_size));
-    if (file.read(content) != content.size())
-        return std::nullopt;
-    return Image{std::move(content), copyMark};
+    return Image{std::move(*content), copyMark};
 }
 
 } // namespace
@@ -83,8 +77,9 @@ RM_STATUS importIntoRepository(const std::string& path)
     // is never written through. They may also move any of root's files there to the name, so the copy is never more
     // open than the repository's mode less the umask, whatever stood there. The transfer sends it as the library's own
     // only where no other account chose the file that was read.
-    return replaceFileAtName(copy, image->content, kRepositoryMode, image->copyMark) ? RM_STATUS_OK
-                                                                                     : RM_STATUS_ERROR_OPENING_RESOURCE;
+    return replaceFileAtName(copy, image->content.bytes(), kRepositoryMode, image->copyMark)
+               ? RM_STATUS_OK
+               : RM_STATUS_ERROR_OPENING_RESOURCE;
 }
 
 } // namespace rized

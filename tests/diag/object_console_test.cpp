@@ -1,15 +1,26 @@
 // The console for the flash objects of Brisko adapters.
+#include "base/descriptor.h"
+#include "base/scope_exit.h"
 #include "dump_files.h"
+#include "model/object_store.h"
 #include "support/at_once.h"
+#include "support/kernel_setting.h"
+#include "support/local_accounts.h"
 
 #include <rized/rized.h>
+#include <rized/security.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/mman.h>
+#include <sys/stat.h>
 
 namespace rized::test {
 namespace {
 
 using namespace testing;
+
+constexpr int kReadObject = 0xAB;
 
 // What the command prints after the board's line, and then its status.
 std::string run(uint32_t command, const char* object = nullptr, const char* file = nullptr, uint32_t board = 0)
@@ -35,40 +46,112 @@ TEST(ObjectConsole, WritesListsReadsAndDeletes)
     EXPECT_EQ(run(5, "/own/note", "out"),
               "Output FileName: out\nObjectName: /own/note\nObjectSize: 8 bytes\n8 bytes read\n8 bytes written\n0");
     EXPECT_EQ(fileText("out"), "12345678");
-    EXPECT_THAT(run(5, "/own/note", "no/out"), EndsWith("ObjectSize: 8 bytes\nError opening file no/out:\n1"));
-    // The output may lie in a directory that a management group may write, such as the dump directory, where a member
-    // could also give a file a second name if the kernel leaves hard links unprotected.
-    putFile("target", "secret");
-    putLink("target", "link", kMemberId);
-    shell("mkfifo fifo; ln target second");
-    for (const std::string planted : {"link", "fifo", "second"}) {
-        std::string output;
-        promptly([&] {
-            output = run(5, "/own/note", planted.c_str());
-            return RM_STATUS_OK;
-        });
-        EXPECT_THAT(output, EndsWith("Error opening file " + planted + ":\n1"));
-    }
-    EXPECT_EQ(fileText("target"), "secret");
-    putFile("mine", "earlier content");
-    putLink("mine", "own", kRootId);
-    EXPECT_THAT(run(5, "/own/note", "own"), EndsWith("8 bytes written\n0"));
-    EXPECT_EQ(fileText("mine"), "12345678") << "through root's own link";
-    // Root's link to a missing file leads the new file where it points, and a member's leads it nowhere.
-    std::filesystem::create_directory("made");
-    putLink("made/fresh", "fresh", kRootId);
-    putLink("made/planted", "planted", kMemberId);
-    EXPECT_THAT(run(5, "/own/note", "fresh"), EndsWith("8 bytes written\n0"));
-    EXPECT_EQ(fileText("made/fresh"), "12345678");
-    EXPECT_TRUE(std::filesystem::is_symlink("fresh"));
-    EXPECT_THAT(run(5, "/own/note", "planted"), EndsWith("Error opening file planted:\n1"));
-    EXPECT_FALSE(std::filesystem::exists("made/planted"));
     EXPECT_EQ(run(7, "/own/note"), "Deleting ObjectName: /own/note\n0");
     EXPECT_EQ(run(2, "/own/note"), "Error: Cannot find object: /own/note\n3");
 
     EXPECT_EQ(run(8), "0");
     EXPECT_THAT(run(3), AllOf(StartsWith("Size\t\tName\n256      \t/prg/sp_boot.prg\n"),
                               EndsWith("\n4096     \t/dbg/dump.bin\n\n0")));
+}
+
+// The output may lie in a directory that a management group may write, such as the dump directory: whatever a member
+// left at the name is replaced by a new file of root's, never written through nor waited on, and nothing is made where
+// the way to the name cannot be walked.
+TEST(ObjectConsole, PutsANewFileOfRootsAtTheOutputName)
+{
+    startOn(adapters({"brisko"}));
+    sim::setObject(0, "/own/note", bytesOf(std::string_view{"12345678"}));
+    putFile("secret/target", "secret");
+    std::filesystem::create_directory("made");
+    struct Plant {
+        const char* what;
+        std::string name;
+        void (*plant)();
+        bool made;
+    };
+    const Plant plants[] = {
+        {"nothing", "out", [] {}, true},
+        {"a member's link", "out", [] { putLink("secret/target", "out", kMemberId); }, true},
+        {"root's link", "out", [] { putLink("secret/target", "out", kRootId); }, true},
+        {"root's link to a missing file", "out", [] { putLink("made/fresh", "out", kRootId); }, true},
+        {"a FIFO", "out", [] { ASSERT_EQ(::mkfifo("out", 0666), 0); }, true},
+        {"a second name", "out", [] { std::filesystem::create_hard_link("secret/target", "out"); }, true},
+        {"root's file", "out", [] { putFile("out", "earlier content, longer"); }, true},
+        {"a member's link on the way", "way/out", [] { putLink("secret", "way", kMemberId); }, false},
+        {"a missing directory", "no/out", [] {}, false},
+        {"a directory", "out", [] { std::filesystem::create_directory("out"); }, false},
+    };
+    for (const Plant& plant : plants) {
+        std::filesystem::remove_all("out");
+        std::filesystem::remove("way");
+        plant.plant();
+        std::string output;
+        promptly([&] {
+            output = run(5, "/own/note", plant.name.c_str());
+            return RM_STATUS_OK;
+        });
+
+        EXPECT_EQ(fileText("secret/target"), "secret") << plant.what;
+        EXPECT_EQ(shell("ls -A secret made"), "made:\n\nsecret:\ntarget\n") << plant.what;
+        if (!plant.made) {
+            EXPECT_THAT(output, EndsWith("ObjectSize: 8 bytes\nError opening file " + plant.name + ":\n1"))
+                << plant.what;
+            continue;
+        }
+        EXPECT_THAT(output, EndsWith("ObjectSize: 8 bytes\n8 bytes read\n8 bytes written\n0")) << plant.what;
+        struct stat facts {};
+        ASSERT_EQ(::lstat("out", &facts), 0) << plant.what;
+        EXPECT_TRUE(S_ISREG(facts.st_mode) && facts.st_uid == kRootId && facts.st_nlink == 1) << plant.what;
+        EXPECT_EQ(fileText("out"), "12345678") << plant.what;
+    }
+
+    // A read that fails once the file could be made still leaves one at the name, empty.
+    std::filesystem::remove_all("out");
+    putFile("out", "earlier");
+    sim::failCalls({"", {{"opcode", kReadObject}}}, {.status = 1, .nth = 2});
+    EXPECT_THAT(run(5, "/own/note", "out"), EndsWith("ObjectSize: 8 bytes\nError reading /own/note: status 1\n1"));
+    EXPECT_TRUE(std::filesystem::is_regular_file("out"));
+    EXPECT_EQ(fileText("out"), "");
+}
+
+// A member may give a file of the host a name in the dump directory: where hard links are unprotected, as the library
+// is told here, any file; the kernel lets her link this one in any case, as she may read and write it. Once the file is
+// upgraded by a new one moved over its first name, hers is its only name, while a root process still maps it. The
+// console puts its own file at that name and never writes the other.
+TEST(ObjectConsole, NeverWritesAFileThatAMemberNamed)
+{
+    const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
+    addLocalAccounts();
+    startOn(adapters({"brisko"}));
+    std::filesystem::create_directories(kDumps);
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+    sim::setObject(0, "/own/note", bytesOf(std::string_view{"12345678"}));
+
+    const std::string library = "/run/rized/libshared.so";
+    const std::string code(3 * 4096, 'c');
+    putFile(library, code);
+    shell("chown " + std::string{kOutsider} + ":users " + library + "; chmod 0664 " + library);
+    const Descriptor held = Descriptor::open(library, O_RDONLY);
+    ASSERT_TRUE(held);
+    void* const mapped = ::mmap(nullptr, code.size(), PROT_READ, MAP_SHARED, held.get(), 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    const ScopeExit unmap{[&] { ::munmap(mapped, code.size()); }};
+
+    const std::string output = kDumps + "out.bin";
+    ASSERT_TRUE(userCan(kMember, "ln " + library + " " + output));
+    putFile(library + ".new", "upgraded");
+    ASSERT_EQ(::rename((library + ".new").c_str(), library.c_str()), 0);
+
+    EXPECT_THAT(run(5, "/own/note", output.c_str()), EndsWith("8 bytes written\n0"));
+    struct stat facts {};
+    ASSERT_EQ(::fstat(held.get(), &facts), 0);
+    ASSERT_EQ(facts.st_size, static_cast<off_t>(code.size())) << "cut short, the mapping would fault";
+    EXPECT_EQ(std::string_view(static_cast<const char*>(mapped), code.size()), code);
+    struct stat made {};
+    ASSERT_EQ(::lstat(output.c_str(), &made), 0);
+    EXPECT_NE(made.st_ino, facts.st_ino);
+    EXPECT_TRUE(made.st_uid == kRootId && made.st_nlink == 1);
+    EXPECT_EQ(fileText(output), "12345678");
 }
 
 TEST(ObjectConsole, ExplainsBadArguments)

@@ -1,16 +1,22 @@
 // Images reached through symbolic links or several names, and what a member of a management group can leave in the
 // repository under the name of an image. Root's links lead to the image, as if it stood there, and so does any of its
 // names; a link of a member's, wherever it stands, is refused, and a FIFO is never waited on.
+#include "base/descriptor.h"
 #include "firmware/fixture.h"
 #include "support/at_once.h"
 #include "support/tree.h"
 
 #include <algorithm>
 #include <array>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <poll.h>
+#include <sys/fanotify.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace rized::test {
 namespace {
@@ -249,6 +255,172 @@ TEST_P(ImageWithASecondName, IsReadAsIfItHadOnlyOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(In, ImageWithASecondName, testing::ValuesIn(kReads), testing::PrintToStringParamName());
+
+// The roads that read a file that the caller names whole into memory, where each finds it, and what each gives for a
+// file that it cannot read. The images are ones that the roads take.
+struct WholeRead {
+    const char* what;
+    const char* adapter;
+    Bytes image;
+    const char* path;
+    RM_STATUS (*read)(const std::string& path);
+    RM_STATUS unreadable;
+};
+
+const std::string kImported = kRepository + "x.prg";
+
+const WholeRead kWholeReads[] = {
+    {"DownloadGrp", "brisko", grp(), "x.grp", [](const std::string&) { return download("x.grp"); }, 1},
+    {"ObjectConsoleWrite", "brisko", grp(), "x.grp",
+     [](const std::string& path) {
+         return LRM_BriskoTest(portName(0), 6, "/own/x", path.c_str(), nullptr, nullptr, nullptr, nullptr);
+     },
+     1},
+    {"Import", "orvela", prg({0x02782110}), "/root/fw/x.prg",
+     [](const std::string& path) { return RM_ImportHBAFileA(path.c_str()); }, 1},
+    {"VerifyAsicImage", "gorvik", asicFirmware(), "x.bin", [](const std::string&) { return verifyAsicImage("x.bin"); },
+     200},
+    {"DownloadAsicImage", "gorvik", asicFirmware(), "x.bin",
+     [](const std::string&) { return downloadAsicImage("x.bin"); }, 200},
+    {"VerifyPrg", "orvela", prg({0x02782110}), "x.prg", [](const std::string&) { return verifyByName("x.prg"); }, 199},
+    {"DownloadPrg", "orvela", prg({0x02782110}), "x.prg", [](const std::string&) { return download("x.prg"); }, 1},
+};
+
+void PrintTo(const WholeRead& read, std::ostream* stream)
+{
+    *stream << read.what;
+}
+
+std::string placeOf(const WholeRead& read)
+{
+    return read.path[0] == '/' ? read.path : kRepository + read.path;
+}
+
+// The most memory that the process has held so far.
+size_t peakMemory()
+{
+    const std::string status = fileText("/proc/self/status");
+    const size_t field = status.find("VmHWM:");
+    return field == std::string::npos ? 0 : std::stoul(status.substr(field + 6)) * 1024;
+}
+
+class WholeFile : public testing::TestWithParam<WholeRead> {};
+
+// A sparse file larger than any flash costs no room on disk, and would cost as much of root's memory as its size.
+TEST_P(WholeFile, TooLargeIsRefusedBeforeItIsRead)
+{
+    const WholeRead& read = GetParam();
+    startOn(adapters({read.adapter}));
+    const std::string path = placeOf(read);
+    putFile(path, read.image);
+    std::filesystem::create_directories(kRepository);
+    ASSERT_EQ(::truncate(path.c_str(), (off_t{256} << 20) + 4), 0); // whole words, as the ASIC wants
+    sim::clearJournal();
+
+    const size_t before = peakMemory();
+    EXPECT_EQ(read.read(path), read.unreadable);
+    EXPECT_LT(peakMemory() - before, size_t{32} << 20U);
+    EXPECT_TRUE(nothingIsWritten());
+    EXPECT_EQ(std::filesystem::exists(kImported), path == kImported) << "nothing imported";
+}
+
+// How a file changes whenever it is read, before that read goes on: it grows by a word, as a copy that is still
+// being written does, or loses its last word, as a file that is rewritten in place.
+enum class Change { Grows, IsCutShort };
+
+class ChangesWhenRead {
+public:
+    ChangesWhenRead(const std::string& path, Change change)
+        : watch_{::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC | FAN_NONBLOCK, O_RDWR)}, change_{change}
+    {
+        watching_ = watch_ && ::fanotify_mark(watch_.get(), FAN_MARK_ADD, FAN_ACCESS_PERM, AT_FDCWD, path.c_str()) == 0;
+        if (watching_)
+            watcher_ = std::jthread{[this](const std::stop_token& stop) { answerReads(stop); }};
+    }
+    ChangesWhenRead(const ChangesWhenRead&) = delete;
+    ChangesWhenRead& operator=(const ChangesWhenRead&) = delete;
+    ~ChangesWhenRead()
+    {
+        if (watching_) {
+            watcher_.request_stop();
+            watcher_.join();
+        }
+    }
+
+    // A kernel without access-permission events, or an emulator of another processor, may give none.
+    bool watching() const { return watching_; }
+
+private:
+    void change(const Descriptor& file) const
+    {
+        constexpr std::array<uint8_t, 4> kWord{0xAA, 0xBB, 0xCC, 0xDD};
+        struct stat facts {};
+        ASSERT_EQ(::fstat(file.get(), &facts), 0);
+        if (change_ == Change::Grows) {
+            EXPECT_EQ(::pwrite(file.get(), kWord.data(), kWord.size(), facts.st_size),
+                      static_cast<ssize_t>(kWord.size()));
+        } else if (facts.st_size >= static_cast<off_t>(kWord.size())) {
+            EXPECT_EQ(::ftruncate(file.get(), facts.st_size - static_cast<off_t>(kWord.size())), 0);
+        }
+    }
+
+    void answerReads(const std::stop_token& stop) const
+    {
+        while (!stop.stop_requested()) {
+            pollfd ready{.fd = watch_.get(), .events = POLLIN, .revents = 0};
+            if (::poll(&ready, 1, 20) != 1)
+                continue;
+            alignas(fanotify_event_metadata) std::array<char, 4096> events{};
+            ssize_t length = ::read(watch_.get(), events.data(), events.size());
+            for (auto* event = reinterpret_cast<fanotify_event_metadata*>(events.data()); FAN_EVENT_OK(event, length);
+                 event = FAN_EVENT_NEXT(event, length)) {
+                const Descriptor file{event->fd};
+                change(file);
+                const fanotify_response allow{.fd = file.get(), .response = FAN_ALLOW};
+                EXPECT_EQ(::write(watch_.get(), &allow, sizeof allow), static_cast<ssize_t>(sizeof allow));
+            }
+        }
+    }
+
+    Descriptor watch_;
+    Change change_;
+    bool watching_ = false;
+    std::jthread watcher_;
+};
+
+INSTANTIATE_TEST_SUITE_P(In, WholeFile, testing::ValuesIn(kWholeReads), testing::PrintToStringParamName());
+
+class ChangingFile : public testing::TestWithParam<std::tuple<WholeRead, Change>> {};
+
+// Part of a file, or the start of one that is still being written, is never taken for the whole: a file that changes
+// its size while it is read is refused, as one that cannot be read.
+TEST_P(ChangingFile, IsRefusedAsUnreadable)
+{
+    const auto& [read, change] = GetParam();
+    startOn(adapters({read.adapter}));
+    const std::string path = placeOf(read);
+    std::filesystem::create_directories(kRepository);
+    putFile(path, read.image);
+    ASSERT_NE(read.read(path), read.unreadable) << "as it stands, the road takes it";
+    std::filesystem::remove(kImported);
+    putFile(path, read.image);
+    sim::clearJournal();
+
+    const ChangesWhenRead changing{path, change};
+    if (!changing.watching())
+        GTEST_SKIP() << "no access-permission events here";
+    EXPECT_EQ(promptly([&] { return read.read(path); }), read.unreadable) << "never read to its end";
+    EXPECT_TRUE(nothingIsWritten());
+    EXPECT_EQ(std::filesystem::exists(kImported), path == kImported) << "nothing imported";
+}
+
+INSTANTIATE_TEST_SUITE_P(In, ChangingFile,
+                         testing::Combine(testing::ValuesIn(kWholeReads),
+                                          testing::Values(Change::Grows, Change::IsCutShort)),
+                         [](const testing::TestParamInfo<ChangingFile::ParamType>& param) {
+                             return std::string{std::get<0>(param.param).what} +
+                                    (std::get<1>(param.param) == Change::Grows ? "ThatGrows" : "ThatIsCutShort");
+                         });
 
 } // namespace
 } // namespace rized::test

@@ -5,10 +5,11 @@
 #include "base/bytes.h"
 #include "base/descriptor.h"
 #include "base/file.h"
+#include "base/whole_file.h"
 #include "frame/log.h"
 
+#include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include <rized/status.h>
 
@@ -31,22 +32,18 @@ bool wasWritten(RM_STATUS status)
 }
 
 // An image of the repository, which the management groups may write, may be a link or a pipe that one of them left
-// there: only root's links are followed, only a regular file is read, and nothing else waited on.
-RM_STATUS readHostFile(const std::string& fileName, Bytes& content)
+// there: only root's links are followed, only a regular file is read, and nothing else waited on. Part of an image must
+// never be written as the whole, and a file too large for any flash, a sparse one among them, is refused unread.
+RM_STATUS readHostFile(const std::string& fileName, FileContent& content)
 {
     const Descriptor file = openRegularFile(fileName, O_RDONLY);
-    struct stat facts {};
-    try {
-        // Part of an image must never be written as the whole.
-        if (file && ::fstat(file.get(), &facts) == 0) {
-            if (auto whole = file.readToEnd(); whole && whole->size() >= static_cast<size_t>(facts.st_size)) {
-                const ByteView bytes = bytesOf(*whole);
-                content.assign(bytes.begin(), bytes.end());
-                return RM_STATUS_OK;
-            }
+    if (file) {
+        if (std::optional<FileContent> whole = readWholeFile(file)) {
+            content = std::move(*whole);
+            return RM_STATUS_OK;
         }
-    } catch (const std::bad_alloc&) {
-        return RM_STATUS_ERROR_NO_MEMORY;
+        if (errno == ENOMEM)
+            return RM_STATUS_ERROR_NO_MEMORY;
     }
     trace(Log::Firmware, "[FFS_DownloadFile] Error opening file %s:\n", fileName.c_str());
     return RM_STATUS_ERROR;
@@ -74,9 +71,9 @@ RM_STATUS FFS_DownloadFile(uint32_t board, std::string_view objectName, const st
     if (fileName.empty())
         return RM_STATUS_ERROR_ARG;
 
-    Bytes content;
+    FileContent content;
     const RM_STATUS status = readHostFile(fileName, content);
-    return status == RM_STATUS_OK ? writeContent(board, objectName, fileName, content) : status;
+    return status == RM_STATUS_OK ? writeContent(board, objectName, fileName, content.bytes()) : status;
 }
 
 RM_STATUS FFS_DownloadFirmware(uint32_t board, const std::string& fileName)
@@ -84,10 +81,12 @@ RM_STATUS FFS_DownloadFirmware(uint32_t board, const std::string& fileName)
     if (fileName.empty())
         return RM_STATUS_ERROR_ARG;
 
-    Bytes image;
+    FileContent image;
     RM_STATUS status = readHostFile(fileName, image);
-    if (status == RM_STATUS_OK)
-        status = image.empty() ? RM_STATUS_ERROR_INCOMP_IMAGE : writeContent(board, kFirmwareObject, fileName, image);
+    if (status == RM_STATUS_OK) {
+        status = image.bytes().empty() ? RM_STATUS_ERROR_INCOMP_IMAGE
+                                       : writeContent(board, kFirmwareObject, fileName, image.bytes());
+    }
     if (!wasWritten(status))
         trace(Log::Firmware, "[FFS_DownloadFirmware] Error FFS_DownloadFile returned: %d\n", status);
     return status;

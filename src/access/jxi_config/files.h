@@ -20,8 +20,9 @@ struct GRP_HEADER {
 };
 static_assert(sizeof(GRP_HEADER) == 140);
 
-/// Gives the result of JXI_CFG_WriteObject, or RM_STATUS_ERROR, with nothing sent, when the file cannot be read whole
-/// or is no regular file (a link that root did not make among them).
+/// Gives the result of JXI_CFG_WriteObject, or RM_STATUS_ERROR, with nothing sent, when the file cannot be read whole,
+/// is larger than kMostReadWhole, changes size while it is read, or is no regular file (a link that root did not make
+/// among them).
 RM_STATUS FFS_DownloadFile(uint32_t board, std::string_view objectName, const std::string& fileName);
 
 /// Writes the file as the adapter's firmware. An empty one gives RM_STATUS_ERROR_INCOMP_IMAGE.

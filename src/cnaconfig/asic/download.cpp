@@ -3,13 +3,14 @@
 
 #include "base/descriptor.h"
 #include "base/file.h"
+#include "base/whole_file.h"
 #include "cnaconfig/asic/channel.h"
 #include "cnaconfig/asic/commands.h"
 #include "cnaconfig/asic/maintenance.h"
 #include "frame/log.h"
 
+#include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 
 namespace rized {
 namespace {
@@ -109,28 +110,22 @@ RM_STATUS checkContent(ByteView file)
 }
 
 // The file is read once, so that the bytes which were checked are the bytes which are flashed.
-RM_STATUS readCheckedFile(const std::string& path, Bytes& file)
+RM_STATUS readCheckedFile(const std::string& path, FileContent& file)
 {
     if (isTraced(Log::FcoeAsic))
         rm_printf("\nEPT: VerifyPelkoFirmwareFile: \n pFileName=%s", path.c_str());
 
     // The repository is writable by the management groups: a link that a member made, or a pipe, is refused at once.
     const Descriptor opened = openRegularFile(path, O_RDONLY);
-    struct stat facts {};
-    if (!opened || ::fstat(opened.get(), &facts) != 0)
+    if (!opened)
         return unreadable();
-    const auto size = static_cast<size_t>(facts.st_size);
-    if (size % kWordSize != 0)
+    std::optional<FileContent> whole = readWholeFile(opened);
+    if (!whole)
+        return errno == ENOMEM ? RM_STATUS_ERROR_MALLOC : unreadable();
+    file = std::move(*whole);
+    if (file.bytes().size() % kWordSize != 0)
         return invalid(kNotWholeWords, "File Size is not mod-4");
-
-    try {
-        file.resize(size);
-    } catch (const std::bad_alloc&) {
-        return RM_STATUS_ERROR_MALLOC;
-    }
-    if (opened.read(file) != size)
-        return unreadable();
-    return checkContent(file);
+    return checkContent(file.bytes());
 }
 
 // The closing reset also ends maintenance mode.
@@ -149,7 +144,7 @@ RM_STATUS flashAndRestart(uint32_t board, ByteView file)
 
 RM_STATUS VerifyPelkoFirmwareFile(const std::string& path)
 {
-    Bytes file;
+    FileContent file;
     return readCheckedFile(path, file);
 }
 
@@ -158,9 +153,10 @@ RM_STATUS CRM_PelkoDownload(uint32_t board, const std::string& path)
     if (!offersAsicFeature(board, RM_FEATURE_CEE_DOWNLOAD))
         return RM_STATUS_ERROR_COMMAND_UNSUPPORTED;
 
-    Bytes file;
-    if (const RM_STATUS status = readCheckedFile(path, file); status != RM_STATUS_OK)
+    FileContent content;
+    if (const RM_STATUS status = readCheckedFile(path, content); status != RM_STATUS_OK)
         return status;
+    const ByteView file = content.bytes();
     if (isTraced(Log::FcoeAsic))
         rm_printf("\nReturned file size = %zu.\nMallocSize = %zu.", file.size(), file.size() + kDownloadCommandSize);
 

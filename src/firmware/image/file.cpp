@@ -6,7 +6,6 @@
 
 #include <array>
 #include <fcntl.h>
-#include <sys/stat.h>
 
 namespace rized {
 namespace {
@@ -61,19 +60,10 @@ RM_STATUS ImageFile::read(const std::string& path)
     const Descriptor file = openRegularFile(path, O_RDONLY);
     if (!file)
         return kFileOpenFailed;
-
-    struct stat facts {};
-    if (::fstat(file.get(), &facts) != 0)
+    std::optional<FileContent> whole = readWholeFile(file);
+    if (!whole)
         return kFileReadFailed;
-    const auto size = static_cast<size_t>(facts.st_size);
-    if (size > kMaxSize)
-        return kFileReadFailed;
-
-    bytes_ = std::make_unique_for_overwrite<uint8_t[]>(size);
-    const std::optional<size_t> count = file.read({bytes_.get(), size});
-    if (!count)
-        return kFileReadFailed;
-    size_ = *count;
+    content_ = std::move(*whole);
     return RM_STATUS_OK;
 }
 

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "base/bytes.h"
+#include "base/whole_file.h"
 
 #include <rized/types.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,23 +28,19 @@ ChecksumKind GetFileChecksumType(std::string_view name);
 /// A file read whole, once: whatever happens to it on disk, the bytes that were checked are the bytes that are written.
 class ImageFile {
 public:
-    /// Many times any adapter's flash. It keeps a stray file from exhausting memory.
-    static constexpr size_t kMaxSize = size_t{256} << 20U;
-
     explicit ImageFile(const std::string& path);
 
     /// RM_STATUS_OK; kFileOpenFailed, also for a link that root did not make or anything else but a regular file; or
-    /// kFileReadFailed, also for a file larger than kMaxSize.
+    /// kFileReadFailed, also for a file larger than kMostReadWhole or one that changes size while it is read.
     RM_STATUS status() const { return status_; }
 
     /// Empty after a failure.
-    ByteView bytes() const { return {bytes_.get(), size_}; }
+    ByteView bytes() const { return content_.bytes(); }
 
 private:
     RM_STATUS read(const std::string& path);
 
-    std::unique_ptr<uint8_t[]> bytes_;
-    size_t size_ = 0;
+    FileContent content_;
     RM_STATUS status_;
 };
 
