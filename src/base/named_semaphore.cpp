@@ -85,6 +85,21 @@ std::optional<Standing> lookAt(const std::string& path)
     return semaphore != nullptr ? std::optional<Standing>{Standing{.semaphore = semaphore}} : std::nullopt;
 }
 
+// Whether the directory opened in `parent` lies on the parent's mount. Root may have mounted something, a bind mount
+// of any folder of the host too, on a directory that an account left at a name, and what is removed there is never
+// that mount's.
+bool onSameMount(int parent, int directory)
+{
+    struct statx above {};
+    struct statx below {};
+    if (::statx(parent, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &above) != 0 ||
+        ::statx(directory, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &below) != 0)
+        return false;
+    if ((below.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 && (below.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0)
+        return false;
+    return above.stx_dev_major == below.stx_dev_major && above.stx_dev_minor == below.stx_dev_minor;
+}
+
 // Removes the entry and, when it is a directory, what it holds, never following a link: unlinkat takes a link itself.
 // An account that still holds a descriptor of its directory can add to it meanwhile; what is left then stays.
 void removeTree(int parent, const char* name, int depth)
@@ -98,7 +113,7 @@ void removeTree(int parent, const char* name, int depth)
     }
     if (depth < kDeepestRemoved) {
         const int directory = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        DIR* const listing = directory >= 0 ? ::fdopendir(directory) : nullptr;
+        DIR* const listing = directory >= 0 && onSameMount(parent, directory) ? ::fdopendir(directory) : nullptr;
         if (listing != nullptr) {
             while (const dirent* const entry = ::readdir(listing)) {
                 const std::string_view entryName = entry->d_name;
@@ -251,14 +266,16 @@ private:
 };
 
 // A new semaphore at the name, in place of `standing`, or nothing with errno EEXIST when an account changed what
-// stands there since the look. Only under the replacement lock.
+// stands there since the look. Something that stands is replaced only under the replacement lock; without it a free
+// name is taken, and what earlier replacements left is not touched.
 sem_t* replace(const std::string& entry, const std::optional<struct stat>& standing, unsigned value,
-               const MovedAside& movedAside)
+               const MovedAside& movedAside, bool locked)
 {
     const Descriptor shm = Descriptor::open(kDirectory, O_RDONLY | O_DIRECTORY);
     if (!shm)
         return nullptr;
-    removeLeftAside(shm);
+    if (locked)
+        removeLeftAside(shm);
     const std::optional<AsideDirectory> aside = AsideDirectory::makeIn(shm);
     if (!aside)
         return nullptr;
@@ -276,7 +293,17 @@ sem_t* replace(const std::string& entry, const std::optional<struct stat>& stand
         return nullptr;
     }
     struct stat cameOut {};
-    if (standing && movedAside && ::fstatat(aside->get(), kNewName, &cameOut, AT_SYMLINK_NOFOLLOW) == 0)
+    if (!standing || ::fstatat(aside->get(), kNewName, &cameOut, AT_SYMLINK_NOFOLLOW) != 0)
+        return mapped(file);
+    if (isOwnSemaphore(cameOut)) {
+        // A process of root's that could not have the lock made it at the free name meanwhile: it goes back.
+        const Descriptor theirs{::openat(aside->get(), kNewName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+        struct stat facts {};
+        if (theirs && ::fstat(theirs.get(), &facts) == 0 && isOwnSemaphore(facts) &&
+            ::renameat2(aside->get(), kNewName, shm.get(), entry.c_str(), RENAME_EXCHANGE) == 0)
+            return mapped(theirs);
+    }
+    if (movedAside)
         movedAside(cameOut);
     return mapped(file);
 }
@@ -315,15 +342,21 @@ NamedSemaphore NamedSemaphore::open(std::string_view name, unsigned value, const
             return NamedSemaphore{standing->semaphore};
 
         const std::optional<ReplacementLock> lock = ReplacementLock::take();
-        if (!lock)
-            return {};
-        standing = lookAt(path); // another process of root's may have put its semaphore there meanwhile
-        if (!standing)
-            return {};
-        if (standing->semaphore != nullptr)
-            return NamedSemaphore{standing->semaphore};
-        beforeReplacingSemaphore(path);
-        if (sem_t* const made = replace(entry, standing->other, value, movedAside))
+        if (!lock) {
+            // An account can keep the lock from root: it makes a set at the key again each time root removes one, or
+            // fills the system's sets. A free name still takes a new semaphore, in a rename that replaces nothing;
+            // only what stands at a name waits for the lock, so that no good semaphore is moved aside.
+            if (standing->other)
+                return {};
+        } else {
+            standing = lookAt(path); // another process of root's may have put its semaphore there meanwhile
+            if (!standing)
+                return {};
+            if (standing->semaphore != nullptr)
+                return NamedSemaphore{standing->semaphore};
+            beforeReplacingSemaphore(path);
+        }
+        if (sem_t* const made = replace(entry, standing->other, value, movedAside, lock.has_value()))
             return NamedSemaphore{made};
         if (errno != EEXIST)
             return {};

@@ -31,7 +31,8 @@ public:
     // stands is taken only when it is this account's regular file with one name, writable by no one else and of a
     // semaphore's size, as sem_open makes one: a holder of it keeps it. Anything else at the name, a directory with
     // whatever is in it too, is swapped for a new one with mode 0600 and `value`, under the replacement lock, and then
-    // removed without following any link in it. Nothing when that fails; errno tells why.
+    // removed without following any link in it or entering a mount. A free name takes the new one also where the lock
+    // cannot be had. Nothing when that fails; errno tells why.
     static NamedSemaphore open(std::string_view name, unsigned value, const MovedAside& movedAside = {});
 
     explicit operator bool() const { return semaphore_ != nullptr; }

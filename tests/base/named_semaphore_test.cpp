@@ -1,9 +1,13 @@
 // Named semaphores that only root can reach.
 #include "base/named_semaphore.h"
+#include "support/files.h"
+#include "support/outsider.h"
 
 #include <barrier>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <thread>
 #include <vector>
 
@@ -40,6 +44,26 @@ TEST(NamedSemaphore, ThoseMadeTogetherUnderAFreeNameAreOne)
         for (const NamedSemaphore& semaphore : opened)
             ASSERT_EQ(valueOf(semaphore), 0) << "round " << round;
     }
+}
+
+// Root may have mounted a folder on a directory that an account left at the name: another file system's, or one of
+// /dev/shm itself. What is removed of the planted directory is never what those mounts show.
+TEST(NamedSemaphore, RemovesNothingThroughAMountInWhatWasPlanted)
+{
+    ASSERT_EQ(::unshare(CLONE_NEWNS), 0);
+    ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+    shell("mkdir -p /tmp/elsewhere /dev/shm/kept && : > /tmp/elsewhere/file && : > /dev/shm/kept/file");
+    ASSERT_EQ(asOutsider("mkdir -p /dev/shm/sem.mounted/other /dev/shm/sem.mounted/same && "
+                         ": > /dev/shm/sem.mounted/file"),
+              0);
+    ASSERT_EQ(::mount("/tmp/elsewhere", "/dev/shm/sem.mounted/other", nullptr, MS_BIND, nullptr), 0);
+    ASSERT_EQ(::mount("/dev/shm/kept", "/dev/shm/sem.mounted/same", nullptr, MS_BIND, nullptr), 0);
+
+    const NamedSemaphore made = NamedSemaphore::open("/mounted", 1);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(valueOf(made), 1);
+    EXPECT_TRUE(std::filesystem::exists("/tmp/elsewhere/file"));
+    EXPECT_TRUE(std::filesystem::exists("/dev/shm/kept/file"));
 }
 
 } // namespace

@@ -258,6 +258,46 @@ TEST_P(PlantedSemaphore, IsReplacedByOneOfRootsAlone)
 
 INSTANTIATE_TEST_SUITE_P(On, PlantedSemaphore, testing::ValuesIn(kPlanted), testing::PrintToStringParamName());
 
+// An account that makes the replacement lock's set again as soon as root removes it, until it is stopped.
+class LockSquatter {
+public:
+    LockSquatter()
+    {
+        child_ = ::fork();
+        if (child_ == 0) {
+            if (::setresgid(kOutsiderId, kOutsiderId, kOutsiderId) == 0 &&
+                ::setresuid(kOutsiderId, kOutsiderId, kOutsiderId) == 0)
+                for (;;)
+                    ::semget(kReplacementLockKey, 1, IPC_CREAT | 0666);
+            ::_exit(1);
+        }
+    }
+    LockSquatter(const LockSquatter&) = delete;
+    LockSquatter& operator=(const LockSquatter&) = delete;
+    ~LockSquatter()
+    {
+        ::kill(child_, SIGKILL);
+        ::waitpid(child_, nullptr, 0);
+    }
+
+private:
+    pid_t child_;
+};
+
+// The lock is needed only where something stands at a name: on the first start after a boot, root makes its
+// semaphores however the account keeps the lock from it.
+TEST(PortLock, AnAccountThatKeepsTheReplacementLockStopsNoNewSemaphore)
+{
+    sim::installHost(adapters({"orvela"}));
+    const LockSquatter squatter;
+    ASSERT_TRUE(eventually([] { return ::semget(kReplacementLockKey, 0, 0) >= 0; }));
+    startLibrary();
+    const PortLock lock{portName(0)};
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(shell("stat -c '%F %u %a %h' /dev/shm/sem.TvnHbaSem_000"), "regular file 0 600 1\n");
+    EXPECT_TRUE(runPeer("FindsOnlyTheFirstPortBusy")) << "the next process shares it";
+}
+
 // What a replacement left, as one that ended with its process, goes with the next; an account's own goes nowhere.
 TEST(PortLock, AReplacementRemovesWhatAnEarlierOneLeft)
 {
@@ -317,6 +357,27 @@ TEST(PortLock, AProcessThatFindsAPlantedFileNeverReplacesAnothersNewSemaphore)
     putFile("/tmp/first-may-go", "");
     second.join();
 
+    const PortLock lock{portName(0)};
+    ASSERT_TRUE(lock);
+    putFile("/tmp/second-holds-it", "");
+    EXPECT_TRUE(first.succeeded());
+    EXPECT_EQ(shell("ls -A /dev/shm"), "sem.TvnHbaSem_000\nsem.TvnHbaSem_001\n");
+}
+
+// The first holds the lock and would replace the planted file, which the account takes away meanwhile. The second,
+// kept from the lock, makes its semaphore at the free name: the first's replacement gives that one back, and they
+// share it.
+TEST(PortLock, AReplacementGivesBackWhatAnotherMadeAtTheFreedName)
+{
+    sim::installHost(adapters({"orvela"}));
+    ASSERT_EQ(asOutsider(": > /dev/shm/sem.TvnHbaSem_000"), 0);
+    Child first = startPeer("ReplacesWhenLetGo");
+    ASSERT_TRUE(eventually([] { return std::filesystem::exists("/tmp/first-has-looked"); }));
+    ASSERT_EQ(asOutsider("rm /dev/shm/sem.TvnHbaSem_000"), 0);
+
+    shortenBlockingWaits();
+    startLibrary();
+    putFile("/tmp/first-may-go", "");
     const PortLock lock{portName(0)};
     ASSERT_TRUE(lock);
     putFile("/tmp/second-holds-it", "");
