@@ -1,5 +1,6 @@
 // The pass-through to the key-manager client library, which is really loaded.
 #include "core/locations.h"
+#include "queries/key_manager/client.h"
 #include "support/files.h"
 #include "support/host.h"
 
@@ -26,6 +27,19 @@ Json stateOf(const std::string& pointer)
 {
     return sim::get("key-manager", pointer);
 }
+
+// The client library opens a name that it is given itself, as root: a name parameter takes root's private name alone,
+// and no caller's text in any form. These hold when this file compiles.
+template <typename Parameter, typename Argument>
+constexpr bool kPassesAs = requires(const Argument& argument)
+{
+    passedOn<Parameter>(argument);
+};
+static_assert(kPassesAs<const char*, PrivateName>);
+static_assert(!kPassesAs<const char*, const char*> && !kPassesAs<const char*, char*> &&
+              !kPassesAs<const char*, char[8]> && !kPassesAs<const char*, const char[8]> &&
+              !kPassesAs<const char*, std::string>);
+static_assert(kPassesAs<char*, char*> && !kPassesAs<char*, PrivateName>, "room to be filled in is no name");
 
 TEST(KeyManager, NothingWorksWithoutTheLibraryOrItsEntryPoint)
 {

@@ -10,6 +10,10 @@
 
 #include <rized/key_manager.h>
 
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
 namespace rized {
 
 enum class OperationKind {
@@ -33,16 +37,26 @@ void traceClientCall(const char* entryName);
 /// Traces and latches the library's status, and maps it.
 RM_STATUS concludeClientCall(int32_t status, OperationKind kind);
 
-/// What the entry point gets for one of the caller's arguments. The library opens a file by its name itself, as root,
-/// so a name reaches it only as a PrivateName: a text there would be a caller's name. (A text to be filled in is room,
-/// and no name.)
-template <typename Argument>
-auto passedOn(const Argument& argument)
+/// The parameter types of an entry point.
+template <typename Function>
+struct EntryParameters;
+
+template <typename Result, typename... Parameters>
+struct EntryParameters<Result(Parameters...)> {
+    using Types = std::tuple<Parameters...>;
+};
+
+/// What the entry point gets for one of the caller's arguments, for a parameter of type `Parameter`. The library opens
+/// a file by its name itself, as root, so a name (a `const char*` parameter) is given only as a PrivateName, and a
+/// PrivateName only as a name: a text there, a literal, an array or a string's characters, would be a caller's name.
+/// (A `char*` is room to be filled in, and no name.)
+template <typename Parameter, typename Argument>
+requires(std::is_same_v<Parameter, const char*> ==
+         std::is_same_v<Argument, PrivateName>) auto passedOn(const Argument& argument)
 {
     if constexpr (std::is_same_v<Argument, PrivateName>) {
         return argument.reached().c_str();
     } else {
-        static_assert(!std::is_same_v<Argument, const char*>, "a file reaches the library as a PrivateName");
         return argument;
     }
 }
@@ -60,7 +74,13 @@ RM_STATUS clientOperation(ClientEntry<Function> entry, bool argumentsValid, Body
             return RM_STATUS_ERROR_PARAMETER_VALUE;
         return body([&](const auto&... arguments) {
             traceClientCall(entry.name);
-            return concludeClientCall(reinterpret_cast<Function*>(address)(passedOn(arguments)...), kind);
+            using Parameters = typename EntryParameters<Function>::Types;
+            const auto call = [&]<size_t... Index>(std::index_sequence<Index...>)
+            {
+                return reinterpret_cast<Function*>(address)(
+                    passedOn<std::tuple_element_t<Index, Parameters>>(arguments)...);
+            };
+            return concludeClientCall(call(std::index_sequence_for<decltype(arguments)...>{}), kind);
         });
     });
 }
