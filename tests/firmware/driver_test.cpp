@@ -125,6 +125,25 @@ TEST(Download, AUfiFileIsHandedToTheTreeUnchecked)
     }
 }
 
+// The library looks for its action before it opens the file, so a file that cannot be read is refused as the library
+// would refuse it, after the same lines in the log.
+TEST(Download, AConvergedAdapterFindsItsActionBeforeTheFile)
+{
+    sim::installHost(adapters({"nerith"}));
+    setLogMode(0x8000);
+    startLibrary();
+    ASSERT_EQ(::mkfifo("/usr/sbin/qvmanager/RMRepository/pipe.ufi", 0600), 0);
+    for (const char* file : {"missing.ufi", "pipe.ufi"})
+        EXPECT_EQ(LRM_DownloadFirmware(functionName(kNic), file, 0), 200U) << file;
+    EXPECT_THAT(logText(), testing::HasSubstr("[DownloadCNAImage] Begin firmware download:"));
+    EXPECT_THAT(logText(), testing::HasSubstr("[DownloadCNAImage] MAL_UpgradeFlash returned status= 0x26"));
+
+    sim::failCalls({"QUNA_get_node_tag", {{"name", "UpgradeFlashROM"}}}, {.times = sim::kAlways});
+    EXPECT_EQ(LRM_DownloadFirmware(functionName(kNic), "missing.ufi", 0), 114U);
+    putInRepository("x.ufi", ufi({"9.9.1"}));
+    EXPECT_EQ(LRM_DownloadFirmware(functionName(kNic), "x.ufi", 0), 114U);
+}
+
 TEST(Download, AGrpFileForABriskoConvergedAdapterGoesThroughTheTree)
 {
     startOn(adapters({"brisko-converged"}));

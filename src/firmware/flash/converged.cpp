@@ -51,14 +51,13 @@ RM_STATUS DownloadCNAImage(uint32_t adapterTag, const CnaImageRequest& request, 
         if (const RM_STATUS status = checkUfiImage(request, file.bytes()); status != RM_STATUS_OK)
             return status;
     }
-    if (file.status() != RM_STATUS_OK) {
-        trace(Log::Firmware, "[DownloadCNAImage] Cannot open %s\n", request.fileName.c_str());
-        return RM_STATUS_ERROR_OPENING_RESOURCE;
-    }
     trace(Log::Firmware, "[DownloadCNAImage] Begin firmware download:\n");
     trace(Log::Firmware, "     WavebreakerTag %x Filename %s\n", adapterTag, request.fileName.c_str());
+    // A file that could not be read here fails as one that the library cannot open, once its action is found.
     const RM_STATUS result =
-        MAL_UpgradeFlash(adapterTag, FileToRead{file.bytes(), request.fileName, QUNA_CODE_CANNOT_OPEN_FILE});
+        file.status() == RM_STATUS_OK
+            ? MAL_UpgradeFlash(adapterTag, FileToRead{file.bytes(), request.fileName, QUNA_CODE_CANNOT_OPEN_FILE})
+            : MAL_UpgradeFlash(adapterTag, FileToRead{request.fileName, QUNA_CODE_CANNOT_OPEN_FILE});
     trace(Log::Firmware, "[DownloadCNAImage] MAL_UpgradeFlash returned status= 0x%x\n", result);
     return statusOfUpgrade(result);
 }
