@@ -6,6 +6,7 @@
 #include "base/path_walk.h"
 #include "base/process.h"
 #include "base/text.h"
+#include "base/whole_file.h"
 #include "frame/guarded.h"
 #include "frame/host_config.h"
 #include "frame/lock_file.h"
@@ -107,8 +108,6 @@ bool hasManagementGroup()
 // Whether the groups are given entries, or have theirs taken away.
 enum class Change { Grant, Revoke };
 
-// More than a file of settings holds: such a file is left without entries rather than read into memory.
-constexpr off_t kLargestCopy = off_t{256} << 20;
 // Narrowed to the bits of the file that was read, and to the umask.
 constexpr mode_t kCopyMode = ACCESSPERMS;
 
@@ -118,15 +117,12 @@ constexpr mode_t kCopyMode = ACCESSPERMS;
 // the file found is left as it stands.
 Descriptor copyOfRootsOwn(const std::string& path, const Descriptor& found)
 {
+    // A file larger than anything that the library reads whole is left without entries rather than read.
     struct stat facts {};
-    if (::fstat(found.get(), &facts) != 0 || facts.st_size > kLargestCopy)
+    if (::fstat(found.get(), &facts) != 0)
         return {};
-    Bytes content(static_cast<size_t>(facts.st_size));
-    const std::optional<size_t> count = found.read(content);
-    if (!count)
-        return {};
-    content.resize(*count);
-    return replaceFileMadeFromAndOpen(path, content, kCopyMode, facts);
+    const std::optional<FileContent> content = readWholeFile(found);
+    return content ? replaceFileMadeFromAndOpen(path, content->bytes(), kCopyMode, facts) : Descriptor{};
 }
 
 // The regular files in a directory that the groups may write, each with only the one name, opened so that setfacl
