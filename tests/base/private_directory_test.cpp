@@ -136,7 +136,9 @@ TEST(PrivateDirectory, MovesOutANewFileOfRoots)
             const std::optional<PrivateDirectory> directory = makeIn("folder");
             ASSERT_TRUE(directory.has_value()) << what;
             const Descriptor file{::open(directory->namesOf("made").reached().c_str(), O_WRONLY | O_CREAT, made)};
-            ASSERT_TRUE(file && ::fchmod(file.get(), made & ~umask) == 0 && file.writeAll(bytesOf(std::string_view{"dump"}))) << what;
+            ASSERT_TRUE(file && ::fchmod(file.get(), made & ~umask) == 0 &&
+                        file.writeAll(bytesOf(std::string_view{"dump"})))
+                << what;
             EXPECT_TRUE(directory->moveOut("made", "written")) << what;
         }
         ::umask(previous);
