@@ -395,6 +395,18 @@ bool replaceFileMadeFrom(const std::string& path, ByteView content, mode_t mode,
     return replaceWith(walkToDirectory(path), content, narrowedBy(newFileRights(mode), source), Place::Shared);
 }
 
+bool settleAsNewFile(const Descriptor& file, mode_t mode)
+{
+    struct stat facts {};
+    if (!file || ::fstat(file.get(), &facts) != 0)
+        return false;
+    if (!S_ISREG(facts.st_mode) || !hasOneName(facts)) {
+        errno = EINVAL;
+        return false;
+    }
+    return takeRights(file, narrowedBy(newFileRights(mode), facts));
+}
+
 Descriptor replaceFileMadeFromAndOpen(const std::string& path, ByteView content, mode_t mode, const struct stat& source)
 {
     Descriptor made;

@@ -25,6 +25,7 @@ constexpr int kTurns = 3; // for a name that is taken: a fresh one is drawn each
 constexpr const char* kPrefix = ".private.";
 constexpr const char* kSuffix = ".part"; // so that it reads as unfinished, like a partial core file
 constexpr mode_t kPrivateFileMode = 0600;
+constexpr mode_t kNewFileMode = 0666; // as a library's stream makes a file, before the umask
 constexpr size_t kCopyBlock = size_t{1} << 20U;
 
 // The parent may be a directory that others write, so the name must not be one that they can take beforehand.
@@ -146,7 +147,16 @@ PrivateName PrivateDirectory::namesOf(std::string_view name) const
 
 bool PrivateDirectory::moveOut(std::string_view name, const std::string& target) const
 {
-    return ::renameat(directory_.get(), std::string{name}.c_str(), parent_.get(), target.c_str()) == 0;
+    // The library made the file as it makes any: in the folder's group where the folder hands its group on, with the
+    // entries of the default access list that the folder passed on to this directory, and with whatever bits the
+    // library chose. At the caller's name it is a new file of root's like any other that root writes there, and the
+    // mark says that root wrote it.
+    const std::string own{name};
+    const Descriptor file{::openat(directory_.get(), own.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (!file || !settleAsNewFile(file, kNewFileMode))
+        return false;
+    markAsWrittenHere(file);
+    return ::renameat(directory_.get(), own.c_str(), parent_.get(), target.c_str()) == 0;
 }
 
 bool PrivateDirectory::putFile(std::string_view name, ByteView content) const

@@ -16,6 +16,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace rized::test {
@@ -186,6 +187,34 @@ TEST(ClosedLibraries, NeverOpenACallersName)
     // Cut to fit its slot, the name would lead elsewhere.
     const std::string tooLong = std::string(200, 'd') + "/" + std::string(55, 'f');
     EXPECT_EQ(byPath(kController + "/FATData/RetrieveFATData", {"FileName=" + tooLong}), 4U);
+}
+
+// Whether the file carries the mark that only root can set, by the kernel's own reading of it.
+bool carriesTheMark(const std::string& path)
+{
+    char value = 0;
+    return ::getxattr(path.c_str(), "trusted.rized.written", &value, sizeof value) == 1 && value == '1';
+}
+
+// What a library writes reaches a folder of the groups as any new file of root's would: in root's group, without the
+// entries of the folder's default access list, within the umask, and with the mark by which the transfer knows it.
+TEST(ClosedLibraries, WriteNewFilesOfRoots)
+{
+    setUpHost();
+    shell("mkdir shared; chgrp users shared; chmod 2777 shared; setfacl -d -m u:4001:rw,o::r shared");
+    const mode_t previous = ::umask(077);
+    for (const Road& road : roads()) {
+        if (road.use != Use::Write)
+            continue;
+        std::filesystem::remove("shared/written");
+        EXPECT_EQ(road.call("shared/written"), 0U) << road.name;
+        EXPECT_EQ(shell("stat -c '%u:%g %a' shared/written; getfacl --skip-base -cn shared/written"), "0:0 600\n")
+            << road.name;
+        EXPECT_TRUE(carriesTheMark("shared/written")) << road.name;
+        EXPECT_THAT(fileText("shared/written"), HasSubstr(road.content)) << road.name;
+        openKeyManager();
+    }
+    ::umask(previous);
 }
 
 // Every account may write /tmp, and so fill it. The copy that the library reads stands where none but root can put

@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace rized::test {
@@ -102,6 +103,68 @@ TEST(PrivateDirectory, LeavesNothingWhenItCannotBeSetUp)
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
     EXPECT_FALSE(directory.has_value());
     EXPECT_THAT(namesIn("parent"), IsEmpty());
+}
+
+// Whether the file carries the mark that only root can set, by the kernel's own reading of it.
+bool carriesTheMark(const std::string& path)
+{
+    char value = 0;
+    return ::getxattr(path.c_str(), "trusted.rized.written", &value, sizeof value) == 1 && value == '1';
+}
+
+// What another library writes in the directory reaches the caller's name as a new file of root's would: the default
+// access list that the folder passed on to the directory and to the file, the folder's group and the library's own
+// odd bits all stay behind, and the file carries the mark of what root wrote there.
+TEST(PrivateDirectory, MovesOutANewFileOfRoots)
+{
+    const struct {
+        const char* what;
+        mode_t umask;
+        mode_t made; // as the library makes it
+        const char* rights;
+    } cases[] = {
+        {"under the usual one", 022, 0666, "0:0 644"},
+        {"made narrower", 022, 0604, "0:0 604"},
+        {"made with a set-user-ID bit", 0, 04777, "0:0 666"},
+        {"under a strict umask", 077, 0666, "0:0 600"},
+    };
+    shell("mkdir folder; chgrp users folder; chmod 2777 folder; setfacl -d -m u:4001:rw,o::r folder");
+    for (const auto& [what, umask, made, rights] : cases) {
+        std::filesystem::remove("folder/written");
+        const mode_t previous = ::umask(umask);
+        {
+            const std::optional<PrivateDirectory> directory = makeIn("folder");
+            ASSERT_TRUE(directory.has_value()) << what;
+            const Descriptor file{::open(directory->namesOf("made").reached().c_str(), O_WRONLY | O_CREAT, made)};
+            ASSERT_TRUE(file && ::fchmod(file.get(), made & ~umask) == 0 &&
+                        file.writeAll(bytesOf(std::string_view{"dump"})))
+                << what;
+            EXPECT_TRUE(directory->moveOut("made", "written")) << what;
+        }
+        ::umask(previous);
+        EXPECT_EQ(shell("stat -c '%u:%g %a' folder/written; getfacl --skip-base -cn folder/written"),
+                  std::string{rights} + "\n")
+            << what;
+        EXPECT_TRUE(carriesTheMark("folder/written")) << what;
+        EXPECT_EQ(fileText("folder/written"), "dump") << what;
+    }
+    // The entry that the folder's default list gave the member is gone from the last one too.
+    EXPECT_EQ(shell("setpriv --reuid=4001 --regid=4001 --clear-groups sh -c 'echo x >> folder/written' 2>/dev/null "
+                    "|| echo refused"),
+              "refused\n");
+}
+
+// A name that is no place for a file takes nothing, and nothing of the directory is left.
+TEST(PrivateDirectory, MovesNothingOntoADirectory)
+{
+    shell("mkdir -p folder/taken/inside");
+    {
+        const std::optional<PrivateDirectory> directory = makeIn("folder");
+        ASSERT_TRUE(directory.has_value());
+        putFile(directory->namesOf("made").reached(), "dump");
+        EXPECT_FALSE(directory->moveOut("made", "taken"));
+    }
+    EXPECT_EQ(shell("cd folder && find . | sort"), ".\n./taken\n./taken/inside\n");
 }
 
 TEST(PrivateCopy, HoldsWhatWasReadAndNoMore)
