@@ -41,7 +41,7 @@ RM_STATUS FileToRead::handOn(const WithPrivateName& read) const
     if (given_) {
         copy = PrivateCopy::of(content_);
     } else if (const Descriptor file = openRegularFile(path_, O_RDONLY)) {
-        copy = PrivateCopy::readFrom(file, kMostHandedOn);
+        copy = PrivateCopy::readFrom(file, kMostReadWhole);
     }
     if (copy)
         return read(copy->name());

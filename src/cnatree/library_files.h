@@ -10,6 +10,7 @@
 #pragma once
 
 #include "base/private_directory.h"
+#include "base/whole_file.h"
 
 #include <rized/status.h>
 
@@ -22,10 +23,6 @@ namespace rized {
 
 using WithPrivateName = std::function<RM_STATUS(const PrivateName& file)>;
 
-/// The most that is read from a caller's file for a library: many times any adapter's flash, and far more than any
-/// provisioning or key file, so that a stray file, even a sparse one, cannot fill root's memory.
-inline constexpr uint64_t kMostHandedOn = uint64_t{256} << 20U;
-
 /// The longest path of a caller's that a parameter of the converged adapters' library holds.
 inline constexpr size_t kMaxLibraryPath = 255;
 /// For a library that takes a path of any length.
@@ -35,7 +32,7 @@ inline constexpr size_t kAnyLength = SIZE_MAX;
 class FileToRead {
 public:
     /// The regular file that `path` leads to through root's links alone. `cannotOpen` is the status of one that cannot
-    /// be opened or read so, or that holds more than kMostHandedOn bytes.
+    /// be opened or read so, or that holds more than kMostReadWhole bytes.
     FileToRead(std::string path, RM_STATUS cannotOpen, size_t longest = kMaxLibraryPath)
         : path_{std::move(path)}, cannotOpen_{cannotOpen}, longest_{longest}
     {
