@@ -7,8 +7,10 @@
 #include "base/random_name.h"
 #include "base/scope_exit.h"
 #include "base/text.h"
+#include "base/whole_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -274,7 +276,29 @@ bool fileExists(const std::string& path)
 std::optional<std::string> readTextFile(const std::string& path)
 {
     const Descriptor file = Descriptor::open(path, O_RDONLY);
-    return file ? file.readToEnd() : std::nullopt;
+    if (!file)
+        return std::nullopt;
+    // The files of /proc and /sys do not know their size, so the bound holds for what is read as well. The groups may
+    // write some of the settings in /etc, and a sparse file there is refused before it is read.
+    struct stat facts {};
+    if (::fstat(file.get(), &facts) != 0)
+        return std::nullopt;
+    if (S_ISREG(facts.st_mode) && static_cast<uint64_t>(facts.st_size) > kMostReadWhole) {
+        errno = EFBIG;
+        return std::nullopt;
+    }
+    std::string content;
+    std::array<uint8_t, 16384> block{};
+    while (const std::optional<size_t> count = file.read(block)) {
+        if (content.size() + *count > kMostReadWhole) {
+            errno = EFBIG;
+            return std::nullopt;
+        }
+        content += charsOf(std::span{block}.first(*count));
+        if (*count < block.size())
+            return content;
+    }
+    return std::nullopt;
 }
 
 bool writeFile(const std::string& path, ByteView content, mode_t mode)
@@ -364,7 +388,10 @@ Descriptor openForAppend(const std::string& path, mode_t mode)
 std::optional<std::string> readRegularFile(const std::string& path)
 {
     const Descriptor file = openRegularFile(path, O_RDONLY);
-    return file ? file.readToEnd() : std::nullopt;
+    if (!file)
+        return std::nullopt;
+    const std::optional<FileContent> content = readWholeFile(file);
+    return content ? std::optional{std::string{charsOf(content->bytes())}} : std::nullopt;
 }
 
 bool replaceFileAtName(const std::string& path, ByteView content, mode_t mode, Mark mark)

@@ -25,6 +25,7 @@ namespace rized {
 
 bool fileExists(const std::string& path);
 
+// At most kMostReadWhole bytes: a longer file fails with EFBIG, a regular one before any of it is read.
 std::optional<std::string> readTextFile(const std::string& path);
 
 // Creates or truncates the file in place. `mode` applies to a new file.
@@ -89,6 +90,8 @@ Descriptor createNewFile(const std::string& path, mode_t mode, int flags = O_WRO
 Descriptor openOrCreateFile(const std::string& path, int flags, mode_t mode);
 // For appending, as a log is: openOrCreateFile with O_WRONLY | O_APPEND.
 Descriptor openForAppend(const std::string& path, mode_t mode);
+// Read whole as readWholeFile reads it: a file larger than kMostReadWhole, or one that changes size while it is read,
+// fails, and leaves its reason in errno.
 std::optional<std::string> readRegularFile(const std::string& path);
 // Writes a temporary file beside the name, created exclusively, and renames it over the name: whatever stood there, a
 // link among them, is replaced and never written through. A member may move any of root's files there, so the copy is

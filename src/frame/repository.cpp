@@ -30,6 +30,13 @@ struct Image {
 std::optional<Image> readWholeImage(const std::string& path)
 {
     const auto [file, copyMark] = openToCopy(path);
+    if (!file)
+        return std::nullopt;
+    struct stat facts {};
+    if (::fstat(file.get(), &facts) != 0) {
+        rm_printf("RM_ImportHBAFileUNIX: error calling fstat");
+        return std::nullopt;
+    }
     std::optional<FileContent> content = readWholeFile(file);
     if (!content)
         return std::nullopt;

@@ -154,6 +154,34 @@ TEST(ObjectConsole, NeverWritesAFileThatAMemberNamed)
     EXPECT_EQ(fileText(output), "12345678");
 }
 
+// The new file is made as a program makes one, under the process's umask, and takes none of the entries that whoever
+// made the directory put in its default access list; a disk that is full keeps what stood at the name.
+TEST(ObjectConsole, TheNewFileHasTheUmasksModeAndNoEntryOfTheDirectorys)
+{
+    addLocalAccounts();
+    startOn(adapters({"brisko"}));
+    sim::setObject(0, "/own/note", bytesOf(std::string_view{"12345678"}));
+    std::filesystem::create_directory("shared");
+    shell("setfacl -d -m u:" + std::string{kOutsider} + ":rwx,g::rwx,o::rwx shared");
+
+    const std::pair<mode_t, const char*> umasks[] = {{022, "-rw-r--r--"}, {027, "-rw-r-----"}, {077, "-rw-------"}};
+    for (const auto& [umask, mode] : umasks) {
+        const mode_t before = ::umask(umask);
+        const std::string output = run(5, "/own/note", "shared/out");
+        ::umask(before);
+        EXPECT_THAT(output, EndsWith("8 bytes written\n0")) << mode;
+        EXPECT_EQ(shell("stat -c %A shared/out"), std::string{mode} + "\n");
+        EXPECT_EQ(shell("getfacl -cp shared/out | grep -c user: || true"), "1\n") << "the owner's entry alone";
+    }
+
+    putFile("small/out", "earlier");
+    limitDisk("small", 0);
+    sim::setObject(0, "/own/large", Bytes(64 * 1024, 0x5A));
+    EXPECT_THAT(run(5, "/own/large", "small/out"), EndsWith("65536 bytes read\n0 bytes written\n179"));
+    EXPECT_EQ(fileText("small/out"), "earlier");
+    EXPECT_EQ(shell("ls -A small"), ".ballast\nout\n") << "no temporary file is left";
+}
+
 TEST(ObjectConsole, ExplainsBadArguments)
 {
     startOn(adapters({"brisko", "orvela"}));

@@ -127,6 +127,19 @@ TEST(HostConfig, AnUnreadableFileIsReported)
     EXPECT_EQ(flag, 0U);
 }
 
+// The administrators may write the settings' file, and make it a sparse one of any size.
+TEST(HostConfig, AFileTooLargeIsReportedUnread)
+{
+    putFile(kConfig, "ManagementHost:true\n");
+    ASSERT_EQ(::truncate(kConfig, off_t{1} << 30), 0);
+    uint32_t flag = 1;
+    const size_t before = peakMemory();
+    EXPECT_EQ(outputOf([&] { EXPECT_EQ(getManagementHostMode(&flag), 200U); }),
+              "getManagementHostMode: call to getKeyValue failed for 'management_host' key\n");
+    EXPECT_LT(peakMemory() - before, size_t{32} << 20U);
+    EXPECT_EQ(flag, 0U);
+}
+
 TEST(HostConfig, TcpPort)
 {
     uint16_t port = 0;

@@ -4,6 +4,8 @@
 #include "base/descriptor.h"
 #include "firmware/fixture.h"
 #include "support/at_once.h"
+#include "support/files.h"
+#include "support/lists.h"
 #include "support/tree.h"
 
 #include <algorithm>
@@ -284,6 +286,10 @@ const WholeRead kWholeReads[] = {
      [](const std::string&) { return downloadAsicImage("x.bin"); }, 200},
     {"VerifyPrg", "orvela", prg({0x02782110}), "x.prg", [](const std::string&) { return verifyByName("x.prg"); }, 199},
     {"DownloadPrg", "orvela", prg({0x02782110}), "x.prg", [](const std::string&) { return download("x.prg"); }, 1},
+    // The administrators may write the install directory; the new host goes into the list that was read, here one
+    // line: "192.0.2.7 # seventh".
+    {"HostList", "orvela", hex("3139322e302e322e37202320736576656e74680a"), "/usr/sbin/qvmanager/hbahosts.lst",
+     [](const std::string&) { return CRM_AddOrReplaceHostInHostFile(ipAddress("192.0.2.1"), "first"); }, 1},
 };
 
 void PrintTo(const WholeRead& read, std::ostream* stream)
@@ -294,14 +300,6 @@ void PrintTo(const WholeRead& read, std::ostream* stream)
 std::string placeOf(const WholeRead& read)
 {
     return read.path[0] == '/' ? read.path : kRepository + read.path;
-}
-
-// The most memory that the process has held so far.
-size_t peakMemory()
-{
-    const std::string status = fileText("/proc/self/status");
-    const size_t field = status.find("VmHWM:");
-    return field == std::string::npos ? 0 : std::stoul(status.substr(field + 6)) * 1024;
 }
 
 class WholeFile : public testing::TestWithParam<WholeRead> {};
@@ -389,6 +387,21 @@ private:
 };
 
 INSTANTIATE_TEST_SUITE_P(In, WholeFile, testing::ValuesIn(kWholeReads), testing::PrintToStringParamName());
+
+// The ASIC's image is judged by its size before it is read: one that is not whole words is refused as such, however
+// large it is.
+TEST(WholeAsicImage, OfPartWordsIsRefusedAsSuchUnread)
+{
+    startOn(adapters({"gorvik"}));
+    const std::string path = kRepository + "x.bin";
+    putFile(path, asicFirmware());
+    for (const off_t size : {off_t{4098}, (off_t{256} << 20) + 2}) {
+        ASSERT_EQ(::truncate(path.c_str(), size), 0);
+        const size_t before = peakMemory();
+        EXPECT_EQ(verifyAsicImage("x.bin"), RM_STATUS_ERROR_BAD_CHECKSUM) << size;
+        EXPECT_LT(peakMemory() - before, size_t{32} << 20U) << size;
+    }
+}
 
 class ChangingFile : public testing::TestWithParam<std::tuple<WholeRead, Change>> {};
 

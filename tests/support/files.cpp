@@ -62,6 +62,13 @@ std::string shell(const std::string& command)
     return result ? result->output : "";
 }
 
+size_t peakMemory()
+{
+    const std::string status = fileText("/proc/self/status");
+    const size_t field = status.find("VmHWM:");
+    return field == std::string::npos ? 0 : std::stoul(status.substr(field + 6)) * 1024;
+}
+
 void limitDisk(const std::string& directory, size_t room)
 {
     // A tmpfs cannot have the size 0, so it always holds one page of ballast.

@@ -34,6 +34,9 @@ std::string outputOf(const std::function<void()>& action);
 // The standard output of a shell command, which must succeed.
 std::string shell(const std::string& command);
 
+// The most memory that the process has held so far.
+size_t peakMemory();
+
 // Moves a directory, with its files, onto a file system of its own that has only `room` bytes free, in whole pages.
 void limitDisk(const std::string& directory, size_t room);
 

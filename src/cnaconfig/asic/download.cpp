@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace rized {
 namespace {
@@ -117,14 +118,18 @@ RM_STATUS readCheckedFile(const std::string& path, FileContent& file)
 
     // The repository is writable by the management groups: a link that a member made, or a pipe, is refused at once.
     const Descriptor opened = openRegularFile(path, O_RDONLY);
-    if (!opened)
+    struct stat facts {};
+    if (!opened || ::fstat(opened.get(), &facts) != 0)
         return unreadable();
+    // The size is judged before anything is read, as for a file too large to read.
+    if (facts.st_size % kWordSize != 0)
+        return invalid(kNotWholeWords, "File Size is not mod-4");
     std::optional<FileContent> whole = readWholeFile(opened);
     if (!whole)
         return errno == ENOMEM ? RM_STATUS_ERROR_MALLOC : unreadable();
+    if (whole->bytes().size() != static_cast<size_t>(facts.st_size))
+        return unreadable(); // it changed size since it was judged
     file = std::move(*whole);
-    if (file.bytes().size() % kWordSize != 0)
-        return invalid(kNotWholeWords, "File Size is not mod-4");
     return checkContent(file.bytes());
 }
 
