@@ -202,7 +202,8 @@ std::optional<PrivateCopy> PrivateCopy::readFrom(const Descriptor& source, uint6
     if (!copy)
         return std::nullopt;
     Bytes block(kCopyBlock);
-    for (uint64_t copied = 0;;) {
+    uint64_t copied = 0;
+    for (;;) {
         // One byte more than the room shows a file that is longer than it may be.
         const uint64_t wanted = std::min<uint64_t>(block.size(), most + 1 - copied);
         const std::optional<size_t> count = source.read(ByteSpan{block}.first(static_cast<size_t>(wanted)));
@@ -217,6 +218,11 @@ std::optional<PrivateCopy> PrivateCopy::readFrom(const Descriptor& source, uint6
             return std::nullopt;
         if (*count < wanted)
             break;
+    }
+    // Part of a file, or the start of one that is still being written, is never handed on as the whole.
+    if (copied != static_cast<uint64_t>(facts.st_size)) {
+        errno = EIO;
+        return std::nullopt;
     }
     return copy->seal() ? std::move(copy) : std::nullopt;
 }

@@ -72,7 +72,8 @@ public:
     /// A copy of `content`, which nobody can change once it is made.
     static std::optional<PrivateCopy> of(ByteView content);
     /// A copy of what is read from `source`, while that holds no more than `most` bytes: a file that is larger, or
-    /// that reads longer, as one that grows does, gives nothing (with EFBIG).
+    /// that reads longer, gives nothing (with EFBIG), and so does one that does not hold the size that it had when it
+    /// was looked at, as one that grows or is cut short while it is read (with EIO).
     static std::optional<PrivateCopy> readFrom(const Descriptor& source, uint64_t most);
 
     PrivateName name() const;

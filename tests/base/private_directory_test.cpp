@@ -182,18 +182,15 @@ TEST(PrivateCopy, HoldsWhatWasReadAndNoMore)
     const Descriptor again = Descriptor::open("source", O_RDONLY);
     EXPECT_FALSE(PrivateCopy::readFrom(again, 6).has_value()) << "one byte too long";
 
-    // As a file that grows while it is read: its size said it would fit.
-    for (const auto& [written, fits] : {std::pair{"content", true}, {"content!", false}}) {
+    // As a file that grows while it is read: a pipe's size says that it holds nothing, so whatever it gives is more
+    // than was checked, within the bound or beyond it.
+    for (const char* written : {"content", "content!"}) {
         std::array<int, 2> pipe{};
         ASSERT_EQ(::pipe(pipe.data()), 0);
         const Descriptor reader{pipe[0]};
         ASSERT_EQ(::write(pipe[1], written, std::strlen(written)), static_cast<ssize_t>(std::strlen(written)));
         ::close(pipe[1]);
-        const std::optional<PrivateCopy> grown = PrivateCopy::readFrom(reader, 7);
-        ASSERT_EQ(grown.has_value(), fits) << written;
-        if (grown) {
-            EXPECT_EQ(fileText(grown->name().reached()), written);
-        }
+        EXPECT_FALSE(PrivateCopy::readFrom(reader, 7).has_value()) << written;
     }
 }
 
