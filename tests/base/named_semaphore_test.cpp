@@ -1,13 +1,18 @@
 // Named semaphores that only root can reach.
 #include "base/named_semaphore.h"
+#include "support/clock.h"
 #include "support/files.h"
 #include "support/outsider.h"
+#include "support/semaphore_replacement.h"
 
 #include <barrier>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/sem.h>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -64,6 +69,39 @@ TEST(NamedSemaphore, RemovesNothingThroughAMountInWhatWasPlanted)
     EXPECT_EQ(valueOf(made), 1);
     EXPECT_TRUE(std::filesystem::exists("/tmp/elsewhere/file"));
     EXPECT_TRUE(std::filesystem::exists("/dev/shm/kept/file"));
+}
+
+// The process found a planted file and waits for the replacement lock, which another process of root's holds while it
+// puts a semaphore of its own at the name. Once the lock is free, the first takes that semaphore as it stands: it is
+// never moved, not even for a moment, as a third process could open the wrong one meanwhile.
+TEST(NamedSemaphore, OneMadeWhileAnotherWaitedToReplaceIsNeverMoved)
+{
+    ASSERT_EQ(asOutsider(": > /dev/shm/sem.awaited"), 0);
+    const int set = ::semget(kReplacementLockKey, 1, IPC_CREAT | 0600);
+    ASSERT_GE(set, 0);
+    sembuf take{.sem_num = 0, .sem_op = 1, .sem_flg = 0};
+    ASSERT_EQ(::semop(set, &take, 1), 0);
+
+    NamedSemaphore opened;
+    std::jthread waiter{[&] { opened = NamedSemaphore::open("/awaited", 1); }};
+    ASSERT_TRUE(eventually([] { return waitingForReplacement() == 1; }));
+    std::filesystem::remove("/dev/shm/sem.awaited");
+    sem_t* const made = ::sem_open("/awaited", O_CREAT | O_EXCL, 0600, 5);
+    ASSERT_NE(made, SEM_FAILED);
+    struct stat before {};
+    ASSERT_EQ(::lstat("/dev/shm/sem.awaited", &before), 0);
+    sembuf release{.sem_num = 0, .sem_op = -1, .sem_flg = 0};
+    ASSERT_EQ(::semop(set, &release, 1), 0);
+    waiter.join();
+
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(valueOf(opened), 5);
+    struct stat after {};
+    ASSERT_EQ(::lstat("/dev/shm/sem.awaited", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec) << "renamed";
+    EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec) << "renamed";
+    ::sem_close(made);
 }
 
 } // namespace
