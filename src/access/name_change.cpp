@@ -78,7 +78,8 @@ RM_STATUS restartWithoutPost(uint32_t board)
             status, reason, result);
         if (!busy && result != NQD_MBOX_ERROR)
             return RM_STATUS_ERROR;
-        clock::sleepFor(kBusyPause);
+        if (attempt + 1 < kRestartAttempts)
+            clock::sleepFor(kBusyPause);
     }
     // The library can fail and leave no status in the block.
     return status != RM_STATUS_OK ? status : RM_STATUS_ERROR;

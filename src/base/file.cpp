@@ -24,7 +24,6 @@
 namespace rized {
 namespace {
 
-constexpr gid_t kRootGroup = 0;
 // The calling thread's: the process's own has no umask once its first thread has ended, as a daemon's may have.
 constexpr const char* kThreadStatus = "/proc/thread-self/status";
 constexpr std::string_view kUmaskField = "Umask:";

@@ -43,6 +43,11 @@ bool isPrivateDirectory(const struct stat& facts)
     return S_ISDIR(facts.st_mode) && isRootsOwn(facts) && (facts.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
+bool isPrivateFile(const struct stat& facts)
+{
+    return S_ISREG(facts.st_mode) && isRootsOwn(facts) && (facts.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
 bool hardLinksProtected()
 {
     const std::optional<std::string> setting = readTextFile(kHardLinkProtection);

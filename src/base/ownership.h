@@ -11,6 +11,8 @@ namespace rized {
 
 // The account that the library runs as, and the only one whose files and links it takes on trust.
 inline constexpr uid_t kRoot = 0;
+// Root's own group, which root's new files are in.
+inline constexpr gid_t kRootGroup = 0;
 
 // Where the kernel leaves hard links unprotected, a member of a management group can give any file of the host, or a
 // link of root's, a second name in a folder that the groups may write; where it protects them, only an owner can. So
@@ -26,6 +28,10 @@ bool isRootsAlone(const struct stat& facts);
 
 // Root's own directory that no other account may list, enter or write.
 bool isPrivateDirectory(const struct stat& facts);
+
+// Root's own regular file that no other account may open: no group or other bits, which an access list's mask also
+// shows.
+bool isPrivateFile(const struct stat& facts);
 
 // Whether the kernel keeps an account from giving a second name to a file that it neither owns nor may write. The
 // setting is read each time, as an administrator may change it while the host runs; one that cannot be read, or holds

@@ -25,7 +25,8 @@ RM_STATUS readAttributesWhenIdle(HBA_NAME port, std::optional<AttrBlockBuffer>& 
         if (const RM_STATUS status = buildHbaAttributes(port, block.emplace().writer()); status != RM_STATUS_ERROR_BUSY)
             return status;
         traceLine(Log::Locks, "[RM_VerifyFirmwareA] ADAPTER_BUSY: RetryCount=%d", attempt);
-        clock::sleepFor(1s);
+        if (attempt + 1 < kBusyAttempts)
+            clock::sleepFor(1s);
     }
     return RM_STATUS_ERROR_BUSY;
 }

@@ -71,13 +71,6 @@ Descriptor closedLockDirectory()
     return directory;
 }
 
-// Root's own regular file that no other account may open, and so lock: no group or other bits, which an access list's
-// mask also shows.
-bool isRootsLockFile(const struct stat& facts)
-{
-    return S_ISREG(facts.st_mode) && isRootsAlone(facts) && (facts.st_mode & (S_IRWXG | S_IRWXO)) == 0;
-}
-
 bool sameFile(const struct stat& one, const struct stat& other)
 {
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
@@ -108,7 +101,8 @@ Descriptor openRootsLockFile(const Descriptor& directory, const std::string& nam
         return Descriptor{
             ::openat(directory.get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kLockFileMode)};
     }
-    if (!isRootsLockFile(facts)) {
+    // A file that no other account may open, and so lock.
+    if (!isPrivateFile(facts)) {
         traceStamped(Log::Locks, "RM_createSemaphore: replacing what stood at %s", name.c_str());
         removeFound(directory, name, facts);
         return {};

@@ -22,7 +22,6 @@ constexpr const char* kStateFile = "/usr/sbin/qvmanager/RMRepository/wwnmgmt.dat
 constexpr mode_t kStateFileMode = 0644;
 // Under misc/, which only root and the groups may enter, and root's alone.
 constexpr const char* kStoreLock = "wwnmgmt";
-constexpr gid_t kRootsGroup = 0;
 
 /// One stored record: the board number, the names below, and three flag words.
 using IOBuffer = std::array<uint8_t, 96>;
@@ -77,7 +76,7 @@ struct StoredRecords {
 bool givesNoOneMoreAsANewFileOfRoots(const Descriptor& file)
 {
     struct stat facts {};
-    if (::fstat(file.get(), &facts) != 0 || !isRootsOwn(facts) || facts.st_gid != kRootsGroup)
+    if (::fstat(file.get(), &facts) != 0 || !isRootsOwn(facts) || facts.st_gid != kRootGroup)
         return false;
     const std::optional<std::vector<AccessEntry>> entries = accessListOf(nameThroughDescriptor(file.get()));
     return entries && entries->empty();

@@ -81,18 +81,24 @@ TEST(AdapterNames, AFailedPreparationNeverReadsAsSuccess)
     sim::failCalls({"NQD_SetDumpEnv", {{"state", 3}}});
     EXPECT_EQ(change(), 2U);
 
+    // A restart that is asked again waits 200 ms before it, and none after the last. Each change then waits one 100 ms
+    // round for the board, and the first also 1 s while the board goes off line and into warm start.
     const struct {
         int result, mailboxStatus;
         RM_STATUS status;
         size_t attempts;
-    } cases[] = {{1, 0xFD, 150, 5}, {2, 0x12, 0x12, 5}, {2, 0, 1, 5},
-                 {1, 0x12, 1, 1},   {3, 0, 231, 1},     {2, 0xFC, 148, 1}};
+        clock::Duration slept;
+    } cases[] = {{1, 0xFD, 150, 5, 1900ms}, {2, 0x12, 0x12, 5, 900ms}, {2, 0, 1, 5, 900ms},
+                 {1, 0x12, 1, 1, 100ms},    {3, 0, 231, 1, 100ms},     {2, 0xFC, 148, 1, 100ms}};
     for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.result << " " << row.mailboxStatus);
         sim::clearFaults();
         sim::clearJournal();
         sim::failCalls(kRestart,
                        {.status = row.result, .times = sim::kAlways, .reply = {{"mailboxStatus", row.mailboxStatus}}});
+        const auto before = sleptSoFar();
         EXPECT_EQ(change(), row.status);
+        EXPECT_EQ(sleptSoFar() - before, row.slept);
         EXPECT_EQ(sim::countCalls(kRestart), row.attempts);
         EXPECT_EQ(sim::countCalls({"", {{"command", 0x32}}}), 0U);
         EXPECT_EQ(sim::boardState(0), 3U);

@@ -214,11 +214,26 @@ TEST_F(Iscsi, BootSessions)
 TEST_F(Iscsi, LunsAreListedPatiently)
 {
     ASSERT_EQ(addArray(1), 0U);
+    // A LUN that does not answer is read again after a rescan and 1.5 s, five times at most, with no pause after the
+    // last. The list itself is rescanned once before it is read.
+    const struct {
+        unsigned failures;
+        RM_STATUS status;
+        long rescans;
+        clock::Duration slept;
+    } cases[] = {{1, 0, 2, 1500ms}, {4, 0, 5, 6s}, {5, 114, 6, 6s}};
     ListOf<RM_LUN_LIST> luns{3};
-    refuseRead("LUNType", 1);
-    const auto before = sleptSoFar();
-    ASSERT_EQ(LRM_iSCSI_GetLuns(port, kArrayTarget, luns), 0U);
-    EXPECT_EQ(sleptSoFar() - before, 1500ms);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.failures);
+        sim::clearFaults();
+        sim::clearJournal();
+        sim::failCalls({"QUNA_get_property_val", {{"name", "LUNType"}}},
+                       {.times = row.failures, .reply = {{"code", 1}}});
+        const auto before = sleptSoFar();
+        EXPECT_EQ(LRM_iSCSI_GetLuns(port, kArrayTarget, luns), row.status);
+        EXPECT_EQ(sleptSoFar() - before, row.slept);
+        EXPECT_EQ(std::ranges::count(treeChanges(), "RescanLUNs()"), row.rescans);
+    }
     EXPECT_EQ(std::tuple(luns[0].LUNNumber, luns[1].LUNNumber, luns[2].LUNNumber), std::tuple(0, 1, 300));
 
     RM_LUN_PROPS properties{};

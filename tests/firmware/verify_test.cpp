@@ -154,7 +154,7 @@ TEST(Verify, GivesUpOnAPortThatStaysBusy)
     const PortLock held{portName(0)};
     const auto before = sleptSoFar();
     EXPECT_EQ(verify("a.ufi", ufi({"3"})), 64U);
-    EXPECT_EQ(sleptSoFar() - before, 60s);
+    EXPECT_EQ(sleptSoFar() - before, 59s) << "a second between the 60 attempts, none after the last";
 }
 
 } // namespace

@@ -28,7 +28,8 @@ RM_STATUS readPatiently(QunaTag target, QunaTag lun, MalLunProperties& propertie
         if (status == RM_STATUS_OK)
             break;
         MAL_RescanLuns(target);
-        clock::sleepFor(kRescanPause);
+        if (attempt + 1 < kAttempts)
+            clock::sleepFor(kRescanPause);
     }
     return status;
 }
