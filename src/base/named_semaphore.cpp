@@ -5,7 +5,8 @@
 // Root may rename anything in /dev/shm, so whatever an account left at the name, a directory too, is swapped out by the
 // same rename that puts the new semaphore in. That rename cannot ask what it moves, so the processes of root replace
 // only under one lock, and look again once they hold it: a good semaphore that another of them has just put there is
-// never moved, and a planted thing is replaced once.
+// never moved, and a planted thing is replaced once. What came out is removed only once the lock is let go: it stands
+// in a directory of root's alone by then, where no one else reaches it, and an account may have left millions of files.
 #include "base/named_semaphore.h"
 
 #include "base/bytes.h"
@@ -14,6 +15,7 @@
 #include "base/ownership.h"
 #include "base/random_name.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -24,6 +26,7 @@
 #include <sys/sem.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace rized {
 namespace {
@@ -38,11 +41,12 @@ constexpr int kAttempts = 4;
 // The directories in which the new semaphores are made, and into which what stood at their names is moved.
 constexpr std::string_view kAsidePrefix = ".sem-aside.";
 constexpr const char* kNewName = "new";
-// What an account nests deeper than this in a directory that it left at a name stays in root's directory for the next
-// replacement to try again; no descriptor or stack is spent on more.
+// What an account nests deeper than this in a directory that it left at a name stays in root's directory for a later
+// process to try again; no descriptor or stack is spent on more.
 constexpr int kDeepestRemoved = 32;
 
-// Replacing takes a rename and the removal of what came out, so a holder never keeps the others long.
+// Replacing takes a rename, and the first replacement of a process a listing of /dev/shm; what came out is removed
+// after, so a holder never keeps the others long.
 constexpr auto kLockWait = 10s;
 constexpr mode_t kLockMode = 0600;
 
@@ -100,39 +104,26 @@ bool onSameMount(int parent, int directory)
     return above.stx_dev_major == below.stx_dev_major && above.stx_dev_minor == below.stx_dev_minor;
 }
 
-// Removes the entry and, when it is a directory, what it holds, never following a link: unlinkat takes a link itself.
-// An account that still holds a descriptor of its directory can add to it meanwhile; what is left then stays.
-void removeTree(int parent, const char* name, int depth)
+// What this process may still remove, of kMostRemovedByAProcess.
+std::atomic<int> removalsLeft{kMostRemovedByAProcess};
+
+// Takes one removal from the process's share, or none when it is spent.
+bool mayRemoveOne()
 {
-    struct stat facts {};
-    if (::fstatat(parent, name, &facts, AT_SYMLINK_NOFOLLOW) != 0)
-        return;
-    if (!S_ISDIR(facts.st_mode)) {
-        ::unlinkat(parent, name, 0);
-        return;
+    int left = removalsLeft.load(std::memory_order_relaxed);
+    while (left > 0 && !removalsLeft.compare_exchange_weak(left, left - 1, std::memory_order_relaxed)) {
     }
-    if (depth < kDeepestRemoved) {
-        const int directory = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        DIR* const listing = directory >= 0 && onSameMount(parent, directory) ? ::fdopendir(directory) : nullptr;
-        if (listing != nullptr) {
-            while (const dirent* const entry = ::readdir(listing)) {
-                const std::string_view entryName = entry->d_name;
-                if (entryName != "." && entryName != "..")
-                    removeTree(::dirfd(listing), entry->d_name, depth + 1);
-            }
-            ::closedir(listing);
-        } else if (directory >= 0) {
-            ::close(directory);
-        }
-    }
-    ::unlinkat(parent, name, AT_REMOVEDIR);
+    return left > 0;
 }
 
-// Root's directories of earlier replacements that are still there, as one that an account kept filling, or one that a
-// crash left. Only a holder of the replacement lock uses them, so under it they are all left over.
-void removeLeftAside(const Descriptor& shm)
+void removeTree(int parent, const char* name, int depth);
+
+// Removes what the open directory holds, as far as the process's share reaches. An account that still holds a
+// descriptor of a directory in it can add to it meanwhile; what is left then stays.
+void removeEntries(int directory, int depth)
 {
-    const int listed = ::openat(shm.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A descriptor of its own, so that the listing starts at the beginning and the caller's stays open.
+    const int listed = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* const listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
     if (listing == nullptr) {
         if (listed >= 0)
@@ -140,12 +131,83 @@ void removeLeftAside(const Descriptor& shm)
         return;
     }
     while (const dirent* const entry = ::readdir(listing)) {
+        const std::string_view entryName = entry->d_name;
+        if (entryName != "." && entryName != "..")
+            removeTree(::dirfd(listing), entry->d_name, depth);
+        if (removalsLeft.load(std::memory_order_relaxed) <= 0)
+            break;
+    }
+    ::closedir(listing);
+}
+
+// Removes the entry and, when it is a directory, what it holds, never following a link: unlinkat takes a link itself.
+void removeTree(int parent, const char* name, int depth)
+{
+    struct stat facts {};
+    if (!mayRemoveOne() || ::fstatat(parent, name, &facts, AT_SYMLINK_NOFOLLOW) != 0)
+        return;
+    if (!S_ISDIR(facts.st_mode)) {
+        ::unlinkat(parent, name, 0);
+        return;
+    }
+    if (depth < kDeepestRemoved) {
+        const Descriptor directory{::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+        if (directory && onSameMount(parent, directory.get()))
+            removeEntries(directory.get(), depth + 1);
+    }
+    ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+// Removes root's directory `name` of /dev/shm, open as `directory`, with what it holds as far as the process's share
+// reaches. Another process of root's may have removed it meanwhile, and an account put its own under the freed name:
+// the name goes only while it is still that directory's.
+void removeAside(const Descriptor& shm, const std::string& name, const Descriptor& directory)
+{
+    removeEntries(directory.get(), 1);
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(directory.get(), &opened) == 0 &&
+        ::fstatat(shm.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && opened.st_dev == named.st_dev &&
+        opened.st_ino == named.st_ino)
+        ::unlinkat(shm.get(), name.c_str(), AT_REMOVEDIR);
+}
+
+// Whether this process has looked for what earlier replacements left. Once is enough: what it finds later was left by
+// processes that are still there, or that ended since, and a later process takes that on.
+std::atomic<bool> leftAsideListed{false};
+
+// The names of root's directories of earlier replacements that are still there, as one that an account kept filling,
+// one that a process's share did not reach to the end of, or one that a crash left. Listed under the replacement lock,
+// so none of them is one that a holder of the lock uses.
+std::vector<std::string> leftAside(const Descriptor& shm)
+{
+    beforeListingLeftAside();
+    std::vector<std::string> names;
+    const int listed = ::openat(shm.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* const listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (listing == nullptr) {
+        if (listed >= 0)
+            ::close(listed);
+        return names;
+    }
+    while (const dirent* const entry = ::readdir(listing)) {
         struct stat facts {};
         if (std::string_view{entry->d_name}.starts_with(kAsidePrefix) &&
             ::fstatat(shm.get(), entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) == 0 && isPrivateDirectory(facts))
-            removeTree(shm.get(), entry->d_name, 0);
+            names.emplace_back(entry->d_name);
     }
     ::closedir(listing);
+    return names;
+}
+
+// Removes one that leftAside named, if it is still root's directory alone and on /dev/shm's own mount.
+void removeLeftAside(const Descriptor& shm, const std::string& name)
+{
+    const Descriptor directory{::openat(shm.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    struct stat facts {};
+    if (directory && ::fstat(directory.get(), &facts) == 0 && isPrivateDirectory(facts) &&
+        onSameMount(shm.get(), directory.get()))
+        removeAside(shm, name, directory);
 }
 
 // A new directory of root's alone in /dev/shm, under a name that no account can take beforehand. Whatever is swapped
@@ -164,8 +226,10 @@ public:
         made.directory_ =
             Descriptor{::openat(shm.get(), made.name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
         struct stat facts {};
-        if (!made.directory_ || ::fstat(made.directory_.get(), &facts) != 0 || !isPrivateDirectory(facts))
+        if (!made.directory_ || ::fstat(made.directory_.get(), &facts) != 0 || !isPrivateDirectory(facts)) {
+            made.directory_ = Descriptor{};
             return std::nullopt;
+        }
         return made;
     }
 
@@ -183,7 +247,10 @@ public:
         if (name_.empty())
             return;
         const int reason = errno;
-        removeTree(shm_.get(), name_.c_str(), 0);
+        if (directory_)
+            removeAside(shm_, name_, directory_);
+        else
+            ::unlinkat(shm_.get(), name_.c_str(), AT_REMOVEDIR); // it was not ours to open: at most an empty one goes
         errno = reason;
     }
 
@@ -195,6 +262,32 @@ private:
     const Descriptor& shm_;
     std::string name_;
     Descriptor directory_;
+};
+
+// What one attempt at a semaphore takes out of use: the directory into which what stood at the name came out, and
+// those that earlier replacements left. All are root's alone, and no process of root's puts anything in them again,
+// so they may be removed at leisure: as it goes, which is once the replacement lock is let go.
+class Spent {
+public:
+    Spent() = default;
+    Spent(const Spent&) = delete;
+    Spent& operator=(const Spent&) = delete;
+
+    ~Spent()
+    {
+        if (!aside && leftAside.empty())
+            return;
+        const int reason = errno;
+        beforeRemovingAside();
+        aside.reset();
+        for (const std::string& name : leftAside)
+            removeLeftAside(shm, name);
+        errno = reason;
+    }
+
+    Descriptor shm;
+    std::optional<AsideDirectory> aside;
+    std::vector<std::string> leftAside;
 };
 
 // As semctl(2) takes its fourth argument.
@@ -267,40 +360,42 @@ private:
 
 // A new semaphore at the name, in place of `standing`, or nothing with errno EEXIST when an account changed what
 // stands there since the look. Something that stands is replaced only under the replacement lock; without it a free
-// name is taken, and what earlier replacements left is not touched.
+// name is taken, and what earlier replacements left is not looked for. What it takes out of use is left in `spent`.
 sem_t* replace(const std::string& entry, const std::optional<struct stat>& standing, unsigned value,
-               const MovedAside& movedAside, bool locked)
+               const MovedAside& movedAside, bool locked, Spent& spent)
 {
-    const Descriptor shm = Descriptor::open(kDirectory, O_RDONLY | O_DIRECTORY);
+    spent.shm = Descriptor::open(kDirectory, O_RDONLY | O_DIRECTORY);
+    const Descriptor& shm = spent.shm;
     if (!shm)
         return nullptr;
-    if (locked)
-        removeLeftAside(shm);
-    const std::optional<AsideDirectory> aside = AsideDirectory::makeIn(shm);
-    if (!aside)
+    if (locked && !leftAsideListed.exchange(true))
+        spent.leftAside = leftAside(shm);
+    std::optional<AsideDirectory> made = AsideDirectory::makeIn(shm);
+    if (!made)
         return nullptr;
+    const AsideDirectory& aside = spent.aside.emplace(std::move(*made));
 
-    const Descriptor file{::openat(aside->get(), kNewName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kMode)};
+    const Descriptor file{::openat(aside.get(), kNewName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kMode)};
     sem_t initial{};
     if (!file || ::sem_init(&initial, 1, value) != 0 || ::fchmod(file.get(), kMode) != 0 ||
         !file.writeAll(bytesOf(initial)))
         return nullptr;
 
     const unsigned how = standing ? RENAME_EXCHANGE : RENAME_NOREPLACE;
-    if (::renameat2(aside->get(), kNewName, shm.get(), entry.c_str(), how) != 0) {
+    if (::renameat2(aside.get(), kNewName, shm.get(), entry.c_str(), how) != 0) {
         if (errno == ENOENT)
             errno = EEXIST; // the account took its thing away: look again
         return nullptr;
     }
     struct stat cameOut {};
-    if (!standing || ::fstatat(aside->get(), kNewName, &cameOut, AT_SYMLINK_NOFOLLOW) != 0)
+    if (!standing || ::fstatat(aside.get(), kNewName, &cameOut, AT_SYMLINK_NOFOLLOW) != 0)
         return mapped(file);
     if (isOwnSemaphore(cameOut)) {
         // A process of root's that could not have the lock made it at the free name meanwhile: it goes back.
-        const Descriptor theirs{::openat(aside->get(), kNewName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+        const Descriptor theirs{::openat(aside.get(), kNewName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
         struct stat facts {};
         if (theirs && ::fstat(theirs.get(), &facts) == 0 && isOwnSemaphore(facts) &&
-            ::renameat2(aside->get(), kNewName, shm.get(), entry.c_str(), RENAME_EXCHANGE) == 0)
+            ::renameat2(aside.get(), kNewName, shm.get(), entry.c_str(), RENAME_EXCHANGE) == 0)
             return mapped(theirs);
     }
     if (movedAside)
@@ -311,6 +406,8 @@ sem_t* replace(const std::string& entry, const std::optional<struct stat>& stand
 } // namespace
 
 [[gnu::weak]] void beforeReplacingSemaphore(std::string_view /*path*/) {}
+[[gnu::weak]] void beforeListingLeftAside() {}
+[[gnu::weak]] void beforeRemovingAside() {}
 
 NamedSemaphore::NamedSemaphore(NamedSemaphore&& other) noexcept : semaphore_{std::exchange(other.semaphore_, nullptr)}
 {
@@ -341,6 +438,8 @@ NamedSemaphore NamedSemaphore::open(std::string_view name, unsigned value, const
         if (standing->semaphore != nullptr)
             return NamedSemaphore{standing->semaphore};
 
+        // Declared before the lock, so that what the replacement took out of use is removed once the lock is let go.
+        Spent spent;
         const std::optional<ReplacementLock> lock = ReplacementLock::take();
         if (!lock) {
             // An account can keep the lock from root: it makes a set at the key again each time root removes one, or
@@ -356,7 +455,7 @@ NamedSemaphore NamedSemaphore::open(std::string_view name, unsigned value, const
                 return NamedSemaphore{standing->semaphore};
             beforeReplacingSemaphore(path);
         }
-        if (sem_t* const made = replace(entry, standing->other, value, movedAside, lock.has_value()))
+        if (sem_t* const made = replace(entry, standing->other, value, movedAside, lock.has_value(), spent))
             return NamedSemaphore{made};
         if (errno != EEXIST)
             return {};

@@ -17,6 +17,11 @@ namespace rized {
 // made at the key before root is removed.
 inline constexpr key_t kReplacementLockKey = 0x525a5301;
 
+// What one process removes of the things that stood at names, and of what earlier replacements left, counting every
+// file and directory in them. An account may leave millions at a name; the rest stays in root's directories, which
+// no one else can reach, and the next process that replaces anything goes on with it.
+inline constexpr int kMostRemovedByAProcess = 4096;
+
 // Told of each thing that stood at the name and was moved aside: what lstat(2) said of it.
 using MovedAside = std::function<void(const struct stat& facts)>;
 
@@ -30,9 +35,10 @@ public:
     // The semaphore `name` ("/" and a name, as sem_open takes it), shared with every process that opens it so. One that
     // stands is taken only when it is this account's regular file with one name, writable by no one else and of a
     // semaphore's size, as sem_open makes one: a holder of it keeps it. Anything else at the name, a directory with
-    // whatever is in it too, is swapped for a new one with mode 0600 and `value`, under the replacement lock, and then
-    // removed without following any link in it or entering a mount. A free name takes the new one also where the lock
-    // cannot be had. Nothing when that fails; errno tells why.
+    // whatever is in it too, is swapped for a new one with mode 0600 and `value`, under the replacement lock. Once the
+    // lock is let go it is removed, as far as the process's share reaches, without following any link in it or
+    // entering a mount. A free name takes the new one also where the lock cannot be had. Nothing when that fails; errno
+    // tells why.
     static NamedSemaphore open(std::string_view name, unsigned value, const MovedAside& movedAside = {});
 
     explicit operator bool() const { return semaphore_ != nullptr; }
@@ -51,5 +57,13 @@ private:
 // Called under the replacement lock, once a look at `path` has found something to replace and before it is replaced.
 // It does nothing; the tests link one of their own, which can hold a process there.
 void beforeReplacingSemaphore(std::string_view path);
+
+// Called before /dev/shm is listed for the directories that earlier replacements left. It does nothing; the tests link
+// one of their own, which counts the listings.
+void beforeListingLeftAside();
+
+// Called before the directories that a replacement took out of use are removed. It does nothing; the tests link one
+// of their own, which sees whether the replacement lock is held then.
+void beforeRemovingAside();
 
 } // namespace rized

@@ -3,6 +3,7 @@
 #include "support/clock.h"
 #include "support/files.h"
 #include "support/outsider.h"
+#include "support/peer.h"
 #include "support/semaphore_replacement.h"
 
 #include <barrier>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <string>
 #include <sys/mount.h>
 #include <sys/sem.h>
 #include <sys/stat.h>
@@ -24,6 +26,12 @@ int valueOf(const NamedSemaphore& semaphore)
     int value = -1;
     ::sem_getvalue(semaphore.get(), &value);
     return value;
+}
+
+// What stands in /dev/shm besides semaphores: the directories of replacements, and an account's own things.
+std::string besidesSemaphores()
+{
+    return shell("ls -A /dev/shm | grep -v '^sem\\.'; true");
 }
 
 // As the daemon and the tool do on the first start after a boot: each finds the name free and makes one, and they
@@ -102,6 +110,65 @@ TEST(NamedSemaphore, OneMadeWhileAnotherWaitedToReplaceIsNeverMoved)
     EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec) << "renamed";
     EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec) << "renamed";
     ::sem_close(made);
+}
+
+// An account that fills /dev/shm makes each listing of it slow, and what it leaves at a name may be large. A process
+// lists the directory once, at its first new semaphore, for what earlier replacements left, and it removes what it
+// took out of use only once it has let go of the lock, so that it keeps no other process of root's waiting.
+TEST(NamedSemaphore, ListsTheDirectoryOnceAndRemovesOnlyOutsideTheLock)
+{
+    shell("mkdir -m 700 /dev/shm/.sem-aside.left && mkdir /dev/shm/.sem-aside.left/new && "
+          ": > /dev/shm/.sem-aside.left/new/file");
+    ASSERT_EQ(asOutsider(": > /dev/shm/sem.file && mkdir -p /dev/shm/sem.directory/deeper && "
+                         ": > /dev/shm/sem.directory/deeper/file && mkdir /dev/shm/.sem-aside.accounts"),
+              0);
+    for (const char* name : {"/free", "/file", "/directory"}) {
+        const NamedSemaphore made = NamedSemaphore::open(name, 1);
+        ASSERT_TRUE(made) << name;
+        EXPECT_EQ(valueOf(made), 1) << name;
+    }
+    EXPECT_EQ(shell("stat -c '%F %u %a %h' /dev/shm/sem.file /dev/shm/sem.directory"),
+              "regular file 0 600 1\nregular file 0 600 1\n");
+    EXPECT_EQ(besidesSemaphores(), ".sem-aside.accounts\n") << "what replacements left goes, an account's stays";
+
+    const AsideWork work = asideWork();
+    EXPECT_EQ(work.listings, 1);
+    EXPECT_GT(work.removals, 0);
+    EXPECT_EQ(work.removalsUnderLock, 0);
+}
+
+PEER(ReplacesWhatStandsAtTheSmallName)
+{
+    const NamedSemaphore made = NamedSemaphore::open("/small", 1);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(valueOf(made), 1);
+}
+
+// Files in the directories of replacements, which stand in /dev/shm under root's names.
+int filesLeftAside()
+{
+    return std::stoi(shell("find /dev/shm -mindepth 2 -path '/dev/shm/.sem-aside.*' -type f | wc -l"));
+}
+
+// A directory of more files than one process removes, at a name: the process still makes its semaphore, and the
+// rest waits in root's directory for the next process that replaces anything.
+TEST(NamedSemaphore, LeavesWhatIsBeyondOneProcessesShareToTheNext)
+{
+    const int planted = kMostRemovedByAProcess + 500;
+    ASSERT_EQ(asOutsider("mkdir /dev/shm/sem.big && cd /dev/shm/sem.big && seq " + std::to_string(planted) +
+                         " | xargs touch && : > /dev/shm/sem.small"),
+              0);
+    {
+        const NamedSemaphore made = NamedSemaphore::open("/big", 1);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(valueOf(made), 1);
+    }
+    const int left = filesLeftAside();
+    EXPECT_GT(left, 0);
+    EXPECT_LT(left, planted);
+
+    EXPECT_TRUE(runPeer("ReplacesWhatStandsAtTheSmallName"));
+    EXPECT_EQ(besidesSemaphores(), "");
 }
 
 } // namespace

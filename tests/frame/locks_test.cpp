@@ -299,14 +299,19 @@ TEST(PortLock, AnAccountThatKeepsTheReplacementLockStopsNoNewSemaphore)
 }
 
 // What a replacement left, as one that ended with its process, goes with the next; an account's own goes nowhere.
+// The start looks for it once, however many ports it replaces for.
 TEST(PortLock, AReplacementRemovesWhatAnEarlierOneLeft)
 {
     sim::installHost(adapters({"orvela"}));
     shell("mkdir -m 700 /dev/shm/.sem-aside.left && mkdir /dev/shm/.sem-aside.left/new && : > "
           "/dev/shm/.sem-aside.left/new/file");
-    ASSERT_EQ(asOutsider("mkdir /dev/shm/.sem-aside.accounts && : > /dev/shm/sem.TvnHbaSem_000"), 0);
+    ASSERT_EQ(asOutsider("mkdir /dev/shm/.sem-aside.accounts && : > /dev/shm/sem.TvnHbaSem_000 && "
+                         "mkdir /dev/shm/sem.TvnHbaSem_001"),
+              0);
     startLibrary();
     EXPECT_EQ(shell("ls -A /dev/shm"), ".sem-aside.accounts\nsem.TvnHbaSem_000\nsem.TvnHbaSem_001\n");
+    EXPECT_EQ(asideWork().listings, 1);
+    EXPECT_EQ(asideWork().removalsUnderLock, 0);
 }
 
 PEER(SharesTheFirstPort)

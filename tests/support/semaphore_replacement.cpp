@@ -1,4 +1,4 @@
-// The tests' own step between the look at a semaphore's name and the replacement.
+// The tests' own steps in the replacement of what stands at a semaphore's name.
 #include "support/semaphore_replacement.h"
 
 #include "base/named_semaphore.h"
@@ -21,6 +21,15 @@ struct Hold {
 std::mutex holdLock;
 std::optional<Hold> hold;
 
+std::mutex workLock;
+test::AsideWork work;
+
+bool replacementLockHeld()
+{
+    const int set = ::semget(kReplacementLockKey, 0, 0);
+    return set >= 0 && ::semctl(set, 0, GETVAL) > 0;
+}
+
 } // namespace
 
 void beforeReplacingSemaphore(std::string_view /*path*/)
@@ -34,6 +43,20 @@ void beforeReplacingSemaphore(std::string_view /*path*/)
         return;
     test::putFile(taken->arrived, "");
     [[maybe_unused]] const bool released = test::eventually([&] { return std::filesystem::exists(taken->go); });
+}
+
+void beforeListingLeftAside()
+{
+    const std::scoped_lock lock{workLock};
+    ++work.listings;
+}
+
+void beforeRemovingAside()
+{
+    const bool underLock = replacementLockHeld();
+    const std::scoped_lock lock{workLock};
+    ++work.removals;
+    work.removalsUnderLock += underLock ? 1 : 0;
 }
 
 namespace test {
@@ -54,6 +77,12 @@ int waitingForReplacement()
 {
     const int set = ::semget(kReplacementLockKey, 0, 0);
     return set >= 0 ? ::semctl(set, 0, GETZCNT) : 0;
+}
+
+AsideWork asideWork()
+{
+    const std::scoped_lock lock{workLock};
+    return work;
 }
 
 } // namespace test
