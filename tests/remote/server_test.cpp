@@ -294,7 +294,12 @@ TEST(Server, FindsRequestsAmongNoiseAndDropsOversizeOnes)
     EXPECT_EQ(peer.read(31), hex("21212154564e4f425354415254212121 00010000 00000003 a1b2c3d4 010203"));
     EXPECT_EQ(peer.read(28), packetBytes(2, {}));
 
-    peer.send(packetBytes(3, Bytes(65536, 0x11)) + packetBytes(4, Bytes(65535, 0x22)));
+    // Frames inside a payload that is dropped are the peer's bytes, not requests.
+    Bytes oversize(65536, 0x11);
+    const Bytes inner = packetBytes(5, hex("cc"));
+    for (const size_t offset : {100, 30000, 65000})
+        std::ranges::copy(inner, oversize.begin() + static_cast<ptrdiff_t>(offset));
+    peer.send(packetBytes(3, oversize) + packetBytes(4, Bytes(65535, 0x22)));
     const Packet answer = peer.readPacket().value();
     EXPECT_EQ(answer.tag, 4U);
     EXPECT_TRUE(answer.payload == Bytes(65535, 0x22));

@@ -87,8 +87,9 @@ bool ServerConnection::awaitsThePeer()
 
 bool ServerConnection::onHeader(FrameHeader header)
 {
+    // Dropped by its length, as it arrives: what its payload holds is the peer's, and never taken for a frame.
     if (header.length > RM_OOB_MAX_REQUEST_LENGTH) {
-        parser().clear();
+        parser().skip(header);
         return true;
     }
     // One request at a time: the next one waits in the read buffer, and behind it in the socket's.
