@@ -409,6 +409,27 @@ TEST(Server, EndsTheConnectionIdleLongestForANewOne)
     }
 }
 
+// Bytes that make no request are no use of the connection: a peer that sends them on its own connections does not make
+// a host that was answered after they connected the one that idled longest.
+TEST(Server, CountsNoStrayBytesAsUseWhenItChoosesTheConnectionToEnd)
+{
+    const Serving server;
+    std::vector<Link> peers;
+    for (int i = 0; i < 29; ++i)
+        peers.emplace_back(connect());
+    const Link host = connect();
+    ASSERT_TRUE(isServed(host));
+    for (size_t i = 1; i < peers.size(); ++i)
+        peers[i].send(hex("78"));
+    peers[1].send(slice(packetBytes(1, Bytes(10)), 0, 30));
+    awaitReaderPass(peers.front());
+
+    const Link newcomer = connect();
+    EXPECT_TRUE(isServed(newcomer));
+    EXPECT_TRUE(isServed(host));
+    EXPECT_TRUE(peers[1].read(1).empty()) << "connected first, and never asked for anything";
+}
+
 // Every peer sends requests that come to 2.6 MB of answers, and reads none. The kernel keeps a few hundred KiB of
 // each, and once it takes no more, the answer being written is cut short and stalls.
 class Flooder {
