@@ -430,6 +430,30 @@ TEST(Server, CountsNoStrayBytesAsUseWhenItChoosesTheConnectionToEnd)
     EXPECT_TRUE(peers[1].read(1).empty()) << "connected first, and never asked for anything";
 }
 
+// Both listeners make room at once: each newcomer gets the slot that was freed for it.
+TEST(Server, MakesRoomForNewcomersOnBothFamiliesAtOnce)
+{
+    const Serving server;
+    std::vector<Link> peers;
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(isServed(peers.emplace_back(connect())));
+
+    const auto arrive = [](const char* host) {
+        int refused = 0;
+        std::vector<Link> newcomers;
+        for (int i = 0; i < 200; ++i) {
+            const Link& newcomer = newcomers.emplace_back(connect(host));
+            newcomer.sendPacket(7, {});
+            refused += newcomer.readPacket() ? 0 : 1;
+        }
+        return refused;
+    };
+    auto four = std::async(std::launch::async, arrive, "127.0.0.1");
+    auto six = std::async(std::launch::async, arrive, "::1");
+    EXPECT_EQ(four.get(), 0);
+    EXPECT_EQ(six.get(), 0);
+}
+
 // Every peer sends requests that come to 2.6 MB of answers, and reads none. The kernel keeps a few hundred KiB of
 // each, and once it takes no more, the answer being written is cut short and stalls.
 class Flooder {

@@ -146,6 +146,8 @@ private:
             listener.worker.rest(kListenInterval);
             return;
         }
+        // Both listeners make room, so each takes the slot that it freed before the other can.
+        const std::lock_guard admitting{admission_};
         if (table_.isFull())
             endLongestIdle();
         uint32_t handle = 0;
@@ -259,6 +261,7 @@ private:
     }
 
     std::mutex lifecycle_; // held by start and stop
+    std::mutex admission_; // held by a listener from the count of the connections to the new one's place
     std::atomic<RM_OOB_RECEIVE_CALLBACK> callback_{nullptr};
     SocketWatcher readWatcher_;
     SocketWatcher writeWatcher_;
