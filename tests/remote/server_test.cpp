@@ -572,6 +572,35 @@ TEST(Server, DeliversAgainAtMostThreeTimes)
     EXPECT_EQ(calls, (decltype(calls){{1, 0}, {1, 20}, {1, 60}, {7, 120}}));
 }
 
+size_t threadCount()
+{
+    const std::filesystem::directory_iterator threads{"/proc/self/task"};
+    return static_cast<size_t>(std::distance(begin(threads), end(threads)));
+}
+
+// The thread that stopped the server leaves once its callback returns, and requests still reach the daemon one at a
+// time.
+TEST(Server, StartsAgainFromTheDaemonsCallbackWithOneThreadThatDelivers)
+{
+    std::promise<void> restarted;
+    const Serving server{[&](const Delivery& delivery) {
+        if (delivery.tag != 1)
+            return echo(delivery);
+        OOB_UnregisterForCTEventsFunc(0);
+        EXPECT_EQ(listenOn(kPort), 0U);
+        restarted.set_value();
+        return 0;
+    }};
+    ASSERT_TRUE(isServed(connect()));
+    const size_t serving = threadCount();
+
+    const Link restarting = connect();
+    restarting.sendPacket(1, {});
+    restarted.get_future().wait();
+    EXPECT_TRUE(eventually([&] { return threadCount() == serving; }));
+    EXPECT_TRUE(isServed(connect()));
+}
+
 TEST(Server, RefusesTheResponseToAPeerThatLeftDuringTheCallback)
 {
     std::promise<uint32_t> entered;

@@ -243,9 +243,11 @@ private:
                 continue;
 
             guardedVoid([&] { deliver(*request, handle); });
-            table_.withSlot(slot, [&](Table::Entry& connection) {
+            // By handle: a daemon that stopped and started the server from its callback finds the slot given anew.
+            table_.withHandle(handle, [&](Table::Entry& connection) {
                 connection->endDelivery();
                 settleElsewhere(connection);
+                return RM_STATUS_OK;
             });
         }
     }
