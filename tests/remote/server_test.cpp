@@ -454,6 +454,31 @@ TEST(Server, MakesRoomForNewcomersOnBothFamiliesAtOnce)
     EXPECT_EQ(six.get(), 0);
 }
 
+// Connects and resets faster than the reader ends the connections that it reset. Those make room for its next ones.
+void connectAndReset(int count)
+{
+    const sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(kPort), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    for (int i = 0; i < count; ++i) {
+        const Descriptor socket{::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
+        const linger abort{.l_onoff = 1, .l_linger = 0};
+        ::setsockopt(socket.get(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&server), sizeof server);
+    }
+}
+
+TEST(Server, EndsAConnectionThatItsPeerResetBeforeAnIdleOneForANewcomer)
+{
+    const Serving server;
+    const Link host = connect();
+    ASSERT_TRUE(isServed(host));
+    std::vector<std::thread> peers;
+    for (int i = 0; i < 4; ++i)
+        peers.emplace_back(connectAndReset, 1000);
+    for (std::thread& peer : peers)
+        peer.join();
+    EXPECT_TRUE(isServed(host));
+}
+
 // Every peer sends requests that come to 2.6 MB of answers, and reads none. The kernel keeps a few hundred KiB of
 // each, and once it takes no more, the answer being written is cut short and stalls.
 class Flooder {

@@ -154,16 +154,22 @@ private:
         table_.add(handle, std::move(socket), peer, readWatcher_, writeWatcher_); // a full table closes the socket
     }
 
-    // Makes room for a new connection. A peer that holds a slot without a request or an answer under way has the
-    // least to lose, and one whose connection lay idle longest the least of all; the library's own client opens a
-    // cached connection again when it finds it closed.
+    // Makes room for a new connection. One that its peer has already closed or reset has nothing to lose, and is
+    // taken first: a peer that connects and resets faster than the reader ends those connections would otherwise
+    // close the idle ones of other hosts. Then a peer that holds a slot without a request or an answer under way has
+    // the least to lose, and one whose connection lay idle longest the least of all; the library's own client opens
+    // a cached connection again when it finds it closed.
     void endLongestIdle()
     {
         std::optional<size_t> chosen;
         clock::Instant since;
-        for (size_t slot = 0; slot < kMaxConnections; ++slot) {
+        bool abandoned = false;
+        for (size_t slot = 0; slot < kMaxConnections && !abandoned; ++slot) {
             table_.withSlot(slot, [&](Table::Entry& connection) {
-                if (connection->isIdle() && (!chosen || connection->idleSince() < since)) {
+                if (!connection->isIdle())
+                    return;
+                abandoned = connection->isAbandoned();
+                if (abandoned || !chosen || connection->idleSince() < since) {
                     chosen = slot;
                     since = connection->idleSince();
                 }

@@ -58,6 +58,8 @@ public:
     // would let it keep its own connections younger than everybody else's.
     bool isIdle() const { return !complete_ && !delivering_ && !isWriting(); }
     clock::Instant idleSince() const { return std::max(lastUsed_, lastProgress()); }
+    // Its peer has closed or reset it, though the reader may not have seen it yet.
+    bool isAbandoned() const { return isConnected() && hasHungUp(socket()); }
 
     void updateWatches() override;
 
