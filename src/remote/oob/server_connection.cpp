@@ -21,8 +21,7 @@ constexpr size_t kAnswerRoom = 64 * 1024;
 ServerConnection::ServerConnection(uint32_t handle, Descriptor accepted, const RM_IP_INFO& peer,
                                    const SocketWatcher& readWatcher, const SocketWatcher& writeWatcher)
     : FrameStream{handle, std::move(accepted), peer}, readWatch_{readWatcher, socket(), slotOf(handle)},
-      writeWatch_{writeWatcher, socket(), slotOf(handle)}, lastHeard_{clock::now()},
-      lastUsed_{lastHeard_}
+      writeWatch_{writeWatcher, socket(), slotOf(handle)}, lastHeard_{clock::now()}, lastUsed_{lastHeard_}
 {
 }
 
