@@ -471,12 +471,14 @@ TEST(Server, EndsAConnectionThatItsPeerResetBeforeAnIdleOneForANewcomer)
     const Serving server;
     const Link host = connect();
     ASSERT_TRUE(isServed(host));
-    std::vector<std::thread> peers;
-    for (int i = 0; i < 4; ++i)
-        peers.emplace_back(connectAndReset, 1000);
-    for (std::thread& peer : peers)
-        peer.join();
-    EXPECT_TRUE(isServed(host));
+    for (int round = 0; round < 10; ++round) {
+        std::vector<std::thread> peers;
+        for (int i = 0; i < 8; ++i)
+            peers.emplace_back(connectAndReset, 300);
+        for (std::thread& peer : peers)
+            peer.join();
+        ASSERT_TRUE(isServed(host)) << round;
+    }
 }
 
 // Every peer sends requests that come to 2.6 MB of answers, and reads none. The kernel keeps a few hundred KiB of

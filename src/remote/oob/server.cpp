@@ -159,13 +159,17 @@ private:
     // close the idle ones of other hosts. Then a peer that holds a slot without a request or an answer under way has
     // the least to lose, and one whose connection lay idle longest the least of all; the library's own client opens
     // a cached connection again when it finds it closed.
+    // The reader may free slots meanwhile, and only the listeners fill them, one at a time: so a slot that is found
+    // empty is room enough, and nobody's connection is ended for it.
     void endLongestIdle()
     {
         std::optional<size_t> chosen;
         clock::Instant since;
         bool abandoned = false;
+        size_t occupied = 0;
         for (size_t slot = 0; slot < kMaxConnections && !abandoned; ++slot) {
             table_.withSlot(slot, [&](Table::Entry& connection) {
+                ++occupied;
                 if (!connection->isIdle())
                     return;
                 abandoned = connection->isAbandoned();
@@ -175,7 +179,7 @@ private:
                 }
             });
         }
-        if (!chosen)
+        if (!chosen || (!abandoned && occupied < kMaxConnections))
             return;
         table_.withSlot(*chosen, [&](Table::Entry& connection) {
             if (connection->isIdle())
