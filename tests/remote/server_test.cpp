@@ -294,7 +294,12 @@ TEST(Server, FindsRequestsAmongNoiseAndDropsOversizeOnes)
     EXPECT_EQ(peer.read(31), hex("21212154564e4f425354415254212121 00010000 00000003 a1b2c3d4 010203"));
     EXPECT_EQ(peer.read(28), packetBytes(2, {}));
 
-    peer.send(packetBytes(3, Bytes(65536, 0x11)) + packetBytes(4, Bytes(65535, 0x22)));
+    // Frames inside a payload that is dropped are the peer's bytes, not requests.
+    Bytes oversize(65536, 0x11);
+    const Bytes inner = packetBytes(5, hex("cc"));
+    for (const size_t offset : {100, 30000, 65000})
+        std::ranges::copy(inner, oversize.begin() + static_cast<ptrdiff_t>(offset));
+    peer.send(packetBytes(3, oversize) + packetBytes(4, Bytes(65535, 0x22)));
     const Packet answer = peer.readPacket().value();
     EXPECT_EQ(answer.tag, 4U);
     EXPECT_TRUE(answer.payload == Bytes(65535, 0x22));
@@ -401,6 +406,78 @@ TEST(Server, EndsTheConnectionIdleLongestForANewOne)
         for (size_t i = 1; i < 29; ++i)
             EXPECT_TRUE(isServed(peers[i])) << i;
         EXPECT_EQ(host.command(), 0U) << "on the connection that it cached";
+    }
+}
+
+// Bytes that make no request are no use of the connection: a peer that sends them on its own connections does not make
+// a host that was answered after they connected the one that idled longest.
+TEST(Server, CountsNoStrayBytesAsUseWhenItChoosesTheConnectionToEnd)
+{
+    const Serving server;
+    std::vector<Link> peers;
+    for (int i = 0; i < 29; ++i)
+        peers.emplace_back(connect());
+    const Link host = connect();
+    ASSERT_TRUE(isServed(host));
+    for (size_t i = 1; i < peers.size(); ++i)
+        peers[i].send(hex("78"));
+    peers[1].send(slice(packetBytes(1, Bytes(10)), 0, 30));
+    awaitReaderPass(peers.front());
+
+    const Link newcomer = connect();
+    EXPECT_TRUE(isServed(newcomer));
+    EXPECT_TRUE(isServed(host));
+    EXPECT_TRUE(peers[1].read(1).empty()) << "connected first, and never asked for anything";
+}
+
+// Both listeners make room at once: each newcomer gets the slot that was freed for it.
+TEST(Server, MakesRoomForNewcomersOnBothFamiliesAtOnce)
+{
+    const Serving server;
+    std::vector<Link> peers;
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(isServed(peers.emplace_back(connect())));
+
+    const auto arrive = [](const char* host) {
+        int refused = 0;
+        std::vector<Link> newcomers;
+        for (int i = 0; i < 200; ++i) {
+            const Link& newcomer = newcomers.emplace_back(connect(host));
+            newcomer.sendPacket(7, {});
+            refused += newcomer.readPacket() ? 0 : 1;
+        }
+        return refused;
+    };
+    auto four = std::async(std::launch::async, arrive, "127.0.0.1");
+    auto six = std::async(std::launch::async, arrive, "::1");
+    EXPECT_EQ(four.get(), 0);
+    EXPECT_EQ(six.get(), 0);
+}
+
+// Connects and resets faster than the reader ends the connections that it reset. Those make room for its next ones.
+void connectAndReset(int count)
+{
+    const sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(kPort), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    for (int i = 0; i < count; ++i) {
+        const Descriptor socket{::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
+        const linger abort{.l_onoff = 1, .l_linger = 0};
+        ::setsockopt(socket.get(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&server), sizeof server);
+    }
+}
+
+TEST(Server, EndsAConnectionThatItsPeerResetBeforeAnIdleOneForANewcomer)
+{
+    const Serving server;
+    const Link host = connect();
+    ASSERT_TRUE(isServed(host));
+    for (int round = 0; round < 10; ++round) {
+        std::vector<std::thread> peers;
+        for (int i = 0; i < 8; ++i)
+            peers.emplace_back(connectAndReset, 300);
+        for (std::thread& peer : peers)
+            peer.join();
+        ASSERT_TRUE(isServed(host)) << round;
     }
 }
 
@@ -520,6 +597,35 @@ TEST(Server, DeliversAgainAtMostThreeTimes)
     ASSERT_TRUE(isServed(peer));
     const std::lock_guard lock{mutex};
     EXPECT_EQ(calls, (decltype(calls){{1, 0}, {1, 20}, {1, 60}, {7, 120}}));
+}
+
+size_t threadCount()
+{
+    const std::filesystem::directory_iterator threads{"/proc/self/task"};
+    return static_cast<size_t>(std::distance(begin(threads), end(threads)));
+}
+
+// The thread that stopped the server leaves once its callback returns, and requests still reach the daemon one at a
+// time.
+TEST(Server, StartsAgainFromTheDaemonsCallbackWithOneThreadThatDelivers)
+{
+    std::promise<void> restarted;
+    const Serving server{[&](const Delivery& delivery) {
+        if (delivery.tag != 1)
+            return echo(delivery);
+        OOB_UnregisterForCTEventsFunc(0);
+        EXPECT_EQ(listenOn(kPort), 0U);
+        restarted.set_value();
+        return 0;
+    }};
+    ASSERT_TRUE(isServed(connect()));
+    const size_t serving = threadCount();
+
+    const Link restarting = connect();
+    restarting.sendPacket(1, {});
+    restarted.get_future().wait();
+    EXPECT_TRUE(eventually([&] { return threadCount() == serving; }));
+    EXPECT_TRUE(isServed(connect()));
 }
 
 TEST(Server, RefusesTheResponseToAPeerThatLeftDuringTheCallback)

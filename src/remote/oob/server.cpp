@@ -146,28 +146,40 @@ private:
             listener.worker.rest(kListenInterval);
             return;
         }
+        // Both listeners make room, so each takes the slot that it freed before the other can.
+        const std::lock_guard admitting{admission_};
         if (table_.isFull())
             endLongestIdle();
         uint32_t handle = 0;
         table_.add(handle, std::move(socket), peer, readWatcher_, writeWatcher_); // a full table closes the socket
     }
 
-    // Makes room for a new connection. A peer that holds a slot without a request or an answer under way has the
-    // least to lose, and one whose connection lay idle longest the least of all; the library's own client opens a
-    // cached connection again when it finds it closed.
+    // Makes room for a new connection. One that its peer has already closed or reset has nothing to lose, and is
+    // taken first: a peer that connects and resets faster than the reader ends those connections would otherwise
+    // close the idle ones of other hosts. Then a peer that holds a slot without a request or an answer under way has
+    // the least to lose, and one whose connection lay idle longest the least of all; the library's own client opens
+    // a cached connection again when it finds it closed.
+    // The reader may free slots meanwhile, and only the listeners fill them, one at a time: so a slot that is found
+    // empty is room enough, and nobody's connection is ended for it.
     void endLongestIdle()
     {
         std::optional<size_t> chosen;
         clock::Instant since;
-        for (size_t slot = 0; slot < kMaxConnections; ++slot) {
+        bool abandoned = false;
+        size_t occupied = 0;
+        for (size_t slot = 0; slot < kMaxConnections && !abandoned; ++slot) {
             table_.withSlot(slot, [&](Table::Entry& connection) {
-                if (connection->isIdle() && (!chosen || connection->idleSince() < since)) {
+                ++occupied;
+                if (!connection->isIdle())
+                    return;
+                abandoned = connection->isAbandoned();
+                if (abandoned || !chosen || connection->idleSince() < since) {
                     chosen = slot;
                     since = connection->idleSince();
                 }
             });
         }
-        if (!chosen)
+        if (!chosen || (!abandoned && occupied < kMaxConnections))
             return;
         table_.withSlot(*chosen, [&](Table::Entry& connection) {
             if (connection->isIdle())
@@ -241,9 +253,11 @@ private:
                 continue;
 
             guardedVoid([&] { deliver(*request, handle); });
-            table_.withSlot(slot, [&](Table::Entry& connection) {
+            // By handle: a daemon that stopped and started the server from its callback finds the slot given anew.
+            table_.withHandle(handle, [&](Table::Entry& connection) {
                 connection->endDelivery();
                 settleElsewhere(connection);
+                return RM_STATUS_OK;
             });
         }
     }
@@ -259,6 +273,7 @@ private:
     }
 
     std::mutex lifecycle_; // held by start and stop
+    std::mutex admission_; // held by a listener from the count of the connections to the new one's place
     std::atomic<RM_OOB_RECEIVE_CALLBACK> callback_{nullptr};
     SocketWatcher readWatcher_;
     SocketWatcher writeWatcher_;

@@ -21,7 +21,7 @@ constexpr size_t kAnswerRoom = 64 * 1024;
 ServerConnection::ServerConnection(uint32_t handle, Descriptor accepted, const RM_IP_INFO& peer,
                                    const SocketWatcher& readWatcher, const SocketWatcher& writeWatcher)
     : FrameStream{handle, std::move(accepted), peer}, readWatch_{readWatcher, socket(), slotOf(handle)},
-      writeWatch_{writeWatcher, socket(), slotOf(handle)}, lastHeard_{clock::now()}
+      writeWatch_{writeWatcher, socket(), slotOf(handle)}, lastHeard_{clock::now()}, lastUsed_{lastHeard_}
 {
 }
 
@@ -87,8 +87,9 @@ bool ServerConnection::awaitsThePeer()
 
 bool ServerConnection::onHeader(FrameHeader header)
 {
+    // Dropped by its length, as it arrives: what its payload holds is the peer's, and never taken for a frame.
     if (header.length > RM_OOB_MAX_REQUEST_LENGTH) {
-        parser().clear();
+        parser().skip(header);
         return true;
     }
     // One request at a time: the next one waits in the read buffer, and behind it in the socket's.

@@ -31,7 +31,11 @@ public:
 
     // The request goes on counting, and keeps the record in its slot, until endDelivery().
     Request beginDelivery();
-    void endDelivery() { delivering_ = false; }
+    void endDelivery()
+    {
+        delivering_ = false;
+        lastUsed_ = clock::now();
+    }
 
     bool isObsolete() const { return !isConnected() && !delivering_; }
 
@@ -49,9 +53,13 @@ public:
     // True when it did.
     bool endIfStalled();
 
-    // Neither a request nor an answer is under way, so that ending it loses nobody's work; since when.
+    // Neither a request nor an answer is under way, so that ending it loses nobody's work; since when. Only a request
+    // or an answer counts as use: bytes that make none, or a frame that is not finished, cost the peer nothing and
+    // would let it keep its own connections younger than everybody else's.
     bool isIdle() const { return !complete_ && !delivering_ && !isWriting(); }
-    clock::Instant idleSince() const { return std::max(lastHeard_, lastProgress()); }
+    clock::Instant idleSince() const { return std::max(lastUsed_, lastProgress()); }
+    // Its peer has closed or reset it, though the reader may not have seen it yet.
+    bool isAbandoned() const { return isConnected() && hasHungUp(socket()); }
 
     void updateWatches() override;
 
@@ -74,6 +82,7 @@ private:
     bool delivering_ = false;
     Bytes waiting_;            // the frames behind those being written, which go out together once those are done
     clock::Instant lastHeard_; // when the peer last sent anything, or connected
+    clock::Instant lastUsed_;  // when a request was last delivered, or the peer connected
     bool short_ = false;       // a request waits in the read buffer for memory
     bool watchesSet_ = true;
 };

@@ -197,6 +197,12 @@ bool isLoss(RM_STATUS status)
     return status == RM_STATUS_OOB_CONNECTION_LOST || status == RM_STATUS_OOB_REFUSED;
 }
 
+bool hasHungUp(const Descriptor& socket)
+{
+    pollfd state{.fd = socket.get(), .events = POLLRDHUP, .revents = 0};
+    return ::poll(&state, 1, 0) == 1 && (state.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 void shutDown(const Descriptor& socket)
 {
     ::shutdown(socket.get(), SHUT_WR);

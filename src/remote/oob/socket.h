@@ -36,6 +36,9 @@ Transferred receiveSome(const Descriptor& socket, ByteSpan room);
 // Whether the failure of a transfer ends the connection. After a reset the next read says so.
 bool isLoss(RM_STATUS status);
 
+// The peer has closed its side or reset the connection, without waiting.
+bool hasHungUp(const Descriptor& socket);
+
 // Tells the peer that nothing more is coming, and discards what it has sent.
 void shutDown(const Descriptor& socket);
 

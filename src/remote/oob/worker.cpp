@@ -4,17 +4,35 @@
 #include "frame/guarded.h"
 
 namespace rized::oob {
+namespace {
+
+// The worker whose thread this is, and which of its starts made it.
+struct OwnRun {
+    const Worker* worker = nullptr;
+    uint64_t run = 0;
+};
+
+thread_local OwnRun ownRun;
+
+} // namespace
 
 bool Worker::start(std::function<void()> pass)
 {
     running_ = true;
+    const uint64_t run = ++run_;
     return guardedOr(false, [&] {
-        thread_ = std::thread{[this, pass = std::move(pass)] {
-            while (running_)
+        thread_ = std::thread{[this, run, pass = std::move(pass)] {
+            ownRun = {this, run};
+            while (isRunning())
                 guardedVoid(pass);
         }};
         return true;
     });
+}
+
+bool Worker::isRunning() const
+{
+    return running_ && (ownRun.worker != this || ownRun.run == run_);
 }
 
 void Worker::requestStop()

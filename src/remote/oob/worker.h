@@ -29,7 +29,9 @@ public:
     void requestStop();
     void join();
 
-    bool isRunning() const { return running_; }
+    // Asked by the worker's own thread, false also once the worker has been started again on another: the daemon's
+    // callback may stop and start the server from the old one, which then leaves as soon as its pass ends.
+    bool isRunning() const;
 
     // For a pass that has no socket to wait for: returns when woken, also by a wake that came before.
     void rest(std::chrono::milliseconds limit = kPassInterval);
@@ -38,6 +40,7 @@ public:
 private:
     std::thread thread_;
     std::atomic<bool> running_{false};
+    std::atomic<uint64_t> run_{0}; // counts the starts
     const SocketWatcher* const watcher_ = nullptr;
     std::mutex mutex_;
     std::condition_variable wakeUp_;
