@@ -17,7 +17,7 @@ constexpr size_t kMaxConnections = 32;
 class ClientConnection final : public Connection {
 public:
     ClientConnection(uint32_t handle, Descriptor connected, const RM_IP_INFO& peer, const SocketWatcher& watcher)
-        : Connection{handle, std::move(connected), peer}, watch_{watcher, socket(), slotOf(handle)}
+        : Connection{handle, std::move(connected), peer}, slot_{slotOf(handle)}, watch_{watcher, socket(), slot_}
     {
         awaited_.reserve(kItemsPerConnection);
     }
@@ -32,6 +32,9 @@ public:
         }
     }
 
+    // Its socket's place in what the watcher reports.
+    size_t slot() const { return slot_; }
+
     void updateWatches() override { watch_.set({.readable = isConnected(), .writable = isWriting()}); }
 
     // A peer that has closed its side will answer nothing more, so no request is begun on its connection. The select
@@ -39,9 +42,9 @@ public:
     // their callers send them again on another. (A server closes a connection that has lain idle.)
     bool startRequest()
     {
-        if (canStartWrite() && hasHungUp())
+        if (canWriteNext() && hasHungUp())
             return false;
-        return startWrite();
+        return writeNext();
     }
 
     void expireOverdue()
@@ -82,7 +85,7 @@ private:
             awaited_.push_back(&item);
     }
 
-    void onEnd(RM_STATUS status) override
+    void onClose(RM_STATUS status) override
     {
         while (!awaited_.empty())
             finish(*awaited_.front(), status);
@@ -97,6 +100,7 @@ private:
         return ::poll(&state, 1, 0) == 1 && (state.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
     }
 
+    size_t slot_;
     Watch watch_;
     std::vector<Item*> awaited_; // written, and not yet answered in full
     Item* current_ = nullptr;    // the one whose response is arriving
@@ -191,7 +195,7 @@ private:
     {
         sender_.rest(passInterval());
         table_.forEach([&](Table::Entry& connection) {
-            if (connection->startRequest() && connection->canStartWrite())
+            if (connection->startRequest() && connection->canWriteNext())
                 sender_.wake();
         });
     }
@@ -201,10 +205,10 @@ private:
         const ReadySlots ready = watcher_.wait(passInterval());
         table_.forEach([&](Table::Entry& connection) {
             connection->expireOverdue();
-            if (ready[slotOf(connection->handle())]) {
+            if (ready[connection->slot()]) {
                 connection->read();
                 connection->continueWrite();
-                if (connection->canStartWrite())
+                if (connection->canWriteNext())
                     sender_.wake();
             }
             connection->updateWatches();

@@ -22,8 +22,10 @@ void FrameStream::continueWrite()
         return;
     const Transferred sent = sendSome(socket_, ByteView{writing_}.subspan(written_));
     written_ += sent.count;
-    if (sent.count > 0)
+    if (sent.count > 0) {
         lastProgress_ = clock::now();
+        onSent();
+    }
     if (endsOn(sent.status))
         end(sent.status);
     else if (sent.status != RM_STATUS_OK || written_ == writing_.size())

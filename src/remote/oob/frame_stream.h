@@ -49,6 +49,8 @@ protected:
     // Offers the buffered frames to the two calls below.
     void parse();
 
+    // Some of the bytes being written were handed to the kernel.
+    virtual void onSent() {}
     // Accepts or drops the frame through the parser, or returns false to leave it there for later.
     virtual bool onHeader(FrameHeader header) = 0;
     virtual void onPayloadComplete() = 0;
