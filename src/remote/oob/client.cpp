@@ -17,7 +17,7 @@ constexpr size_t kMaxConnections = 32;
 class ClientConnection final : public Connection {
 public:
     ClientConnection(uint32_t handle, Descriptor connected, const RM_IP_INFO& peer, const SocketWatcher& watcher)
-        : Connection{handle, std::move(connected), peer}, slot_{slotOf(handle)}, watch_{watcher, socket(), slot_}
+        : Connection{handle, std::move(connected), peer}, watch_{watcher, socket(), slot()}
     {
         awaited_.reserve(kItemsPerConnection);
     }
@@ -31,9 +31,6 @@ public:
             parser().abandon();
         }
     }
-
-    // Its socket's place in what the watcher reports.
-    size_t slot() const { return slot_; }
 
     void updateWatches() override { watch_.set({.readable = isConnected(), .writable = isWriting()}); }
 
@@ -100,7 +97,6 @@ private:
         return ::poll(&state, 1, 0) == 1 && (state.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
     }
 
-    size_t slot_;
     Watch watch_;
     std::vector<Item*> awaited_; // written, and not yet answered in full
     Item* current_ = nullptr;    // the one whose response is arriving

@@ -1,10 +1,12 @@
 // Reading and writing the frames of one connection.
 #include "remote/oob/frame_stream.h"
 
+#include "remote/oob/connection_table.h"
+
 namespace rized::oob {
 
 FrameStream::FrameStream(uint32_t handle, Descriptor socket, const RM_IP_INFO& peer)
-    : handle_{handle}, socket_{std::move(socket)}, peer_{peer}
+    : handle_{handle}, slot_{slotOf(handle)}, socket_{std::move(socket)}, peer_{peer}
 {
 }
 
