@@ -91,7 +91,8 @@ RIZED_API RM_STATUS OOB_SendMgmtCommand(uint32_t connection, void* context, cons
 /**
  * Gets each complete request, one at a time, on a thread of the library; a connection's next one once the answer to
  * the one before is written. The bytes come from anyone who can reach the port: check `length` before reading them.
- * They may be changed, and are valid until the callback returns.
+ * They may be changed, and are valid until the callback returns. `connection` names that connection alone, also once
+ * it has gone: a handle is never 0, and the process gives it to no other connection for 2^32 connections.
  *
  * @return RM_OOB_DELIVER_AGAIN to be called again after a short pause, three times in all; anything else when done.
  */

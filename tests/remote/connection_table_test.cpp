@@ -64,33 +64,48 @@ TEST(ConnectionTable, NeverNamesALaterConnectionByAStaleHandle)
     EXPECT_EQ(given.count(0), 0U);
 }
 
-// The generation comes round where it has no more bits, and the handles of the slot's earlier connections stay stale.
-TEST(ConnectionTable, AnswersAStaleHandleAsStaleWhereTheGenerationComesRound)
+// The counter comes round after its last value, past 0, while the slot of the earlier connections is taken again and
+// again: their handles stay stale, and the one held meanwhile goes on.
+TEST(ConnectionTable, AnswersAStaleHandleAsStaleWhereTheCounterComesRound)
 {
-    Table table{oob::kGenerationBits.mask() - 1};
+    oob::HandleBook book{0xFFFFFFFE};
+    Table table{book};
     table.open();
+    const uint32_t kept = add(table);
     std::vector<uint32_t> handles;
-    for (int connection = 0; connection < 4; ++connection) {
+    for (int connection = 0; connection < 3; ++connection) {
         handles.push_back(add(table));
         remove(table, handles.back());
     }
-    EXPECT_THAT(handles, testing::ElementsAre(0xFFFFFFC0, 0xFFFFFFE0, 0x20, 0x40)) << "0 is never a handle";
+    EXPECT_EQ(kept, 0xFFFFFFFE);
+    EXPECT_THAT(handles, testing::ElementsAre(0xFFFFFFFF, 1, 2)) << "0 is never a handle";
     const uint32_t current = add(table);
     for (const uint32_t stale : handles)
         EXPECT_EQ(lookUp(table, stale), RM_STATUS_OOB_BAD_HANDLE);
     EXPECT_EQ(lookUp(table, current), RM_STATUS_OK);
+    EXPECT_EQ(lookUp(table, kept), RM_STATUS_OK);
 }
 
-TEST(ConnectionTable, RefusesAHandleBeyondItsSlots)
+// A handle names a connection only in the table that gave it, though the tables of a process count together.
+TEST(ConnectionTable, RefusesAHandleThatItDidNotGive)
 {
-    Table table;
+    oob::HandleBook book;
+    Table table{book};
+    Table other{book};
     table.open();
-    for (int slot = 0; slot < 4; ++slot)
-        add(table);
+    other.open();
+    std::set<uint32_t> given;
+    for (int slot = 0; slot < 4; ++slot) {
+        given.insert(add(table));
+        given.insert(add(other));
+    }
+    EXPECT_EQ(given.size(), 8U);
     uint32_t handle = 0;
     EXPECT_EQ(table.add(handle), RM_STATUS_OOB_TABLE_FULL);
-    for (const uint32_t beyond : {0x24U, 0x3FU, 0xFFFFFFFFU, 0U})
-        EXPECT_EQ(lookUp(table, beyond), RM_STATUS_OOB_BAD_HANDLE);
+    for (const uint32_t mine : given)
+        EXPECT_EQ(lookUp(table, mine), mine % 2 == 1 ? RM_STATUS_OK : RM_STATUS_OOB_BAD_HANDLE) << mine;
+    for (const uint32_t never : {0U, 9U, 0xFFFFFFFFU})
+        EXPECT_EQ(lookUp(table, never), RM_STATUS_OOB_BAD_HANDLE);
 }
 
 } // namespace

@@ -17,7 +17,7 @@ constexpr size_t kMaxConnections = 32;
 class ClientConnection final : public Connection {
 public:
     ClientConnection(uint32_t handle, Descriptor connected, const RM_IP_INFO& peer, const SocketWatcher& watcher)
-        : Connection{handle, std::move(connected), peer}, watch_{watcher, socket(), slotOf(handle)}
+        : Connection{handle, std::move(connected), peer}, watch_{watcher, socket(), slot()}
     {
         awaited_.reserve(kItemsPerConnection);
     }
@@ -39,9 +39,9 @@ public:
     // their callers send them again on another. (A server closes a connection that has lain idle.)
     bool startRequest()
     {
-        if (canStartWrite() && hasHungUp())
+        if (canWriteNext() && hasHungUp())
             return false;
-        return startWrite();
+        return writeNext();
     }
 
     void expireOverdue()
@@ -82,7 +82,7 @@ private:
             awaited_.push_back(&item);
     }
 
-    void onEnd(RM_STATUS status) override
+    void onClose(RM_STATUS status) override
     {
         while (!awaited_.empty())
             finish(*awaited_.front(), status);
@@ -191,7 +191,7 @@ private:
     {
         sender_.rest(passInterval());
         table_.forEach([&](Table::Entry& connection) {
-            if (connection->startRequest() && connection->canStartWrite())
+            if (connection->startRequest() && connection->canWriteNext())
                 sender_.wake();
         });
     }
@@ -201,10 +201,10 @@ private:
         const ReadySlots ready = watcher_.wait(passInterval());
         table_.forEach([&](Table::Entry& connection) {
             connection->expireOverdue();
-            if (ready[slotOf(connection->handle())]) {
+            if (ready[connection->slot()]) {
                 connection->read();
                 connection->continueWrite();
-                if (connection->canStartWrite())
+                if (connection->canWriteNext())
                     sender_.wake();
             }
             connection->updateWatches();

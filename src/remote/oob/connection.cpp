@@ -1,10 +1,10 @@
-// Reading and writing the frames of one connection.
+// The queue of a client connection's requests, written one frame at a time.
 #include "remote/oob/connection.h"
 
 namespace rized::oob {
 
 Connection::Connection(uint32_t handle, Descriptor socket, const RM_IP_INFO& peer)
-    : handle_{handle}, socket_{std::move(socket)}, peer_{peer}
+    : FrameStream{handle, std::move(socket), peer}
 {
     sendQueue_.reserve(kItemsPerConnection);
 }
@@ -28,9 +28,9 @@ void Connection::withdraw(const Item& item)
         writing_ = nullptr;
 }
 
-bool Connection::startWrite()
+bool Connection::writeNext()
 {
-    if (!canStartWrite())
+    if (!canWriteNext())
         return false;
     Item& item = *sendQueue_.front();
     sendQueue_.erase(sendQueue_.begin());
@@ -39,46 +39,26 @@ bool Connection::startWrite()
         return true;
     }
 
+    Bytes frame;
     try {
-        writeFrame(encodeFrame(item.tag, item.payload));
+        frame = encodeFrame(item.tag, item.payload);
     } catch (const std::bad_alloc&) {
         item.finish(RM_STATUS_OOB_NO_MEMORY);
         return true;
     }
     writing_ = &item;
-    continueWrite();
+    startWrite(std::move(frame));
     return true;
 }
 
-void Connection::writeFrame(Bytes frame)
+void Connection::onSent()
 {
-    frame_ = std::move(frame);
-    writing_ = nullptr;
-    written_ = 0;
-    lastProgress_ = clock::now();
+    if (writing_ != nullptr)
+        writing_->hasLeft = true;
 }
 
-void Connection::continueWrite()
+void Connection::onWriteEnd(RM_STATUS status)
 {
-    if (!isWriting())
-        return;
-    const Transferred sent = sendSome(socket_, ByteView{frame_}.subspan(written_));
-    written_ += sent.count;
-    if (sent.count > 0) {
-        lastProgress_ = clock::now();
-        if (writing_ != nullptr)
-            writing_->hasLeft = true;
-    }
-    if (endsOn(sent.status))
-        end(sent.status);
-    else if (sent.status != RM_STATUS_OK || written_ == frame_.size())
-        finishWrite(sent.status);
-    updateWatches();
-}
-
-void Connection::finishWrite(RM_STATUS status)
-{
-    frame_ = Bytes{};
     Item* item = std::exchange(writing_, nullptr);
     if (item == nullptr)
         return;
@@ -88,47 +68,12 @@ void Connection::finishWrite(RM_STATUS status)
         item->finish(status);
 }
 
-// One read at a time, so that a peer that never stops sending cannot keep the thread from the other connections.
-void Connection::read()
+void Connection::onEnd(RM_STATUS status)
 {
-    if (!isConnected() || parser_.isFull())
-        return;
-    const Transferred received = receiveSome(socket_, parser_.room());
-    if (endsOn(received.status)) {
-        end(received.status);
-        return;
-    }
-    parser_.added(received.count);
-    parse();
-}
-
-void Connection::parse()
-{
-    while (isConnected()) {
-        if (parser_.isReceiving()) {
-            if (!parser_.receive())
-                break;
-            onPayloadComplete();
-        }
-        const std::optional<FrameHeader> header = parser_.findHeader();
-        if (!header || !onHeader(*header))
-            break;
-    }
-    updateWatches();
-}
-
-void Connection::end(RM_STATUS status)
-{
-    if (!isConnected())
-        return;
-    finishWrite(status);
     for (Item* item : sendQueue_)
         item->finish(status);
     sendQueue_.clear();
-    parser_.abandon();
-    onEnd(status);
-    shutDown(socket_);
-    socket_.close();
+    onClose(status);
 }
 
 } // namespace rized::oob

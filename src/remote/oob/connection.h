@@ -1,11 +1,10 @@
-// What a TCP connection is on both sides: a socket, a frame parser and a queue of frames to write.
+// A connection of the client: a frame stream with the queue of the requests that its callers wait to see written.
 //
 // Nothing here locks. Every call needs the lock of the connection's slot, which also guards the items in its queues.
 #pragma once
 
 #include "base/clock.h"
-#include "remote/oob/framing.h"
-#include "remote/oob/socket.h"
+#include "remote/oob/frame_stream.h"
 
 #include <condition_variable>
 
@@ -42,16 +41,9 @@ struct Item {
     std::condition_variable finished;
 };
 
-class Connection {
+class Connection : public FrameStream {
 public:
     Connection(uint32_t handle, Descriptor socket, const RM_IP_INFO& peer);
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    virtual ~Connection() = default;
-
-    uint32_t handle() const { return handle_; }
-    const RM_IP_INFO& peer() const { return peer_; }
-    bool isConnected() const { return static_cast<bool>(socket_); }
 
     // RM_STATUS_OOB_QUEUED, or why not.
     RM_STATUS enqueue(Item& item);
@@ -60,57 +52,25 @@ public:
     virtual void withdraw(const Item& item);
 
     // Takes the first queued item when no frame is being written. False when there was none to take.
-    bool startWrite();
-    void continueWrite();
-    bool canStartWrite() const { return !isWriting() && !sendQueue_.empty(); }
-
-    // Reads what has arrived and parses it.
-    void read();
-
-    // Finishes every item with `status` and closes the socket.
-    void end(RM_STATUS status);
-
-    // Tells the watchers what the connection waits for at present.
-    virtual void updateWatches() = 0;
+    bool writeNext();
+    bool canWriteNext() const { return !isWriting() && !sendQueue_.empty(); }
 
 protected:
-    const Descriptor& socket() const { return socket_; }
-    FrameParser& parser() { return parser_; }
-    bool isWriting() const { return !frame_.empty(); }
-    // When the frame being written began, or last moved on.
-    clock::Instant lastProgress() const { return lastProgress_; }
-
-    // Makes `frame` the one being written, while no other is. No caller waits for it unless startWrite() names one.
-    void writeFrame(Bytes frame);
-
-    // Whether a failed read or write ends the connection.
-    virtual bool endsOn(RM_STATUS status) const { return isLoss(status); }
     bool hasFreeItem() const { return sendQueue_.size() + (isWriting() ? 1 : 0) + itemsHeld() < kItemsPerConnection; }
 
-    // Offers the buffered frames to the two calls below.
-    void parse();
-
-    // Accepts or drops the frame through the parser, or returns false to leave it there for later.
-    virtual bool onHeader(FrameHeader header) = 0;
-    virtual void onPayloadComplete() = 0;
     virtual void onWritten(Item& item) = 0;
     // Gives up the items outside the send queue and stops watching the socket.
-    virtual void onEnd(RM_STATUS status) = 0;
+    virtual void onClose(RM_STATUS status) = 0;
     // The number of items outside the send queue.
     virtual size_t itemsHeld() const = 0;
 
 private:
-    void finishWrite(RM_STATUS status);
+    void onSent() override;
+    void onWriteEnd(RM_STATUS status) override;
+    void onEnd(RM_STATUS status) override;
 
-    uint32_t handle_;
-    Descriptor socket_;
-    RM_IP_INFO peer_;
-    FrameParser parser_;
     std::vector<Item*> sendQueue_;
-    Item* writing_ = nullptr; // null also when the item of `frame_` was withdrawn
-    Bytes frame_;
-    size_t written_ = 0;
-    clock::Instant lastProgress_;
+    Item* writing_ = nullptr; // the item of the bytes being written; null also when it was withdrawn
 };
 
 } // namespace rized::oob

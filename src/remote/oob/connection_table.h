@@ -1,9 +1,9 @@
 // The connections of the client or of the server, each in a slot with a lock of its own.
 //
-// A handle is the slot's index in its lowest bits and the slot's generation in the others, as the public handle has 32
-// bits. Each connection in a slot takes the slot's next generation, which skips 0 so that no handle is 0, so a handle
-// comes back only after 134 million more connections in its slot. The table lock comes before a slot lock; no thread
-// holds two slot locks.
+// A handle is a number from one counter for the whole process, which skips 0 and every handle that a slot still
+// holds, so it names one connection of the process and comes back only after 2^32 more connections: some fifty days
+// at a thousand a second. Nothing of the slot is in it; the process's handle book tells which slot holds a handle. The
+// table lock comes before a slot lock, and a slot lock before the book's; no thread holds two slot locks.
 #pragma once
 
 #include "base/bytes.h"
@@ -16,13 +16,76 @@
 
 namespace rized::oob {
 
-inline constexpr WordField kSlotBits{0, 5};
-inline constexpr WordField kGenerationBits{kSlotBits.width, 32 - kSlotBits.width};
-static_assert(kMaxSlots == size_t{1} << kSlotBits.width);
+// The handles that the slots of the process's tables hold, the last one given to each slot, and the counter that
+// gives them. Its lock is held for no other lock.
+class HandleBook {
+public:
+    // A test gives the counter's first value, to see it come round.
+    explicit HandleBook(uint32_t next = 1) : next_{next} { held_.reserve(kHeldReserve); }
 
-constexpr size_t slotOf(uint32_t handle)
+    // The next handle for `slot`, in place of `previous` (0 for none). 0 without memory.
+    uint32_t renew(uint32_t previous, size_t slot)
+    {
+        const std::lock_guard lock{mutex_};
+        forgetHeld(previous);
+        while (next_ == 0 || find(next_) != held_.end())
+            ++next_;
+        try {
+            held_.push_back({next_, slot});
+        } catch (const std::bad_alloc&) {
+            return 0;
+        }
+        return next_++;
+    }
+
+    void forget(uint32_t handle)
+    {
+        const std::lock_guard lock{mutex_};
+        forgetHeld(handle);
+    }
+
+    // kMaxSlots for a handle that no slot holds.
+    size_t slotOf(uint32_t handle) const
+    {
+        const std::lock_guard lock{mutex_};
+        const auto held = find(handle);
+        return held == held_.end() ? kMaxSlots : held->slot;
+    }
+
+private:
+    struct Held {
+        uint32_t handle;
+        size_t slot;
+    };
+
+    // The client's and the server's slots, and a few tables more, without an allocation.
+    static constexpr size_t kHeldReserve = 4 * kMaxSlots;
+
+    std::vector<Held>::const_iterator find(uint32_t handle) const
+    {
+        return std::ranges::find(held_, handle, &Held::handle);
+    }
+
+    void forgetHeld(uint32_t handle)
+    {
+        std::erase_if(held_, [&](const Held& held) { return held.handle == handle; });
+    }
+
+    mutable std::mutex mutex_;
+    uint32_t next_;
+    std::vector<Held> held_; // a few dozen, so a search costs less than a hash
+};
+
+inline HandleBook& processHandles()
 {
-    return kSlotBits.of(handle);
+    static HandleBook book;
+    return book;
+}
+
+// The slot of a connection of this process, or kMaxSlots for a handle that names none.
+inline size_t slotOf(uint32_t handle)
+{
+    return processHandles().slotOf(handle);
 }
 
 template <typename Side, size_t SlotCount>
@@ -32,16 +95,20 @@ class ConnectionTable {
 public:
     using Entry = std::unique_ptr<Side>; // resetting it frees the slot
 
-    // A test gives the generation that each slot's first connection takes, to see it come round.
-    explicit ConnectionTable(uint32_t firstGeneration = 1)
+    // A test gives a book of its own.
+    explicit ConnectionTable(HandleBook& book = processHandles()) : book_{book} {}
+    ConnectionTable(const ConnectionTable&) = delete;
+    ConnectionTable& operator=(const ConnectionTable&) = delete;
+
+    ~ConnectionTable()
     {
-        for (Slot& slot : slots_)
-            slot.generation = firstGeneration - 1;
+        for (const Slot& slot : slots_)
+            book_.forget(slot.handle);
     }
 
     bool isOpen() const { return open_; }
 
-    // The generations go on from where they were, so that a handle of an earlier start stays stale.
+    // The handles go on from where they were, so that a handle of an earlier start stays stale.
     void open()
     {
         const std::lock_guard lock{mutex_};
@@ -82,8 +149,10 @@ public:
             const std::lock_guard slotLock{slot.mutex};
             if (slot.connection)
                 continue;
-            slot.generation = std::max((slot.generation + 1) & kGenerationBits.mask(), 1U);
-            const uint32_t newHandle = kGenerationBits.place(slot.generation) | kSlotBits.place(index);
+            const uint32_t newHandle = book_.renew(slot.handle, index);
+            if (newHandle == 0)
+                return RM_STATUS_OOB_NO_MEMORY;
+            slot.handle = newHandle;
             try {
                 slot.connection = std::make_unique<Side>(newHandle, std::forward<Arguments>(arguments)...);
             } catch (const std::bad_alloc&) {
@@ -118,12 +187,7 @@ public:
     RM_STATUS withHandle(uint32_t handle, const Visit& visit)
     {
         RM_STATUS status = RM_STATUS_OOB_BAD_HANDLE;
-        if (slotOf(handle) < SlotCount) {
-            withSlot(slotOf(handle), [&](Entry& connection) {
-                if (connection->handle() == handle)
-                    status = visit(connection);
-            });
-        }
+        withHandleSlot(handle, [&](Entry& connection) { status = visit(connection); });
         return status;
     }
 
@@ -139,18 +203,18 @@ public:
     {
         if (!open_)
             return RM_STATUS_OOB_NOT_STARTED;
-        const RM_STATUS queued = withHandle(handle, [&](Entry& connection) {
-            const RM_STATUS status = connection->enqueue(item);
-            if (status == RM_STATUS_OOB_QUEUED)
+        RM_STATUS queued = RM_STATUS_OOB_BAD_HANDLE;
+        const size_t index = withHandleSlot(handle, [&](Entry& connection) {
+            queued = connection->enqueue(item);
+            if (queued == RM_STATUS_OOB_QUEUED)
                 onQueued(item);
-            return status;
         });
         if (queued != RM_STATUS_OOB_QUEUED)
             return queued;
         sender.wake();
 
         // The threads enforce the deadline. This later limit is for an item behind a write that the peer never takes.
-        Slot& slot = slots_[slotOf(handle)];
+        Slot& slot = slots_[index];
         std::unique_lock lock{slot.mutex};
         item.finished.wait_for(lock, std::chrono::seconds{item.timeoutSeconds} + 1s,
                                [&] { return item.status.has_value(); });
@@ -164,9 +228,25 @@ private:
     struct Slot {
         std::mutex mutex;
         Entry connection;
-        uint32_t generation = 0; // of its last connection
+        uint32_t handle = 0; // the last one given, which the book holds until the slot takes another
     };
 
+    // Calls `visit` with the connection that has this handle, and returns the slot that held it. A slot that has since
+    // taken another connection no longer matches.
+    template <typename Visit>
+    size_t withHandleSlot(uint32_t handle, const Visit& visit)
+    {
+        const size_t index = book_.slotOf(handle);
+        if (index < SlotCount) {
+            withSlot(index, [&](Entry& connection) {
+                if (connection->handle() == handle)
+                    visit(connection);
+            });
+        }
+        return index;
+    }
+
+    HandleBook& book_;
     std::mutex mutex_;
     std::atomic<bool> open_{false};
     std::array<Slot, SlotCount> slots_;

@@ -1,10 +1,12 @@
 // Reading and writing the frames of one connection.
 #include "remote/oob/frame_stream.h"
 
+#include "remote/oob/connection_table.h"
+
 namespace rized::oob {
 
 FrameStream::FrameStream(uint32_t handle, Descriptor socket, const RM_IP_INFO& peer)
-    : handle_{handle}, socket_{std::move(socket)}, peer_{peer}
+    : handle_{handle}, slot_{slotOf(handle)}, socket_{std::move(socket)}, peer_{peer}
 {
 }
 
@@ -22,8 +24,10 @@ void FrameStream::continueWrite()
         return;
     const Transferred sent = sendSome(socket_, ByteView{writing_}.subspan(written_));
     written_ += sent.count;
-    if (sent.count > 0)
+    if (sent.count > 0) {
         lastProgress_ = clock::now();
+        onSent();
+    }
     if (endsOn(sent.status))
         end(sent.status);
     else if (sent.status != RM_STATUS_OK || written_ == writing_.size())

@@ -1,7 +1,8 @@
 // What a TCP connection of the transport is without any caller's items: a socket, a frame parser and the bytes being
 // written. The server's connections are this; the client's add the items that its callers wait for.
 //
-// Nothing here locks. Every call needs the lock of the connection's slot.
+// It is made by its connection table, which has given its handle a slot by then. Nothing here locks. Every call needs
+// the lock of the connection's slot.
 #pragma once
 
 #include "base/clock.h"
@@ -18,6 +19,8 @@ public:
     virtual ~FrameStream() = default;
 
     uint32_t handle() const { return handle_; }
+    // The slot that holds it, and so its socket's place in what a watcher reports.
+    size_t slot() const { return slot_; }
     const RM_IP_INFO& peer() const { return peer_; }
     bool isConnected() const { return static_cast<bool>(socket_); }
 
@@ -49,6 +52,8 @@ protected:
     // Offers the buffered frames to the two calls below.
     void parse();
 
+    // Some of the bytes being written were handed to the kernel.
+    virtual void onSent() {}
     // Accepts or drops the frame through the parser, or returns false to leave it there for later.
     virtual bool onHeader(FrameHeader header) = 0;
     virtual void onPayloadComplete() = 0;
@@ -61,6 +66,7 @@ private:
     void finishWrite(RM_STATUS status);
 
     uint32_t handle_;
+    size_t slot_;
     Descriptor socket_;
     RM_IP_INFO peer_;
     FrameParser parser_;

@@ -25,6 +25,8 @@ public:
     ByteSpan room();
     void added(size_t count) { end_ += count; }
     bool isFull() const { return buffered().size() == kCapacity; }
+    // Received bytes wait in the buffer: after findHeader(), the start of a frame whose header has not come whole.
+    bool holdsBytes() const { return !buffered().empty(); }
 
     // The next header, when no payload is being received or dropped. It stays in the buffer until one of the three
     // calls below.
