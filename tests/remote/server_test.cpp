@@ -561,6 +561,7 @@ TEST(Server, ClosesAConnectionThatStopsInTheMiddleOfAFrameAfterAMinuteAndNotBefo
     for (const Unfinished& unfinished :
          {Unfinished{"half a header", slice(packetBytes(2, hex("02")), 0, 20), true},
           Unfinished{"part of a payload", slice(packetBytes(2, Bytes(100)), 0, 60), true},
+          Unfinished{"part of an over-long request", slice(packetBytes(2, Bytes(65536)), 0, 1000), true},
           Unfinished{"bytes that begin no frame", hex("00 41 42 43"), false}}) {
         SCOPED_TRACE(unfinished.what);
         const ClockStopped stopped;

@@ -27,6 +27,8 @@ public:
     bool isFull() const { return buffered().size() == kCapacity; }
     // Received bytes wait in the buffer: after findHeader(), the start of a frame whose header has not come whole.
     bool holdsBytes() const { return !buffered().empty(); }
+    // Whether the rest of a payload that nobody keeps is still to come.
+    bool isDropping() const { return dropping_ > 0; }
 
     // The next header, when no payload is being received or dropped. It stays in the buffer until one of the three
     // calls below.

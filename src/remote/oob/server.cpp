@@ -216,7 +216,7 @@ private:
         const ReadySlots ready = readWatcher_.wait(retrying_ ? kPassInterval : kIdleInterval);
         bool retrying = false;
         table_.forEach([&](Table::Entry& connection) {
-            if (ready[slotOf(connection->handle())])
+            if (ready[connection->slot()])
                 connection->receive();
             connection->endIfStalled();
             retrying = settle(connection) || retrying;
@@ -229,7 +229,7 @@ private:
     {
         const ReadySlots ready = writeWatcher_.wait(kIdleInterval);
         table_.forEach([&](Table::Entry& connection) {
-            if (ready[slotOf(connection->handle())]) {
+            if (ready[connection->slot()]) {
                 connection->continueWrite();
                 settleElsewhere(connection);
             }

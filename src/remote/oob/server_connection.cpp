@@ -20,8 +20,8 @@ constexpr size_t kAnswerRoom = 64 * 1024;
 
 ServerConnection::ServerConnection(uint32_t handle, Descriptor accepted, const RM_IP_INFO& peer,
                                    const SocketWatcher& readWatcher, const SocketWatcher& writeWatcher)
-    : FrameStream{handle, std::move(accepted), peer}, readWatch_{readWatcher, socket(), slotOf(handle)},
-      writeWatch_{writeWatcher, socket(), slotOf(handle)}, lastHeard_{clock::now()}, lastUsed_{lastHeard_}
+    : FrameStream{handle, std::move(accepted), peer}, readWatch_{readWatcher, socket(), slot()},
+      writeWatch_{writeWatcher, socket(), slot()}, lastHeard_{clock::now()}, lastUsed_{lastHeard_}
 {
 }
 
@@ -77,12 +77,14 @@ void ServerConnection::updateWatches()
     watchesSet_ = writeWatch_.set({.writable = isWriting()}) && readSet;
 }
 
-// The parser keeps the start of a frame, up to its whole header, until the rest comes; what cannot begin one it drops.
+// The parser keeps the start of a frame, up to its whole header, until the rest comes; what cannot begin one it drops,
+// as it drops the rest of an over-long request by its length: a peer that stops in the middle of either is waited for
+// no longer than in the middle of a request.
 bool ServerConnection::awaitsThePeer()
 {
     if (!isConnected() || !isIdle() || short_)
         return false;
-    return request_.has_value() || parser().room().size() < FrameParser::kCapacity;
+    return request_.has_value() || parser().holdsBytes() || parser().isDropping();
 }
 
 bool ServerConnection::onHeader(FrameHeader header)
