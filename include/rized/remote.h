@@ -77,12 +77,16 @@ RIZED_API RM_STATUS CT_Cleanup(void* request, void* response);
  * Sends a command and waits for its response. With secure management on, a command that changes state is secured with
  * the login of SM_AuthenticateUser, and tried up to three times when the server finds its key stale.
  *
- * How long it waits: each exchange waits up to its time-out for the answer, and a secured command is two exchanges,
- * first the key request (30 seconds on either road), then the command. So a command that is not secured waits up to
- * its time-out, and a secured one up to three times the key request's and its own together: 3 minutes over TCP for
- * most commands. Over TCP a connect adds up to 400 ms (IPv6: 800 ms) to an exchange. A command whose cached
- * connection is found closed before any of it left is sent once more on a new connection, with `timeoutSeconds`; one
- * that had left is never sent again, since the host may have run it.
+ * How long it waits: each exchange waits up to its time-out for the answer (over TCP up to 10 ms more), and a secured
+ * command is two exchanges, first the key request (30 seconds on either road), then the command, tried up to three
+ * times. So a command that is not secured waits up to its time-out, and a secured one up to three times the key
+ * request's and its own together: 3 minutes over TCP for most commands. Over TCP an exchange also waits for its
+ * connect, up to 400 ms (IPv6: 800 ms), unless a cached connection serves. And an exchange whose connection is found
+ * closed before any of it left is sent once more on a new connection, which adds a second connect and a second wait:
+ * up to `timeoutSeconds` for the command (whatever it waited the first time), 30 seconds for a key request. At the
+ * most, over TCP, a command that is not secured thus waits its time-out and `timeoutSeconds` with two connects, and a
+ * secured one three times 60 seconds for the key, its time-out and `timeoutSeconds`, with four connects. One that had
+ * left is never sent again, since the host may have run it.
  *
  * @param request         at least 16 bytes. A transaction id of 0 is replaced by the next one; nothing else is changed.
  * @param responseLength  in: the room of `response`. Out: the length that the peer sent, which can be more than was
@@ -115,7 +119,10 @@ RIZED_API uint32_t GetOOBTimeout(void);
  *
  * Each exchange waits as IssueMgmtCmd says: over TCP 30 seconds for every one of these commands, in band the time-out
  * that each names below. The first five are secured when secure management is on: then each exchange of theirs is a
- * key request of 30 seconds and the command, tried up to three times while the host finds the key stale. ---- */
+ * key request of 30 seconds and the command, tried up to three times while the host finds the key stale. The totals
+ * below count neither connects nor a resend: over TCP an exchange whose connection is found closed before any of it
+ * left is sent once more, as IssueMgmtCmd says, and waits again: a command as long as its in-band time-out below (30
+ * seconds where it has none), a key request 30 seconds. ---- */
 
 /**
  * Sends test data and expects it back with every bit inverted. One exchange: in band 2 seconds; over TCP 30. Secured,

@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <set>
 #include <sys/resource.h>
+#include <sys/socket.h>
 
 namespace rized::test {
 namespace {
@@ -285,14 +286,28 @@ TEST_F(ConnectedClient, NeverTakesAFrameFromInsideAPayloadThatItDrops)
     }
 }
 
-TEST_F(ConnectedClient, FinishesAFrameWhoseCallerGaveUp)
+// A peer that reads nothing keeps a frame half written and the requests behind it queued; each caller still learns at
+// its own deadline that no answer came. The frame is completed once the peer reads, and no request behind it leaves.
+TEST_F(ConnectedClient, TimesOutAtItsDeadlineAWriteThatThePeerDoesNotTakeAndWhatWaitsBehindIt)
 {
+    const ClockStopped stopped;
     const Bytes large(16 << 20, 0x5A);
-    EXPECT_EQ(startCommand(connection, large, 4, 3).get().status, 1001U);
+    auto writing = startCommand(connection, large, 4, 3);
+    ASSERT_EQ(peer.read(28).size(), 28U);
+    auto behind = startCommand(connection, {2}, 4, 5);
+
+    advanceClock(3s);
+    EXPECT_EQ(writing.get().status, 1009U);
+    EXPECT_EQ(behind.wait_for(0s), std::future_status::timeout);
+    advanceClock(5s);
+    EXPECT_EQ(behind.get().status, 1009U);
 
     auto command = startCommand(connection);
-    EXPECT_TRUE(peer.readPacket().value().payload == large);
-    peer.sendPacket(nextTag(), {});
+    EXPECT_TRUE(peer.read(large.size()) == large);
+    const std::optional<Packet> next = peer.readPacket();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->payload, Bytes{1});
+    peer.sendPacket(next->tag, {});
     EXPECT_EQ(command.get().status, 0U);
 }
 
@@ -365,6 +380,24 @@ TEST_F(Client, EvictsTheConnectionGivenBackLongestAgo)
     EXPECT_EQ(OOB_TvnOBTcpSockOpenCacheControl(0xFFFFFFFF), 1U);
     EXPECT_FALSE(isOpen(connections[0]));
     EXPECT_TRUE(isOpen(connections[1]));
+}
+
+// A server closes a connection that lies idle. The cache closes such a connection in place of handing it out, so that
+// the next command goes out on a new one.
+TEST_F(ConnectedClient, GivesNoCachedConnectionThatItsServerClosed)
+{
+    answerNext();
+    EXPECT_EQ(OOB_TvnOBTcpSockCloseRemoteHost(connection), 0U);
+    ::shutdown(peer.descriptor(), SHUT_WR);
+    ASSERT_TRUE(peer.read(1).empty()) << "the client ends its side once it reads the close";
+
+    const uint32_t reopened = open();
+    ASSERT_NE(reopened, connection);
+    const Link next = listener.accept();
+    auto command = startCommand(reopened);
+    next.sendPacket(next.readPacket().value().tag, {});
+    EXPECT_EQ(command.get().status, 0U);
+    EXPECT_FALSE(isOpen(connection));
 }
 
 std::set<std::string> threadsOfThisProcess()

@@ -597,7 +597,7 @@ TEST(Server, DeliversAgainAtMostThreeTimes)
     peer.sendPacket(1, {});
     ASSERT_TRUE(isServed(peer));
     const std::lock_guard lock{mutex};
-    EXPECT_EQ(calls, (decltype(calls){{1, 0}, {1, 20}, {1, 60}, {7, 120}}));
+    EXPECT_EQ(calls, (decltype(calls){{1, 0}, {1, 20}, {1, 60}, {7, 60}}));
 }
 
 size_t threadCount()

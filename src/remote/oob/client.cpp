@@ -44,12 +44,20 @@ public:
         return writeNext();
     }
 
+    // Ends every item whose deadline has passed, wherever it is: awaiting its response, waiting behind a write that
+    // the peer does not take, or being written. A frame that is partly written is still completed, so that the next
+    // one starts where the peer expects a header; only its caller stops waiting.
     void expireOverdue()
     {
-        const auto isOverdue = [](const Item* item) { return item->isOverdue(); };
-        for (auto late = std::ranges::find_if(awaited_, isOverdue); late != awaited_.end();
-             late = std::ranges::find_if(awaited_, isOverdue))
-            finish(**late, RM_STATUS_OOB_TIMED_OUT);
+        for (Item* late = firstOverdue(); late != nullptr; late = firstOverdue())
+            finish(*late, RM_STATUS_OOB_TIMED_OUT);
+    }
+
+    // The peer has closed its side, or the socket has failed, as far as the kernel knows now.
+    bool hasHungUp() const
+    {
+        pollfd state{.fd = socket().get(), .events = POLLRDHUP};
+        return ::poll(&state, 1, 0) == 1 && (state.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
     }
 
 private:
@@ -91,10 +99,12 @@ private:
 
     size_t itemsHeld() const override { return awaited_.size(); }
 
-    bool hasHungUp() const
+    Item* firstOverdue() const
     {
-        pollfd state{.fd = socket().get(), .events = POLLRDHUP};
-        return ::poll(&state, 1, 0) == 1 && (state.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+        const auto isOverdue = [](const Item* item) { return item->isOverdue(); };
+        if (const auto late = std::ranges::find_if(awaited_, isOverdue); late != awaited_.end())
+            return *late;
+        return overdueOutgoing();
     }
 
     Watch watch_;
@@ -141,6 +151,16 @@ public:
         if (const RM_STATUS status = connectSocket(remote, localPort, socket); status != RM_STATUS_OK)
             return status;
         return table_.add(handle, std::move(socket), remote, watcher_);
+    }
+
+    bool isUsable(uint32_t handle)
+    {
+        bool usable = false;
+        table_.withHandle(handle, [&](Table::Entry& connection) {
+            usable = connection->isConnected() && !connection->hasHungUp();
+            return RM_STATUS_OK;
+        });
+        return usable;
     }
 
     RM_STATUS close(uint32_t handle)
@@ -242,6 +262,11 @@ RM_STATUS TvnOBTcpSockOpenRemoteHost(uint32_t& handle, const RM_IP_INFO& remote,
 RM_STATUS TvnOBTcpSockCloseRemoteHost(uint32_t handle)
 {
     return client.close(handle);
+}
+
+bool isUsable(uint32_t handle)
+{
+    return client.isUsable(handle);
 }
 
 Reply TvnOBTcpSockSendReq(uint32_t handle, ByteView request, ByteSpan responseRoom, uint32_t timeoutSeconds)

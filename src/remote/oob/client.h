@@ -17,6 +17,10 @@ RM_STATUS TvnOBTcpSockOpenRemoteHost(uint32_t& handle, const RM_IP_INFO& remote,
 // A lost connection keeps its slot until it is closed here.
 RM_STATUS TvnOBTcpSockCloseRemoteHost(uint32_t handle);
 
+// Whether a request sent on the connection now could reach its peer: it is connected, and the peer has not closed its
+// side. False for a handle that names no connection.
+bool isUsable(uint32_t handle);
+
 struct Reply {
     RM_STATUS status = 0;
     uint32_t length = 0; // as the peer gave it; the room holds as much as fits

@@ -73,10 +73,16 @@ private:
 
     bool isEnabled() const { return (control_ & RM_OOB_CACHE_ENABLED) != 0; }
 
+    // A free connection whose server has closed it, as a server does with one that lies idle, would only fail its
+    // next request, so it is closed here and the caller gets a new one.
     bool take(const Destination& destination, uint32_t& handle)
     {
         const std::lock_guard lock{mutex_};
-        const auto entry = std::ranges::find(entries_, destination, &Entry::destination);
+        auto entry = std::ranges::find(entries_, destination, &Entry::destination);
+        while (entry != entries_.end() && !entry->inUse && !isUsable(entry->handle)) {
+            close(entry);
+            entry = std::ranges::find(entries_, destination, &Entry::destination);
+        }
         if (entry == entries_.end() || entry->inUse)
             return false;
         entry->inUse = true;

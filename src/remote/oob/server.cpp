@@ -268,7 +268,8 @@ private:
         for (int delivery = 1; delivery <= kMaxDeliveries; ++delivery) {
             if (callback_.load()(request.payload.data(), request.length, request.tag, handle) != RM_OOB_DELIVER_AGAIN)
                 return;
-            clock::sleepFor(delivery * kRedeliveryPause);
+            if (delivery < kMaxDeliveries)
+                clock::sleepFor(delivery * kRedeliveryPause);
         }
     }
 
