@@ -71,9 +71,8 @@ RIZED_API RM_STATUS OOB_TvnOBTcpSockCloseRemoteHost(uint32_t connection);
 RIZED_API uint32_t OOB_TvnOBTcpSockOpenCacheControl(uint32_t control);
 
 /**
- * Sends bytes as they are and waits for the response: up to `timeoutSeconds`, and at most 10 ms more, also while the
- * request waits for the peer to take it or behind another that the peer does not take. Up to 20 threads may do so on
- * one connection.
+ * Sends bytes as they are and waits for the response, at most a second longer than `timeoutSeconds`.
+ * Up to 20 threads may do so on one connection.
  *
  * @param context         not used, and may be null
  * @param responseLength  in: the room of `response`. Out: the length that the peer sent, which can be more than was
@@ -81,8 +80,8 @@ RIZED_API uint32_t OOB_TvnOBTcpSockOpenCacheControl(uint32_t control);
  * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for a null `responseLength`, or a null request or response that is not
  *         empty; RM_STATUS_OOB_TIMED_OUT, also for a time-out of 0; RM_STATUS_OOB_CONNECTION_LOST or
  *         RM_STATUS_OOB_REFUSED when the peer has gone; RM_STATUS_OOB_CONNECTION_RESET;
- *         RM_STATUS_OOB_CONNECTION_CLOSING when another thread closed it; RM_STATUS_OOB_FAILED when the client was
- *         stopped; RM_STATUS_OOB_NO_FREE_ITEM; RM_STATUS_OOB_NO_MEMORY; RM_STATUS_OOB_BAD_HANDLE;
+ * RM_STATUS_OOB_CONNECTION_CLOSING when another thread closed it; RM_STATUS_OOB_FAILED when the peer does not take the
+ * bytes or the client was stopped; RM_STATUS_OOB_NO_FREE_ITEM; RM_STATUS_OOB_NO_MEMORY; RM_STATUS_OOB_BAD_HANDLE;
  *         RM_STATUS_OOB_NOT_STARTED.
  */
 RIZED_API RM_STATUS OOB_SendMgmtCommand(uint32_t connection, void* context, const void* request, uint32_t requestLength,

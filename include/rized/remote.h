@@ -77,9 +77,9 @@ RIZED_API RM_STATUS CT_Cleanup(void* request, void* response);
  * Sends a command and waits for its response. With secure management on, a command that changes state is secured with
  * the login of SM_AuthenticateUser, and tried up to three times when the server finds its key stale.
  *
- * How long it waits: each exchange waits up to its time-out for the answer (over TCP up to 10 ms more), and a secured
- * command is two exchanges, first the key request (30 seconds on either road), then the command, tried up to three
- * times. So a command that is not secured waits up to its time-out, and a secured one up to three times the key
+ * How long it waits: each exchange waits up to its time-out for the answer (over TCP at most a second more), and a
+ * secured command is two exchanges, first the key request (30 seconds on either road), then the command, tried up to
+ * three times. So a command that is not secured waits up to its time-out, and a secured one up to three times the key
  * request's and its own together: 3 minutes over TCP for most commands. Over TCP an exchange also waits for its
  * connect, up to 400 ms (IPv6: 800 ms), unless a cached connection serves. And an exchange whose connection is found
  * closed before any of it left is sent once more on a new connection, which adds a second connect and a second wait:

@@ -286,28 +286,14 @@ TEST_F(ConnectedClient, NeverTakesAFrameFromInsideAPayloadThatItDrops)
     }
 }
 
-// A peer that reads nothing keeps a frame half written and the requests behind it queued; each caller still learns at
-// its own deadline that no answer came. The frame is completed once the peer reads, and no request behind it leaves.
-TEST_F(ConnectedClient, TimesOutAtItsDeadlineAWriteThatThePeerDoesNotTakeAndWhatWaitsBehindIt)
+TEST_F(ConnectedClient, FinishesAFrameWhoseCallerGaveUp)
 {
-    const ClockStopped stopped;
     const Bytes large(16 << 20, 0x5A);
-    auto writing = startCommand(connection, large, 4, 3);
-    ASSERT_EQ(peer.read(28).size(), 28U);
-    auto behind = startCommand(connection, {2}, 4, 5);
-
-    advanceClock(3s);
-    EXPECT_EQ(writing.get().status, 1009U);
-    EXPECT_EQ(behind.wait_for(0s), std::future_status::timeout);
-    advanceClock(5s);
-    EXPECT_EQ(behind.get().status, 1009U);
+    EXPECT_EQ(startCommand(connection, large, 4, 3).get().status, 1001U);
 
     auto command = startCommand(connection);
-    EXPECT_TRUE(peer.read(large.size()) == large);
-    const std::optional<Packet> next = peer.readPacket();
-    ASSERT_TRUE(next);
-    EXPECT_EQ(next->payload, Bytes{1});
-    peer.sendPacket(next->tag, {});
+    EXPECT_TRUE(peer.readPacket().value().payload == large);
+    peer.sendPacket(nextTag(), {});
     EXPECT_EQ(command.get().status, 0U);
 }
 

@@ -44,13 +44,12 @@ public:
         return writeNext();
     }
 
-    // Ends every item whose deadline has passed, wherever it is: awaiting its response, waiting behind a write that
-    // the peer does not take, or being written. A frame that is partly written is still completed, so that the next
-    // one starts where the peer expects a header; only its caller stops waiting.
     void expireOverdue()
     {
-        for (Item* late = firstOverdue(); late != nullptr; late = firstOverdue())
-            finish(*late, RM_STATUS_OOB_TIMED_OUT);
+        const auto isOverdue = [](const Item* item) { return item->isOverdue(); };
+        for (auto late = std::ranges::find_if(awaited_, isOverdue); late != awaited_.end();
+             late = std::ranges::find_if(awaited_, isOverdue))
+            finish(**late, RM_STATUS_OOB_TIMED_OUT);
     }
 
     // The peer has closed its side, or the socket has failed, as far as the kernel knows now.
@@ -98,14 +97,6 @@ private:
     }
 
     size_t itemsHeld() const override { return awaited_.size(); }
-
-    Item* firstOverdue() const
-    {
-        const auto isOverdue = [](const Item* item) { return item->isOverdue(); };
-        if (const auto late = std::ranges::find_if(awaited_, isOverdue); late != awaited_.end())
-            return *late;
-        return overdueOutgoing();
-    }
 
     Watch watch_;
     std::vector<Item*> awaited_; // written, and not yet answered in full

@@ -1,8 +1,6 @@
 // The queue of a client connection's requests, written one frame at a time.
 #include "remote/oob/connection.h"
 
-#include <algorithm>
-
 namespace rized::oob {
 
 Connection::Connection(uint32_t handle, Descriptor socket, const RM_IP_INFO& peer)
@@ -28,14 +26,6 @@ void Connection::withdraw(const Item& item)
     std::erase(sendQueue_, &item);
     if (writing_ == &item)
         writing_ = nullptr;
-}
-
-Item* Connection::overdueOutgoing() const
-{
-    if (writing_ != nullptr && writing_->isOverdue())
-        return writing_;
-    const auto late = std::ranges::find_if(sendQueue_, [](const Item* item) { return item->isOverdue(); });
-    return late == sendQueue_.end() ? nullptr : *late;
 }
 
 bool Connection::writeNext()

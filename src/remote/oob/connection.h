@@ -57,8 +57,6 @@ public:
 
 protected:
     bool hasFreeItem() const { return sendQueue_.size() + (isWriting() ? 1 : 0) + itemsHeld() < kItemsPerConnection; }
-    // The item being written or a queued one whose deadline has passed, or null.
-    Item* overdueOutgoing() const;
 
     virtual void onWritten(Item& item) = 0;
     // Gives up the items outside the send queue and stops watching the socket.

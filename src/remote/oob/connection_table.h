@@ -213,8 +213,7 @@ public:
             return queued;
         sender.wake();
 
-        // The threads end every item at its deadline, within one pass, wherever it waits. This later limit only keeps
-        // a caller from waiting for good should they not.
+        // The threads enforce the deadline. This later limit is for an item behind a write that the peer never takes.
         Slot& slot = slots_[index];
         std::unique_lock lock{slot.mutex};
         item.finished.wait_for(lock, std::chrono::seconds{item.timeoutSeconds} + 1s,
