@@ -481,14 +481,17 @@ TEST(Server, EndsAConnectionThatItsPeerResetBeforeAnIdleOneForANewcomer)
     }
 }
 
-// Every peer sends requests that come to 2.6 MB of answers, and reads none. The kernel keeps a few hundred KiB of
-// each, and once it takes no more, the answer being written is cut short and stalls.
-class Flooder {
+// A peer that sends `count` copies of one request at once, and never reads.
+class Flood {
 public:
-    Flooder() : peer_{slowPeer()}, sender_{[this] { peer_.send(requests()); }} {}
-    Flooder(const Flooder&) = delete;
-    Flooder& operator=(const Flooder&) = delete;
-    ~Flooder()
+    Flood(const Bytes& request, int count)
+        : peer_{slowPeer()}, sender_{[this, request, count] { send(request, count); }}
+    {
+    }
+    Flood(const Flood&) = delete;
+    Flood& operator=(const Flood&) = delete;
+    // Frees the sender, and resets the connection, as its answers are still unread.
+    ~Flood()
     {
         ::shutdown(peer_.descriptor(), SHUT_RDWR);
         sender_.join();
@@ -497,25 +500,31 @@ public:
     const Link& peer() const { return peer_; }
 
 private:
-    static Bytes requests()
+    void send(const Bytes& request, int count) const
     {
-        const Bytes request = packetBytes(5, Bytes(300, 0x55));
         Bytes flood;
-        for (int i = 0; i < 8000; ++i)
+        for (int i = 0; i < count; ++i)
             flood.insert(flood.end(), request.begin(), request.end());
-        return flood;
+        peer_.send(flood);
     }
 
     Link peer_;
     std::thread sender_;
 };
 
+// Every peer sends requests that come to 2.6 MB of answers, and reads none. The kernel keeps a few hundred KiB of
+// each, and once it takes no more, the answer being written is cut short and stalls.
+std::unique_ptr<Flood> flooder()
+{
+    return std::make_unique<Flood>(packetBytes(5, Bytes(300, 0x55)), 8000);
+}
+
 TEST(Server, KeepsLittleForTenPeersThatFloodAndNeverReadAndClosesThemWhenTheyStall)
 {
     const Serving server;
-    std::vector<std::unique_ptr<Flooder>> floods;
+    std::vector<std::unique_ptr<Flood>> floods;
     for (int i = 0; i < 10; ++i)
-        floods.push_back(std::make_unique<Flooder>());
+        floods.push_back(flooder());
     for (const auto& flood : floods)
         EXPECT_TRUE(eventually([&] { return unread(flood->peer()) > 0; }));
     const HonestHost host;
@@ -682,34 +691,6 @@ struct Recorder {
     int floodRequests = 0;
 };
 
-// A peer that sends a fixed number of requests, and never reads.
-class Flood {
-public:
-    Flood() : peer_{slowPeer()}, sender_{[this] { peer_.send(requests()); }} {}
-    Flood(const Flood&) = delete;
-    Flood& operator=(const Flood&) = delete;
-    // Frees the sender, and resets the connection, as its answers are still unread.
-    ~Flood()
-    {
-        ::shutdown(peer_.descriptor(), SHUT_RDWR);
-        sender_.join();
-    }
-
-    const Link& peer() const { return peer_; }
-
-private:
-    static Bytes requests()
-    {
-        Bytes flood;
-        for (int i = 0; i < 100; ++i)
-            flood = flood + packetBytes(kFloodTag, hex("00000999"));
-        return flood;
-    }
-
-    Link peer_;
-    std::thread sender_;
-};
-
 // A peer that reads nothing keeps one answer of any size, and behind it no more than 64 KiB of frames, however often
 // the daemon answers; the answers that were taken reach it in turn once it reads.
 TEST(Server, KeepsLittleBehindAnAnswerThatIsNotRead)
@@ -743,7 +724,7 @@ protected:
     StalledPeers()
     {
         for (auto& flood : floods)
-            flood.emplace();
+            flood.emplace(packetBytes(kFloodTag, hex("00000999")), 100);
         for (auto& flood : floods)
             EXPECT_TRUE(eventually([&] { return unread(flood->peer()) > 0; }));
     }
