@@ -136,7 +136,7 @@ TEST(HostConfig, AFileTooLargeIsReportedUnread)
     const size_t before = peakMemory();
     EXPECT_EQ(outputOf([&] { EXPECT_EQ(getManagementHostMode(&flag), 200U); }),
               "getManagementHostMode: call to getKeyValue failed for 'management_host' key\n");
-    EXPECT_LT(peakMemory() - before, size_t{32} << 20U);
+    EXPECT_LT(peakMemoryGrowthSince(before), size_t{32} << 20U);
     EXPECT_EQ(flag, 0U);
 }
 

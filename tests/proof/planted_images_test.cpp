@@ -317,7 +317,7 @@ TEST_P(WholeFile, TooLargeIsRefusedBeforeItIsRead)
 
     const size_t before = peakMemory();
     EXPECT_EQ(read.read(path), read.unreadable);
-    EXPECT_LT(peakMemory() - before, size_t{32} << 20U);
+    EXPECT_LT(peakMemoryGrowthSince(before), size_t{32} << 20U);
     EXPECT_TRUE(nothingIsWritten());
     EXPECT_EQ(std::filesystem::exists(kImported), path == kImported) << "nothing imported";
 }
@@ -399,7 +399,7 @@ TEST(WholeAsicImage, OfPartWordsIsRefusedAsSuchUnread)
         ASSERT_EQ(::truncate(path.c_str(), size), 0);
         const size_t before = peakMemory();
         EXPECT_EQ(verifyAsicImage("x.bin"), RM_STATUS_ERROR_BAD_CHECKSUM) << size;
-        EXPECT_LT(peakMemory() - before, size_t{32} << 20U) << size;
+        EXPECT_LT(peakMemoryGrowthSince(before), size_t{32} << 20U) << size;
     }
 }
 

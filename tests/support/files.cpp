@@ -69,6 +69,12 @@ size_t peakMemory()
     return field == std::string::npos ? 0 : std::stoul(status.substr(field + 6)) * 1024;
 }
 
+size_t peakMemoryGrowthSince(size_t before)
+{
+    const size_t now = peakMemory();
+    return now > before ? now - before : 0;
+}
+
 void limitDisk(const std::string& directory, size_t room)
 {
     // A tmpfs cannot have the size 0, so it always holds one page of ballast.

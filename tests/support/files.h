@@ -36,6 +36,9 @@ std::string shell(const std::string& command);
 
 // The most memory that the process has held so far.
 size_t peakMemory();
+// How much the peak grew since `before`, a reading of peakMemory(). An emulator of another processor may report a
+// peak that falls; that counts as no growth.
+size_t peakMemoryGrowthSince(size_t before);
 
 // Moves a directory, with its files, onto a file system of its own that has only `room` bytes free, in whole pages.
 void limitDisk(const std::string& directory, size_t room);
