@@ -168,6 +168,12 @@ bool takeRights(const Descriptor& file, const Rights& rights)
             ::fsetxattr(file.get(), kAccessListAttribute, rights.accessList.data(), rights.accessList.size(), 0) == 0);
 }
 
+bool inGroupsFolder(const Descriptor& directory)
+{
+    struct stat facts {};
+    return ::fstat(directory.get(), &facts) == 0 && isGroupsFolder(facts);
+}
+
 // Where a replacement stands: in root's own trees, or in a folder that the groups may write, where the new file is
 // marked as one that the library wrote there, unless what it holds is a copy of a file that another account may have
 // chosen.
@@ -194,7 +200,7 @@ bool replaceWith(const PlaceInDirectory& target, ByteView content, const Rights&
 
     if (!file.writeAll(content) || !takeRights(file, rights) || ::fsync(file.get()) != 0)
         return false;
-    if (place == Place::Shared)
+    if (place == Place::Shared && inGroupsFolder(target.directory))
         markAsWrittenHere(file);
     Descriptor opened = made != nullptr ? Descriptor::open(nameThroughDescriptor(file.get()), O_RDONLY) : Descriptor{};
     if ((made != nullptr && !opened) || !file.close())
@@ -354,7 +360,7 @@ Descriptor createNewFile(const std::string& path, mode_t mode, int flags)
 {
     const PlaceInDirectory place = walkToDirectory(path);
     Descriptor file = place.directory ? createIn(place, place.name, mode, flags) : Descriptor{};
-    if (file)
+    if (file && inGroupsFolder(place.directory))
         markAsWrittenHere(file);
     return file;
 }

@@ -158,7 +158,12 @@ TEST_F(Requests, FileTransferSendsOnlyWhatLiesInTheRepository)
 // Where hard links are unprotected, a member can give any file of the host a name in the repository that outlives its
 // first. The transfer then sends only what every account may read, or what the library itself wrote there.
 struct UnprotectedHost : testing::Test {
-    void SetUp() override { clientRepository = "repository/"; }
+    // The repository is a folder that the groups may write, where the library marks what it writes.
+    void SetUp() override
+    {
+        clientRepository = "repository/";
+        shell("mkdir -p repository; chmod 775 repository");
+    }
 
     // Before the scripted host starts its thread.
     const KernelSetting protection{"/proc/sys/fs/protected_hardlinks", "0"};
