@@ -55,8 +55,8 @@ constexpr std::array kRules{
          EveryoneReads | WrittenHere, Otherwise::Refuse},
     Rule{Purpose::GiveEntries, LastName::Followed, true, false, false, WrittenHere | RootsFolder, NothingMore,
          Otherwise::CopyWhatEveryoneReads},
-    Rule{Purpose::GiveEntriesToLockFile, LastName::Followed, false, false, true, WrittenHere, NothingMore,
-         Otherwise::ReplaceWithNew},
+    Rule{Purpose::GiveEntriesToLockFile, LastName::Followed, false, false, true, WrittenHere | RootsFolder,
+         NothingMore, Otherwise::ReplaceWithNew},
     Rule{Purpose::TakeEntries, LastName::Followed, true, false, true, NothingMore, NothingMore, Otherwise::Refuse},
 };
 
@@ -149,6 +149,16 @@ DoorFile newInPlace(const std::string& path)
     return made ? DoorFile{std::move(made)} : refused(errno, "a name where no new file can be made");
 }
 
+// Where root's links lead to a name that is missing, the file is made there, exclusively, as the kernel would make it.
+DoorFile newWhereMissing(const std::string& path)
+{
+    Descriptor made = openOrCreateFile(path, O_RDONLY, kNewLockFileMode);
+    struct stat facts {};
+    if (!made || ::fstat(made.get(), &facts) != 0 || facts.st_size != 0 || !isRootsOwn(facts))
+        return newInPlace(path);
+    return DoorFile{std::move(made)};
+}
+
 } // namespace
 
 DoorFile openThroughDoor(Purpose purpose, const std::string& path)
@@ -161,9 +171,12 @@ DoorFile openThroughDoor(Purpose purpose, const std::string& path)
         // The new file takes the last name in the directory that root's links lead to, whatever stands there: a
         // member's link there is replaced, never followed.
         if (rule.otherwise == Otherwise::ReplaceWithNew)
-            return newInPlace(path);
+            return errno == ENOENT ? newWhereMissing(path) : newInPlace(path);
         return door;
     }
+    // A lock file holds nothing, so one that holds anything is no lock file of the library's.
+    if (rule.otherwise == Otherwise::ReplaceWithNew && facts.st_size != 0)
+        return newInPlace(path);
     const bool protectedLinks = S_ISDIR(facts.st_mode) || hardLinksProtected();
     if (!protectedLinks && !holds(rule.unprotected, door.file, facts, walked.holder)) {
         if (rule.otherwise == Otherwise::ReplaceWithNew)

@@ -107,8 +107,8 @@ const Row kTable[] = {
         {"file", "file"}, {"EACCES", "file"}, {"copy", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
         {"EINVAL", "EINVAL"}, {"file", "file"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"}}}},
     {Purpose::GiveEntriesToLockFile, "give a lock file entries", {{
-        {"new", "file"}, {"new", "file"}, {"new", "file"}, {"file", "file"}, {"new", "new"},
-        {"new", "new"}, {"EISDIR", "EISDIR"}, {"new", "new"}, {"new", "file"}, {"new", "file"}}}},
+        {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
+        {"new", "new"}, {"EISDIR", "EISDIR"}, {"new", "new"}, {"new", "new"}, {"new", "new"}}}},
     {Purpose::TakeEntries, "take entries", {{
         {"file", "file"}, {"file", "file"}, {"file", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
         {"EINVAL", "EINVAL"}, {"file", "file"}, {"EMLINK", "EMLINK"}, {"file", "file"}, {"file", "file"}}}},
@@ -141,6 +141,25 @@ TEST(FileDoor, JudgesTheFileThatRootsLinkLeadsTo)
     EXPECT_EQ(outcomeOf(Purpose::ReadForCaller, "shared/roots-link"), "file");
     EXPECT_EQ(outcomeOf(Purpose::ReadForCaller, "roots/into-shared"), "EACCES");
     EXPECT_EQ(outcomeOf(Purpose::Send, "shared/roots-link"), "ELOOP") << "what is sent is taken as it stands";
+}
+
+// A lock file holds nothing: root's empty one stands, in a folder of root's, one that the library marked, or wherever
+// hard links are protected; a missing one is made where root's link leads.
+TEST(FileDoor, KeepsOnlyAnEmptyLockFileOfRoots)
+{
+    const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
+    shell("mkdir -p roots shared elsewhere; chmod 775 shared; touch roots/lock shared/lock shared/marked");
+    const char mark = '1';
+    ASSERT_EQ(::setxattr("shared/marked", "trusted.rized.written", &mark, 1, 0), 0);
+    shell("ln -s ../elsewhere/lock roots/missing");
+    EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "roots/lock"), "file");
+    EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/marked"), "file");
+    EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/lock"), "new");
+    setting.set("1");
+    shell("touch shared/other");
+    EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/other"), "file");
+    ASSERT_TRUE(openThroughDoor(Purpose::GiveEntriesToLockFile, "roots/missing"));
+    EXPECT_EQ(shell("stat -c %F elsewhere/lock; stat -c %F roots/missing"), "regular empty file\nsymbolic link\n");
 }
 
 // The door never opens what it refuses, so a FIFO that no one writes holds no one up, and a lease that another
