@@ -7,6 +7,7 @@
 #include "base/ownership.h"
 #include "base/path_walk.h"
 #include "base/random_name.h"
+#include "base/replacement.h"
 #include "base/text.h"
 #include "base/tree_removal.h"
 
