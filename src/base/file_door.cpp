@@ -5,6 +5,7 @@
 #include "base/file.h"
 #include "base/ownership.h"
 #include "base/path_walk.h"
+#include "base/random_name.h"
 #include "base/replacement.h"
 #include "base/whole_file.h"
 
@@ -175,12 +176,25 @@ DoorFile copyInPlace(const Rule& rule, const std::string& path, const DoorFile& 
     return opened(rule, std::move(made), "a name where no new file can be made");
 }
 
+// A directory cannot be replaced by a file, nor removed with what a member put in it: it goes to a name of its own
+// beside the lock file's, which no one can take beforehand.
+bool movedAside(const PlaceInDirectory& place)
+{
+    const std::optional<std::string> letters = unguessableLetters();
+    return letters && ::renameat(place.directory.get(), place.name.c_str(), place.directory.get(),
+                                 ("." + place.name + ".moved-" + *letters).c_str()) == 0;
+}
+
 DoorFile newInPlace(const Rule& rule, const std::string& path, mode_t mode)
 {
-    const struct stat nothingStood {
-    };
-    return opened(rule, replaceFileMadeFromAndOpen(path, {}, mode, nothingStood),
-                  "a name where no new file can be made");
+    const PlaceInDirectory place = walkToDirectory(path);
+    Descriptor made;
+    bool replaced = replaceAt(place, {}, newFileRights(mode), Marking::InGroupsFolder, &made);
+    if (!replaced && errno == EISDIR && rule.empty && movedAside(place))
+        replaced = replaceAt(place, {}, newFileRights(mode), Marking::InGroupsFolder, &made);
+    if (!replaced)
+        return refused(errno, "a name where no new file can be made");
+    return opened(rule, std::move(made), "a name where no new file can be made");
 }
 
 // Where root's links lead to a name that is missing, the file is made there, exclusively, as the kernel would make it,
@@ -245,7 +259,7 @@ DoorFile throughDoor(const Rule& rule, const std::string& path, mode_t newMode)
         DoorFile door = openFound(rule, walked.found);
         if (!door) {
             // The new file takes the last name in the directory that root's links lead to, whatever stands there: a
-            // member's link there is replaced, never followed. A directory stays, as nothing can be moved onto it.
+            // member's link there is replaced, never followed; a directory is moved aside.
             return rule.otherwise == Otherwise::ReplaceWithNew ? newInPlace(rule, path, newMode) : std::move(door);
         }
         return judged(rule, path, newMode, walked, std::move(door));

@@ -286,4 +286,11 @@ void removeAbandonedPrivateDirectories(const std::string& directory)
         removeAbandonedIn(parent.get(), true);
 }
 
+void removeLeftPrivateDirectories(const std::string& directory)
+{
+    const Descriptor parent = walkPath(directory, LastName::Followed);
+    if (parent)
+        removeAbandonedIn(parent.get(), false);
+}
+
 } // namespace rized

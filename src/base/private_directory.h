@@ -90,7 +90,10 @@ private:
 };
 
 /// Removes the private directories that stand in the directory, with what is in them: those that an interrupted call
-/// left, and those of a call under way.
+/// left, and those of a call under way. A private directory is known by root's mark, whatever it is named now.
 void removeAbandonedPrivateDirectories(const std::string& directory);
+
+/// The same for those that no call holds: what calls that ended without their clean-up left, as a crash leaves it.
+void removeLeftPrivateDirectories(const std::string& directory);
 
 } // namespace rized

@@ -219,6 +219,8 @@ TEST(PrivateDirectory, IsKnownByItsMarkWhateverItsName)
     std::optional<PrivateDirectory> held = makeIn("parent");
     ASSERT_TRUE(held.has_value());
     EXPECT_EQ(namesIn("parent").size(), 2U) << "the one that the crash left is gone";
+    removeLeftPrivateDirectories("parent");
+    EXPECT_EQ(namesIn("parent").size(), 2U) << "the one in use stays";
     ASSERT_TRUE(userCan(kMember, "cd parent && mv .private.* renamed"));
     held.reset();
     EXPECT_THAT(namesIn("parent"), ElementsAre("roots"));
