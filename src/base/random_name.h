@@ -14,8 +14,8 @@ namespace rized {
 // matter.
 inline constexpr size_t kUnguessableLetters = 12;
 
-// Fills the room from the kernel's random source, waiting for it where it is not yet seeded; false, with errno, where it
-// cannot.
+// Fills the room from the kernel's random source, waiting for it where it is not yet seeded; false, with errno, where
+// it cannot.
 [[nodiscard]] bool fillFromRandomSource(ByteSpan room);
 
 // Letters and digits drawn from the kernel's random source, or nothing (with errno) where it cannot give them.
