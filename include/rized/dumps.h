@@ -86,7 +86,9 @@ RIZED_API RM_STATUS LRM_GenerateEfdDump(HBA_NAME port, uint32_t snapshotMode, ui
  * RM_ListDeadNicPorts().
  *
  * @return RM_STATUS_OK; RM_STATUS_REBOOT_REQUIRED when the dump was taken and the controller must restart;
- *         RM_STATUS_ERROR_ARG for refused options; RM_STATUS_ERROR_INVALID_WWN when nothing has that name.
+ *         RM_STATUS_ERROR_ARG for refused options; RM_STATUS_ERROR_MAL for any other failure of the retrieval;
+ *         RM_STATUS_ERROR_DUMP_FAILED when the dump file cannot be made; RM_STATUS_ERROR_INVALID_WWN when nothing has
+ *         that name.
  */
 RIZED_API RM_STATUS LRM_GenerateCoreDump(HBA_NAME port, const char* options);
 
