@@ -26,7 +26,7 @@ RIZED_BEGIN_DECLS
 RIZED_API uint32_t RM_createSemaphore(uint32_t unused, const char* name, int* descriptor);
 
 /**
- * Takes the lock. It never waits on another holder, but tries five times, and pauses a second after each failed attempt.
+ * Takes the lock. It never waits on another holder, but tries five times, with a second's pause after each failure.
  *
  * @return RM_LOCK_DONE, or RM_LOCK_FAILED after the fifth failed attempt and its pause, about five seconds after the
  *         call.
