@@ -20,6 +20,7 @@ install(CODE "set(rized_pc \"${PROJECT_BINARY_DIR}/rized.pc\")")
 install(CODE [[
     cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_PREFIX NORMALIZE OUTPUT_VARIABLE install_prefix)
     string(REGEX REPLACE "/+$" "" install_prefix "${install_prefix}") # "/" gives "", as the paths add one
+    string(REPLACE " " "\\ " install_prefix "${install_prefix}") # pkg-config's escape, which make and eval take
     configure_file("${rized_pc}.in" "${rized_pc}" @ONLY)
 ]])
 install(FILES ${PROJECT_BINARY_DIR}/rized.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
