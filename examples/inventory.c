@@ -139,10 +139,8 @@ static int printPorts(void)
     for (int column = 0; column < COLUMNS; ++column)
         widths[column] = (int)strlen(kHeadings.cells[column]);
     for (uint32_t i = 0; i < count; ++i) {
-        if (readPort(boards[i], &rows[i]) != RM_STATUS_OK) {
+        if (readPort(boards[i], &rows[i]) != RM_STATUS_OK)
             result = EXIT_FAILURE;
-            continue;
-        }
         for (int column = 0; column < COLUMNS; ++column) {
             const int width = (int)strlen(rows[i].cells[column]);
             widths[column] = width > widths[column] ? width : widths[column];
