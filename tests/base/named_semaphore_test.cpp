@@ -1,5 +1,6 @@
 // Named semaphores that only root can reach.
 #include "base/named_semaphore.h"
+#include "support/accounts_mount.h"
 #include "support/clock.h"
 #include "support/files.h"
 #include "support/outsider.h"
@@ -63,8 +64,7 @@ TEST(NamedSemaphore, ThoseMadeTogetherUnderAFreeNameAreOne)
 // /dev/shm itself. What is removed of the planted directory is never what those mounts show.
 TEST(NamedSemaphore, RemovesNothingThroughAMountInWhatWasPlanted)
 {
-    ASSERT_EQ(::unshare(CLONE_NEWNS), 0);
-    ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+    ownMountNamespace();
     shell("mkdir -p /tmp/elsewhere /dev/shm/kept && : > /tmp/elsewhere/file && : > /dev/shm/kept/file");
     ASSERT_EQ(asOutsider("mkdir -p /dev/shm/sem.mounted/other /dev/shm/sem.mounted/same && "
                          ": > /dev/shm/sem.mounted/file"),
