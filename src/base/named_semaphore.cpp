@@ -446,7 +446,7 @@ public:
 std::atomic<bool> lockWaitRanOut{false};
 
 // Root's file of the replacement lock, in root's directory alone, which no other account can enter, so nothing but
-// root's own can stand in it. Nothing, with errno, when that cannot be had: replacing then waits for nothing.
+// root's own can stand in it. Nothing, with errno, when that cannot be had: nothing is replaced then.
 Descriptor replacementLockFile()
 {
     // Made on the first replacement after a boot; root's umask may narrow the mode, never widen it.

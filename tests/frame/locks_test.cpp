@@ -306,6 +306,7 @@ TEST(PortLock, NoAccountKeepsAPlantedFileAtItsName)
     EXPECT_EQ(countOf(logText(), "Semaphore /TvnHbaSem_000: moved aside a file of uid 4002, mode 644, links 1, that "
                                  "stood at its name"),
               kBoots);
+    EXPECT_NE(asOutsider("exec 3< /run/rized-semaphores/replacing"), 0) << "the lock is out of the account's reach";
 }
 
 PEER(HoldsTheReplacementLock)
