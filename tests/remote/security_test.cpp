@@ -2,6 +2,7 @@
 #include "core/encoding.h"
 #include "frame/log.h"
 #include "remote/crypto/anti_replay.h"
+#include "remote/addresses/ip_address.h"
 #include "remote/crypto/cipher.h"
 #include "remote/security/groups.h"
 #include "secure_host.h"
@@ -9,7 +10,10 @@
 #include "support/host.h"
 #include "wire.h"
 
+#include <rized/out_of_band.h>
 #include <rized/security.h>
+
+#include <sys/socket.h>
 
 namespace rized::test {
 namespace {
@@ -141,6 +145,62 @@ TEST_F(ServerCheck, AcceptsEachKeyOnce)
     const Bytes overtaken = secured(plainFrame("0123"));
     requestKey();
     EXPECT_EQ(check(overtaken), 168U);
+}
+
+// A server in this process whose callback answers each request with the key that it issues and the one it reads back.
+struct KeyServer {
+    KeyServer()
+    {
+        RM_STATUS started = 99;
+        EXPECT_EQ(OOB_RegisterForCTEventsFunc(kPort, 0, issueKey, nullptr, &started), 0U);
+        EXPECT_EQ(started, 0U);
+    }
+    KeyServer(const KeyServer&) = delete;
+    KeyServer& operator=(const KeyServer&) = delete;
+    ~KeyServer() { OOB_UnregisterForCTEventsFunc(0); }
+
+    static int32_t issueKey(void* /*request*/, uint32_t /*length*/, uint32_t tag, uint32_t connection)
+    {
+        std::array<uint8_t, 8> keys{};
+        EXPECT_EQ(SM_GetSecureRequestKey(0, keys.data()), 0U);
+        EXPECT_EQ(SM_GetSecureRequestKey(1, keys.data() + 4), 0U);
+        return static_cast<int32_t>(OOB_SendMgmtResponseCommandFunc(0, keys.data(), 8, tag, connection));
+    }
+};
+
+// A key that the server's callback issued for a peer at `address`.
+Key keyFrom(const char* address)
+{
+    Descriptor socket{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+    const SocketAddress from = toSocketAddress(ipAddress(address, 0));
+    const SocketAddress server = toSocketAddress(ipAddress("127.0.0.1"));
+    EXPECT_EQ(::bind(socket.get(), from.get(), from.length), 0);
+    EXPECT_EQ(::connect(socket.get(), server.get(), server.length), 0);
+    const Link link{std::move(socket)};
+    link.sendPacket(1, {});
+    const Bytes keys = link.readPacket().value().payload;
+    EXPECT_EQ(slice(keys, 0, 4), slice(keys, 4, 4)) << "read back in the callback";
+    Key key{};
+    copyBytes(key, slice(keys, 0, 4));
+    return key;
+}
+
+// The daemon may check a command on a thread of its own, with the key that its callback gave the command's host. A
+// key given to another host meanwhile spoils nothing.
+TEST_F(ServerCheck, TakesTheKeysOfTheCallbackOnAnyThread)
+{
+    const KeyServer server;
+    const Key honest = keyFrom("127.0.0.1");
+    EXPECT_EQ(requestKey(1), honest) << "read back on another thread";
+    const Bytes command = secured(plainFrame("0123"), honest);
+    const Key other = keyFrom("127.0.0.2");
+    EXPECT_EQ(requestKey(1), other) << "the key given out last";
+
+    EXPECT_EQ(check(command), 0U);
+    EXPECT_EQ(check(command), 168U) << "its key is used up";
+    EXPECT_EQ(requestKey(1), other);
+    EXPECT_EQ(check(secured(plainFrame("0123"), other)), 0U);
+    EXPECT_EQ(requestKey(1), Key{});
 }
 
 TEST_F(ServerCheck, IssuesKeysThatTheSeedDoesNotForetell)
