@@ -8,8 +8,8 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <gmock/gmock.h>
 #include <poll.h>

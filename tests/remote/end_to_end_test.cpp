@@ -279,8 +279,7 @@ TEST(EndToEnd, ADaemonThatChecksCommandsElsewhereServesThem)
 // A /64 of this host's own, on the loopback device of the test's network.
 void addAddresses(const std::string& prefix, int count)
 {
-    for (int host = 1; host <= count; ++host)
-    {
+    for (int host = 1; host <= count; ++host) {
         const auto added =
             runProgram({"ip", "-6", "addr", "add", prefix + std::to_string(host) + "/64", "dev", "lo", "nodad"});
         ASSERT_TRUE(added && added->exitStatus == 0) << prefix << host;
@@ -302,9 +301,8 @@ TEST(EndToEnd, KeysAskedFromManyAddressesSpoilNoOtherHostsCommand)
     const Daemon daemon;
     ASSERT_EQ(OOB_TvnOBTcpSockInit(), 0U);
     logInAs("ada");
-    for (const Crowd& crowd :
-         {Crowd{"IPv4", "127.0.0.1", [](int host) { return "127.0.1." + std::to_string(host); }},
-          Crowd{"IPv6", "::1", [](int host) { return "fd00:0:0:7::" + std::to_string(host); }}}) {
+    for (const Crowd& crowd : {Crowd{"IPv4", "127.0.0.1", [](int host) { return "127.0.1." + std::to_string(host); }},
+                               Crowd{"IPv6", "::1", [](int host) { return "fd00:0:0:7::" + std::to_string(host); }}}) {
         SCOPED_TRACE(crowd.family);
         std::atomic<int> othersKeys = 0;
         const Proxy proxy{[&](const Bytes& request, const Bytes&) {

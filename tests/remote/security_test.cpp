@@ -1,8 +1,8 @@
 // Securing a frame and checking it, both in this process.
 #include "core/encoding.h"
 #include "frame/log.h"
-#include "remote/crypto/anti_replay.h"
 #include "remote/addresses/ip_address.h"
+#include "remote/crypto/anti_replay.h"
 #include "remote/crypto/cipher.h"
 #include "remote/security/groups.h"
 #include "secure_host.h"

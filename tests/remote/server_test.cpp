@@ -496,7 +496,8 @@ TEST(Server, KeepsAConnectionWhoseRequestKeepsComingForNewcomers)
         for (size_t at = 0; at < request.size() && !isEnded(host); at += piece) {
             host.send(slice(request, at, std::min(piece, request.size() - at)));
             ASSERT_TRUE(eventually([] {
-                return std::ranges::all_of(serverSockets(), [](const ServerSocket& socket) { return socket.unread == 0; });
+                return std::ranges::all_of(serverSockets(),
+                                           [](const ServerSocket& socket) { return socket.unread == 0; });
             })) << "the server has read the piece";
             advanceClock(arrival.pause);
             ASSERT_TRUE(isServed(peers.emplace_back(connect())));

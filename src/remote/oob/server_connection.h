@@ -92,7 +92,7 @@ private:
     clock::Instant lastUsed_;  // when a request was last delivered, or the peer connected
     std::optional<clock::Instant> owedSince_; // the delivery of a request whose answer has not been given
     clock::Instant headerCame_;               // of the request that is arriving
-    bool short_ = false;       // a request waits in the read buffer for memory
+    bool short_ = false;                      // a request waits in the read buffer for memory
     bool watchesSet_ = true;
 };
 
