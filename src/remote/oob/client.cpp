@@ -6,8 +6,6 @@
 #include "base/scope_exit.h"
 #include "remote/oob/connection_table.h"
 
-#include <poll.h>
-
 namespace rized::oob {
 namespace {
 
@@ -62,11 +60,7 @@ public:
     }
 
     // The peer has closed its side, or the socket has failed, as far as the kernel knows now.
-    bool hasHungUp() const
-    {
-        pollfd state{.fd = socket().get(), .events = POLLRDHUP};
-        return ::poll(&state, 1, 0) == 1 && (state.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
-    }
+    bool hasHungUp() const { return oob::hasHungUp(socket()); }
 
 private:
     void finish(Item& item, RM_STATUS status)

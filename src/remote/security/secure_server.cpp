@@ -75,9 +75,10 @@ RM_STATUS readProof(ct::Frame frame, Sha1Digest& digest, Credentials& login)
     return fitsBlocks(login) ? RM_STATUS_OK : RM_STATUS_ERROR_BAD_CREDENTIALS;
 }
 
-// The keys that may have made the digest, with their askers. In the server's callback the asker's own; on any other
-// thread, where the daemon may check what its callback took in, any outstanding key: the one that the frame says it
-// was made with, or else the one given out last.
+// The keys that may have made the digest, with their askers. In the server's callback the asker's own, so that no
+// peer can spend another host's key. On any other thread, where the daemon may check what its callback took in, any
+// outstanding key: the frame names the one that it was made with, which spares a check the digests of thousands, and a
+// frame that names none outstanding is checked against the one given out last.
 std::vector<std::pair<Asker, RequestKey>> candidateKeys(const Asker& asker, const RequestKey& claimed)
 {
     std::vector<std::pair<Asker, RequestKey>> candidates;
@@ -112,12 +113,12 @@ RM_STATUS verifyAntiReplayHash(const Sha1Digest& received, const RequestKey& cla
 
     // The digest itself stays out of the log, which every group can read: it is valid while the key is outstanding.
     trace(Log::Security, "\nSM_EnforceSecurityServer: here is calculated digest = .\n");
-    const auto matches = [&](size_t index) {
-        return isSameDigest(received, index == 0 ? *first : digestWith(candidates[index].second).value());
-    };
     size_t matched = 0;
-    while (matched < candidates.size() && !matches(matched))
-        ++matched;
+    for (; matched < candidates.size(); ++matched) {
+        const auto expected = matched == 0 ? first : digestWith(candidates[matched].second);
+        if (expected && isSameDigest(received, *expected))
+            break;
+    }
     if (matched == candidates.size()) {
         trace(Log::Security, "\nSM_EnforceSecurityServer: ERROR: anti replay digest mismatch.\n");
         return RM_STATUS_ERROR_DIGEST_MISMATCH;
