@@ -378,7 +378,7 @@ TEST(PortLock, AReplacementGivesBackWhatAnotherMadeAtTheFreedName)
     ASSERT_EQ(asOutsider(": > /dev/shm/sem.TvnHbaSem_000"), 0);
     Child first = startPeer("ReplacesWhenLetGo");
     ASSERT_TRUE(eventually([] { return std::filesystem::exists("/tmp/first-has-looked"); }));
-    ASSERT_EQ(asOutsider("rm /dev/shm/sem.TvnHbaSem_000"), 0);
+    ASSERT_EQ(asOutsider("rm --interactive=never /dev/shm/sem.TvnHbaSem_000"), 0);
 
     shortenBlockingWaits();
     startLibrary();
@@ -427,11 +427,12 @@ TEST(LockFile, IsMadeWhereRootsLinkPoints)
 const std::string kMisc = "/usr/sbin/qvmanager/misc/";
 const std::string kHostList = "/usr/sbin/qvmanager/hbahosts.lst";
 
-// Whether the shell command succeeds in a process of the user, which has the user's groups and no privilege.
+// Whether the shell command succeeds in a process of the user, which has the user's groups, no privilege and
+// /dev/null as its standard input.
 bool userCan(const std::string& user, const std::string& command)
 {
     return shell("setpriv --reuid=" + user + " --regid=users --init-groups -- /bin/sh -c '" + command +
-                 "' >/dev/null 2>&1 && echo yes || echo no") == "yes\n";
+                 "' </dev/null >/dev/null 2>&1 && echo yes || echo no") == "yes\n";
 }
 
 // The call's result, which must come within half a minute, and how long it slept.
@@ -548,13 +549,13 @@ TEST(LockFile, AHolderIsWaitedOnOnlyOverTheAttempts)
 
             int descriptor = -1;
             ASSERT_EQ(RM_createSemaphore(0, name.c_str(), &descriptor), RM_LOCK_DONE) << what;
-            const std::pair<uint32_t, clock::Duration> locked{holds ? RM_LOCK_FAILED : RM_LOCK_DONE, holds ? 4s : 0s};
+            const std::pair<uint32_t, clock::Duration> locked{holds ? RM_LOCK_FAILED : RM_LOCK_DONE, holds ? 5s : 0s};
             EXPECT_EQ(resultAndSleeps([&] { return RM_acquireSemaphore(descriptor); }), locked) << what;
             RM_releaseSemaphore(descriptor);
             RM_closeSemaphore(descriptor);
 
             if (name == "hbahost_lock") {
-                const std::pair<uint32_t, clock::Duration> added{holds ? 1U : 0U, holds ? 4s : 0s};
+                const std::pair<uint32_t, clock::Duration> added{holds ? 1U : 0U, holds ? 5s : 0s};
                 EXPECT_EQ(resultAndSleeps([] { return CRM_AddOrReplaceHostInHostFile(ipAddress("192.0.2.1"), "new"); }),
                           added)
                     << what;
@@ -613,7 +614,7 @@ TEST(LockFile, Failures)
     EXPECT_EQ(RM_createSemaphore(0, "no/such/name", &descriptor), 0U);
     EXPECT_EQ(RM_releaseSemaphore(descriptor), 0U);
     EXPECT_EQ(RM_acquireSemaphore(descriptor), 0U);
-    EXPECT_EQ(sleptSoFar(), 4s) << "a pause between two attempts, none after the last";
+    EXPECT_EQ(sleptSoFar(), 5s) << "a pause after each of the five attempts";
 }
 
 } // namespace
