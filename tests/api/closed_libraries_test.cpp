@@ -7,6 +7,7 @@
 #include "support/files.h"
 #include "support/host.h"
 #include "support/outsider.h"
+#include "support/pid_namespace.h"
 #include "support/tree.h"
 
 #include <rized/cna_tree.h>
@@ -251,6 +252,32 @@ TEST(ClosedLibraries, CopiesNeedNoRoomThatAnotherAccountCanFill)
     EXPECT_EQ(provision("tags"), 0U);
     EXPECT_EQ(treeValue(kProfile + "/ProvisionInfoLength"), "200");
     ::umount2("/tmp", MNT_DETACH);
+}
+
+// The names that the closed libraries are given lead to this process's own files in the /proc that it sees, whatever
+// its PID namespace: a caller that `unshare --pid --fork` started, which sees the outer /proc, reads and writes as one
+// from outside.
+TEST(ClosedLibraries, TakeTheNamesOfACallerInAPidNamespaceOfItsOwn)
+{
+    setUpHost();
+    putFile("image", goodImage());
+    putFile("tags", std::string(200, 'v'));
+    putFile("policy", "rotate=weekly");
+    // What each call gives, by the code that the caller returns: 0 for all, else the first that failed.
+    const auto calls = [] {
+        if (console(23, kController, "image") != 0 || treeValue(kController + "/FirmwareVersionOnFlash") != "3.9.1.2")
+            return 1;
+        if (provision("tags") != 0 || treeValue(kProfile + "/ProvisionInfoLength") != "200")
+            return 2;
+        if (console(24, kController, "fat") != 0 || fileText("fat").find("FAT data of") == std::string::npos)
+            return 3;
+        if (LRM_ApplyPolicy("policy") != 0 || LRM_GetPolicyFile("policies") != 0 ||
+            fileText("policies").find("rotate=weekly") == std::string::npos)
+            return 4;
+        return 0;
+    };
+    EXPECT_EQ(inPidNamespaceOfItsOwn([&] { return ::getpid() == 1 ? calls() : 99; }), 0);
+    EXPECT_EQ(calls(), 0) << "and from outside";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "base/private_directory.h"
 #include "support/files.h"
 #include "support/local_accounts.h"
+#include "support/pid_namespace.h"
 
 #include <gmock/gmock.h>
 
@@ -10,8 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <functional>
-#include <sched.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -226,26 +225,6 @@ TEST(PrivateDirectory, IsKnownByItsMarkWhateverItsName)
     ASSERT_TRUE(userCan(kMember, "cd parent && mv .private.* renamed"));
     held.reset();
     EXPECT_THAT(namesIn("parent"), ElementsAre("roots"));
-}
-
-// The exit status of `body` run in a process of a PID namespace of its own, which still sees the outer /proc, as a
-// process that `unshare --pid --fork` starts: there, getpid() gives 1, and /proc/1 is the host's first process.
-int inPidNamespaceOfItsOwn(const std::function<int()>& body)
-{
-    const pid_t outer = ::fork();
-    if (outer == 0) {
-        if (::unshare(CLONE_NEWPID) != 0)
-            ::_exit(100);
-        const pid_t inner = ::fork();
-        if (inner == 0)
-            ::_exit(body());
-        int status = 0;
-        ::waitpid(inner, &status, 0);
-        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 101);
-    }
-    int status = 0;
-    ::waitpid(outer, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
 }
 
 // Whether the name leads to the open file itself, looked at without opening it, so that a FIFO of another process's
