@@ -3,7 +3,9 @@
 
 #include "base/clock.h"
 #include "base/file.h"
+#include "base/file_door.h"
 #include "base/text.h"
+#include "base/whole_file.h"
 #include "frame/host_config.h"
 
 #include <algorithm>
@@ -16,7 +18,10 @@ namespace rized {
 bool debugLogsWanted()
 {
     constexpr size_t kLongestLine = 126;
-    const std::string options = readRegularFile(std::string{kInstallDir} + "rm.conf").value_or("");
+    // Whoever may write the install directory may have arranged the name, so rm.conf is read as a caller's file is.
+    const DoorFile door = openThroughDoor(Purpose::ReadForCaller, std::string{kInstallDir} + "rm.conf");
+    const std::optional<FileContent> content = door ? readWholeFile(door.file) : std::nullopt;
+    const std::string_view options = content ? charsOf(content->bytes()) : std::string_view{};
     return std::ranges::any_of(splitLines(options), [](std::string_view line) {
         return contains(line.substr(0, kLongestLine), "LOG_MODE=0x00008000");
     });
