@@ -1,12 +1,14 @@
 // A lock file is a file under misc/ that is locked with flock(2), tried a few times a second apart.
 #include "frame/lock_file.h"
 
+#include "base/access_list.h"
 #include "base/clock.h"
 #include "base/descriptor.h"
 #include "base/file.h"
+#include "base/file_door.h"
 #include "base/ownership.h"
-#include "base/path_walk.h"
 #include "base/random_name.h"
+#include "frame/door_refusal.h"
 #include "frame/guarded.h"
 #include "frame/host_config.h"
 #include "frame/log.h"
@@ -44,36 +46,58 @@ bool lockWithinAttempts(int descriptor)
     }
 }
 
+bool sameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
 std::string lockDirectoryPath()
 {
     return std::string{kInstallDir} + "misc";
 }
 
-// misc/, reached through root's links alone. Where it stands at its own name and is root's own, the accounts outside
-// the groups lose every right to it: whoever may write it can put a file of theirs at a lock's name. A directory that
-// root's link leads to keeps its mode, as it may serve others too.
-Descriptor closedLockDirectory()
+// Takes from the directory every right that its owning group and the others have: the groups get in through the
+// entries that AddGroupPrivileges gives them alone. Where it has an access list, the mode's group bits are its mask,
+// which those entries need, so the owning group's entry is closed instead.
+void closeToGroupAndOthers(const Descriptor& directory, const struct stat& facts)
 {
-    if (::mkdir(lockDirectoryPath().c_str(), kLockDirectoryMode) != 0 && errno != EEXIST)
-        return {};
-    const Descriptor standing = walkPath(lockDirectoryPath(), LastName::AsItStands);
-    struct stat facts {};
-    if (!standing || ::fstat(standing.get(), &facts) != 0)
-        return {};
-    const bool ownName = S_ISDIR(facts.st_mode);
-    const Descriptor found = ownName ? Descriptor{} : walkPath(lockDirectoryPath(), LastName::Followed);
-    Descriptor directory =
-        Descriptor::open(nameThroughDescriptor((ownName ? standing : found).get()), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (!directory || ::fstat(directory.get(), &facts) != 0)
-        return {};
-    if (ownName && isRootsOwn(facts) && (facts.st_mode & S_IRWXO) != 0)
-        ::fchmod(directory.get(), facts.st_mode & ~S_IRWXO & 07777);
-    return directory;
+    std::optional<std::vector<AccessEntry>> entries = accessListOf(directory);
+    if (!entries || entries->empty()) {
+        if ((facts.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+            ::fchmod(directory.get(), facts.st_mode & ~(S_IRWXG | S_IRWXO) & 07777);
+        return;
+    }
+    bool open = false;
+    for (AccessEntry& entry : *entries) {
+        if ((entry.tag == AccessTag::OwningGroup || entry.tag == AccessTag::Others) && entry.rights != 0) {
+            entry.rights = 0;
+            open = true;
+        }
+    }
+    if (open)
+        static_cast<void>(setAccessList(directory, *entries));
 }
 
-bool sameFile(const struct stat& one, const struct stat& other)
+// misc/, reached through root's links alone. Where it stands at its own name and is root's own, its group and the
+// accounts outside the groups lose every right to it: whoever may write it can put a file of theirs at a lock's name.
+// A directory that root's link leads to keeps its mode, as it may serve others too.
+Descriptor closedLockDirectory()
 {
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+    const std::string path = lockDirectoryPath();
+    if (::mkdir(path.c_str(), kLockDirectoryMode) != 0 && errno != EEXIST)
+        return {};
+    struct stat standing {};
+    if (::lstat(path.c_str(), &standing) != 0)
+        return {};
+    DoorFile door = openThroughDoor(Purpose::TakeEntries, path);
+    struct stat facts {};
+    if (!door || ::fstat(door.file.get(), &facts) != 0 || !S_ISDIR(facts.st_mode)) {
+        traceRefusal(path, door);
+        return {};
+    }
+    if (S_ISDIR(standing.st_mode) && sameFile(standing, facts))
+        closeToGroupAndOthers(door.file, facts);
+    return std::move(door.file);
 }
 
 // Takes what was found at the name away, unless something else stands there by now: another process of root's may
