@@ -4,7 +4,6 @@
 #include "base/access_list.h"
 #include "base/clock.h"
 #include "base/descriptor.h"
-#include "base/file.h"
 #include "base/file_door.h"
 #include "base/ownership.h"
 #include "base/random_name.h"
@@ -26,11 +25,14 @@ namespace {
 constexpr int kLockAttempts = 5;
 constexpr auto kLockRetryPause = 1s;
 
-// The regular file of that name, or a new one. The management groups may write the lock files, so a link that anyone
-// but root made, a FIFO, a device or a file with a second name under the name is refused.
+// Root's own lock file of that name. An older install may have left misc/ open, so whatever else stands there, a link
+// that anyone but root made, a FIFO, a device, a file with a second name or one that holds anything, is first
+// replaced by a new lock file of root's; a missing one is made where root's links lead.
 Descriptor openLockFile(const std::string& path)
 {
-    return openOrCreateFile(path, O_RDWR, kLockFileMode);
+    DoorFile door = openThroughDoor(Purpose::Lock, path);
+    traceRefusal(path, door);
+    return std::move(door.file);
 }
 
 // Tried, never waited on: false when the lock is still held after the last attempt, or cannot be taken at all. There
@@ -44,11 +46,6 @@ bool lockWithinAttempts(int descriptor)
             return false;
         clock::sleepFor(kLockRetryPause);
     }
-}
-
-bool sameFile(const struct stat& one, const struct stat& other)
-{
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 std::string lockDirectoryPath()
@@ -95,45 +92,45 @@ Descriptor closedLockDirectory()
         traceRefusal(path, door);
         return {};
     }
-    if (S_ISDIR(standing.st_mode) && sameFile(standing, facts))
+    if (S_ISDIR(standing.st_mode) && isSameFile(standing, facts))
         closeToGroupAndOthers(door.file, facts);
     return std::move(door.file);
 }
 
 // Takes what was found at the name away, unless something else stands there by now: another process of root's may
-// have put its own lock file there already. A directory cannot be removed as a file is, so it is moved aside.
-void removeFound(const Descriptor& directory, const std::string& name, const struct stat& found)
+// have put its own lock file there already. A directory cannot be removed as a file is, so it is moved aside, in the
+// directory that the door opened.
+void removeFound(const Descriptor& directory, const std::string& path, const std::string& name,
+                 const struct stat& found)
 {
     struct stat standing {};
-    if (::fstatat(directory.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(standing, found))
+    if (::fstatat(directory.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0 || !isSameFile(standing, found))
         return;
     if (!S_ISDIR(standing.st_mode)) {
-        ::unlinkat(directory.get(), name.c_str(), 0);
+        static_cast<void>(removeThroughDoor(path));
     } else if (const std::optional<std::string> letters = unguessableLetters()) {
         ::renameat(directory.get(), name.c_str(), directory.get(), ("." + name + ".moved-" + *letters).c_str());
     }
 }
 
-// Root's own lock file at the name, made anew where anything else stands there. Nothing found there is opened before
-// it has passed, so no FIFO is waited on and no device touched.
+// Root's own lock file at the name, made anew where anything else stands there: the door replaces what is no lock file
+// of root's, and what another account may still open, as an older install left it, is removed here. Nothing found
+// there is opened before it has passed, so no FIFO is waited on and no device touched.
 Descriptor openRootsLockFile(const Descriptor& directory, const std::string& name)
 {
-    struct stat facts {};
-    if (::fstatat(directory.get(), name.c_str(), &facts, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT)
-            return {};
-        return Descriptor{
-            ::openat(directory.get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kLockFileMode)};
-    }
-    // A file that no other account may open, and so lock.
-    if (!isPrivateFile(facts)) {
-        traceStamped(Log::Locks, "RM_createSemaphore: replacing what stood at %s", name.c_str());
-        removeFound(directory, name, facts);
+    const std::string path = lockDirectoryPath() + "/" + name;
+    DoorFile door = openThroughDoor(Purpose::Lock, path);
+    struct stat standing {};
+    if (::fstatat(directory.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0)
         return {};
-    }
-    Descriptor file{::openat(directory.get(), name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-    struct stat opened {};
-    return file && ::fstat(file.get(), &opened) == 0 && sameFile(opened, facts) ? std::move(file) : Descriptor{};
+    // A file that no other account may open, and so lock.
+    if (door && isPrivateFile(door.facts) && isSameFile(standing, door.facts))
+        return std::move(door.file);
+    if (S_ISREG(standing.st_mode) && isPrivateFile(standing))
+        return {};
+    traceStamped(Log::Locks, "RM_createSemaphore: replacing what stood at %s", name.c_str());
+    removeFound(directory, path, name, standing);
+    return {};
 }
 
 bool stillStandsAt(const Descriptor& directory, const std::string& name, const Descriptor& file)
@@ -141,7 +138,7 @@ bool stillStandsAt(const Descriptor& directory, const std::string& name, const D
     struct stat standing {};
     struct stat held {};
     return ::fstatat(directory.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
-           ::fstat(file.get(), &held) == 0 && sameFile(standing, held);
+           ::fstat(file.get(), &held) == 0 && isSameFile(standing, held);
 }
 
 // Root's own lock file, locked where it stands: one that another process of root's replaced while this one was opening

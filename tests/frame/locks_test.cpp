@@ -405,7 +405,7 @@ TEST(LockFile, IsHeldAgainstOtherProcesses)
 }
 
 // Root may keep a lock file elsewhere through a link of root's, which leads the new file where it points; a member's
-// link leads it nowhere.
+// link leads it nowhere, and a new lock file of root's takes its place.
 TEST(LockFile, IsMadeWhereRootsLinkPoints)
 {
     std::filesystem::create_directories("/run/rized");
@@ -420,8 +420,10 @@ TEST(LockFile, IsMadeWhereRootsLinkPoints)
 
     putLink("/run/rized/planted.sem", "/usr/sbin/qvmanager/misc/planted.sem", kMemberId);
     int descriptor = -1;
-    EXPECT_EQ(RM_createSemaphore(0, "planted", &descriptor), 0U);
+    EXPECT_EQ(RM_createSemaphore(0, "planted", &descriptor), RM_LOCK_DONE) << "on a new file of root's in its place";
+    RM_closeSemaphore(descriptor);
     EXPECT_FALSE(std::filesystem::exists("/run/rized/planted.sem"));
+    EXPECT_EQ(shell("stat -c '%F %u %a' /usr/sbin/qvmanager/misc/planted.sem"), "regular empty file 0 700\n");
 }
 
 const std::string kMisc = "/usr/sbin/qvmanager/misc/";
