@@ -550,13 +550,13 @@ TEST(LockFile, AHolderIsWaitedOnOnlyOverTheAttempts)
 
             int descriptor = -1;
             ASSERT_EQ(RM_createSemaphore(0, name.c_str(), &descriptor), RM_LOCK_DONE) << what;
-            const std::pair<uint32_t, clock::Duration> locked{holds ? RM_LOCK_FAILED : RM_LOCK_DONE, holds ? 4s : 0s};
+            const std::pair<uint32_t, clock::Duration> locked{holds ? RM_LOCK_FAILED : RM_LOCK_DONE, holds ? 5s : 0s};
             EXPECT_EQ(resultAndSleeps([&] { return RM_acquireSemaphore(descriptor); }), locked) << what;
             RM_releaseSemaphore(descriptor);
             RM_closeSemaphore(descriptor);
 
             if (name == "hbahost_lock") {
-                const std::pair<uint32_t, clock::Duration> added{holds ? 1U : 0U, holds ? 4s : 0s};
+                const std::pair<uint32_t, clock::Duration> added{holds ? 1U : 0U, holds ? 5s : 0s};
                 EXPECT_EQ(resultAndSleeps([] { return CRM_AddOrReplaceHostInHostFile(ipAddress("192.0.2.1"), "new"); }),
                           added)
                     << what;
@@ -645,7 +645,7 @@ TEST(LockFile, Failures)
     EXPECT_EQ(RM_createSemaphore(0, "no/such/name", &descriptor), 0U);
     EXPECT_EQ(RM_releaseSemaphore(descriptor), 0U);
     EXPECT_EQ(RM_acquireSemaphore(descriptor), 0U);
-    EXPECT_EQ(sleptSoFar(), 4s) << "a pause between two attempts, none after the last";
+    EXPECT_EQ(sleptSoFar(), 5s) << "a pause after each of the five attempts";
 }
 
 } // namespace
