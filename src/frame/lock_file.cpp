@@ -6,7 +6,6 @@
 #include "base/descriptor.h"
 #include "base/file_door.h"
 #include "base/ownership.h"
-#include "base/random_name.h"
 #include "frame/door_refusal.h"
 #include "frame/guarded.h"
 #include "frame/host_config.h"
@@ -98,19 +97,14 @@ Descriptor closedLockDirectory()
 }
 
 // Takes what was found at the name away, unless something else stands there by now: another process of root's may
-// have put its own lock file there already. A directory cannot be removed as a file is, so it is moved aside, in the
-// directory that the door opened.
+// have put its own lock file there already. The door itself moves a directory at the name aside.
 void removeFound(const Descriptor& directory, const std::string& path, const std::string& name,
                  const struct stat& found)
 {
     struct stat standing {};
-    if (::fstatat(directory.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0 || !isSameFile(standing, found))
-        return;
-    if (!S_ISDIR(standing.st_mode)) {
+    if (::fstatat(directory.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 && isSameFile(standing, found) &&
+        !S_ISDIR(standing.st_mode))
         static_cast<void>(removeThroughDoor(path));
-    } else if (const std::optional<std::string> letters = unguessableLetters()) {
-        ::renameat(directory.get(), name.c_str(), directory.get(), ("." + name + ".moved-" + *letters).c_str());
-    }
 }
 
 // Root's own lock file at the name, made anew where anything else stands there: the door replaces what is no lock file
