@@ -378,7 +378,7 @@ TEST(PortLock, AReplacementGivesBackWhatAnotherMadeAtTheFreedName)
     ASSERT_EQ(asOutsider(": > /dev/shm/sem.TvnHbaSem_000"), 0);
     Child first = startPeer("ReplacesWhenLetGo");
     ASSERT_TRUE(eventually([] { return std::filesystem::exists("/tmp/first-has-looked"); }));
-    ASSERT_EQ(asOutsider("rm /dev/shm/sem.TvnHbaSem_000"), 0);
+    ASSERT_EQ(asOutsider("rm --interactive=never /dev/shm/sem.TvnHbaSem_000"), 0);
 
     shortenBlockingWaits();
     startLibrary();
@@ -429,11 +429,12 @@ TEST(LockFile, IsMadeWhereRootsLinkPoints)
 const std::string kMisc = "/usr/sbin/qvmanager/misc/";
 const std::string kHostList = "/usr/sbin/qvmanager/hbahosts.lst";
 
-// Whether the shell command succeeds in a process of the user, which has the user's groups and no privilege.
+// Whether the shell command succeeds in a process of the user, which has the user's groups, no privilege and
+// /dev/null as its standard input.
 bool userCan(const std::string& user, const std::string& command)
 {
     return shell("setpriv --reuid=" + user + " --regid=users --init-groups -- /bin/sh -c '" + command +
-                 "' >/dev/null 2>&1 && echo yes || echo no") == "yes\n";
+                 "' </dev/null >/dev/null 2>&1 && echo yes || echo no") == "yes\n";
 }
 
 // The call's result, which must come within half a minute, and how long it slept.

@@ -424,18 +424,24 @@ struct IdleClient : testing::Test {
         ASSERT_EQ(command.get().status, 0U);
     }
 
-    // The most that any of the client's threads woke in a second and a half of real time. Their longest sleep began
-    // with the exchange in SetUp(), so what the test does next falls in the middle of one.
-    long wakesWhileIdle() const
+    // Whether each of the client's threads woke less often than four times a second, and twice, in a second and a half
+    // of real time. Resting, a thread wakes about once a second, and a loaded emulator wakes it a few times more;
+    // polling at the pass interval, it would wake a hundred times a second. The bound grows with the time that really
+    // passed, as a loaded machine stretches the sleep. The threads' longest sleep began with the exchange in SetUp(),
+    // so what the test does next falls in the middle of one.
+    bool restsWhileIdle() const
     {
         std::vector<long> before;
         for (const std::string& thread : threads)
             before.push_back(sleepsOf(thread));
+        const auto start = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(1500ms);
         long most = 0;
         for (size_t i = 0; i < threads.size(); ++i)
             most = std::max(most, sleepsOf(threads[i]) - before[i]);
-        return most;
+        const long bound = 2 + (std::chrono::steady_clock::now() - start) / 250ms;
+        EXPECT_LE(most, bound) << "wakes of the busiest thread";
+        return most <= bound;
     }
 
     Listener listener;
@@ -446,7 +452,7 @@ struct IdleClient : testing::Test {
 
 TEST_F(IdleClient, SleepsUntilWokenAndStillStopsAtOnce)
 {
-    EXPECT_LE(wakesWhileIdle(), 3);
+    EXPECT_TRUE(restsWhileIdle());
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(OOB_TvnOBTcpSockUninit(), 0U);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
@@ -455,7 +461,7 @@ TEST_F(IdleClient, SleepsUntilWokenAndStillStopsAtOnce)
 // A request wakes both threads, so that neither its deadline nor its response waits for the end of their sleep.
 TEST_F(IdleClient, StillTimesOutAndAnswersAtOnce)
 {
-    EXPECT_LE(wakesWhileIdle(), 3);
+    EXPECT_TRUE(restsWhileIdle());
     auto late = startCommand(connections[1]);
     ASSERT_TRUE(peers[1].readPacket());
     advanceClock(601s);
