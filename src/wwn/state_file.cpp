@@ -72,22 +72,11 @@ struct ReadFile {
 
 // An open that failed because nothing stands at the name, or because what stands there is read as nothing on purpose:
 // a link of another account's, anything but a regular file, a file with a second name, one leased by another account
-// or one that may not be passed on. Any other failure, such as a process out of descriptors, leaves a file unread
-// that may hold the changes of other processes.
-bool foundNothingToRead(int error)
+// or one that may not be passed on. Any other failure, such as a process out of descriptors or an open that a security
+// module refuses root, leaves a file unread that may hold the changes of other processes.
+bool foundNothingToRead(const DoorFile& door, int error)
 {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case ELOOP:
-    case EINVAL:
-    case EMLINK:
-    case EWOULDBLOCK:
-    case EACCES:
-        return true;
-    default:
-        return false;
-    }
+    return door.judged || error == ENOENT || error == ENOTDIR;
 }
 
 // The management groups may write the repository, and may move any of root's files there to this name, so it is read
@@ -100,11 +89,15 @@ DoorFile openStateFile()
 {
     DoorFile door = openThroughDoor(Purpose::CopyIn, kStateFile);
     if (door && door.facts.st_nlink != 1) {
-        door = DoorFile{.refusal = "a file with a second name"};
+        door = DoorFile{.refusal = "a file with a second name", .judged = true};
         errno = EMLINK;
     }
-    if (!door && errno != ENOENT)
+    if (!door && errno != ENOENT) {
+        // The log's write must not take the open's reason.
+        const int reason = errno;
         traceRefusal(kStateFile, door);
+        errno = reason;
+    }
     return door;
 }
 
@@ -118,7 +111,7 @@ ReadFile readStored(size_t count, LogFile& log)
         read.source = door.facts;
         read.copyMark = door.copyMark;
     } else
-        read.stored.readable = foundNothingToRead(errno);
+        read.stored.readable = foundNothingToRead(door, errno);
     for (CTvnWWN& record : read.stored.records) {
         IOBuffer buffer{};
         const std::optional<size_t> size = opened ? file.read(buffer) : std::nullopt;
