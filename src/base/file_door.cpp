@@ -97,6 +97,21 @@ DoorFile refused(int reason, const char* why)
     return DoorFile{.refusal = why};
 }
 
+// A refusal by the table, of what stands at the name.
+DoorFile judgedNo(int reason, const char* why)
+{
+    DoorFile door = refused(reason, why);
+    door.judged = true;
+    return door;
+}
+
+// A file with a second name, or one that lost its last name while it was opened, which is no verdict.
+DoorFile secondName(const struct stat& facts)
+{
+    return facts.st_nlink == 0 ? refused(ENOENT, "a file that lost its name")
+                               : judgedNo(EMLINK, "a file with a second name");
+}
+
 // Only root may write the directory, so every name in it is one that root gave.
 bool inRootsFolder(const Descriptor& holder)
 {
@@ -120,30 +135,34 @@ bool holds(unsigned trust, const Descriptor& file, const struct stat& facts, con
 DoorFile openFound(const Rule& rule, const Descriptor& found)
 {
     struct stat facts {};
-    if (!found)
-        return refused(errno, "a name that cannot be reached through root's links");
+    if (!found) {
+        // The walk refuses a link that root did not make with ELOOP; any other errno is the system's.
+        return errno == ELOOP ? judgedNo(ELOOP, "a link that root did not make on the way")
+                              : refused(errno, "a name that cannot be reached through root's links");
+    }
     if (::fstat(found.get(), &facts) != 0)
         return refused(errno, "a file that cannot be looked at");
     if (S_ISLNK(facts.st_mode))
-        return refused(ELOOP, "a link that root did not make");
+        return judgedNo(ELOOP, "a link that root did not make");
     const bool directory = S_ISDIR(facts.st_mode);
     if (!S_ISREG(facts.st_mode) && !(directory && rule.directories))
-        return refused(EINVAL, directory ? "a directory" : "no regular file");
+        return judgedNo(EINVAL, directory ? "a directory" : "no regular file");
     if (!directory && !hasOneName(facts) && !rule.secondNames)
-        return refused(facts.st_nlink == 0 ? ENOENT : EMLINK, "a file with a second name");
+        return secondName(facts);
     if ((rule.rootsOnly || directory) && !isRootsOwn(facts))
-        return refused(EACCES, "a file that root did not make there");
+        return judgedNo(EACCES, "a file that root did not make there");
 
     Descriptor file = Descriptor::open(nameThroughDescriptor(found.get()),
                                        (directory ? O_RDONLY | O_DIRECTORY : rule.flags) | O_NONBLOCK);
     struct stat opened {};
-    if (!file || ::fstat(file.get(), &opened) != 0)
-        return refused(errno, errno == EWOULDBLOCK ? "a file that another account holds a lease on"
-                                                   : "a file that cannot be opened");
+    if (!file || ::fstat(file.get(), &opened) != 0) {
+        return errno == EWOULDBLOCK ? judgedNo(EWOULDBLOCK, "a file that another account holds a lease on")
+                                    : refused(errno, "a file that cannot be opened");
+    }
     if (!isSameFile(opened, facts))
         return refused(EINVAL, "a file that was replaced while it was opened");
     if (!directory && !hasOneName(opened) && !rule.secondNames)
-        return refused(opened.st_nlink == 0 ? ENOENT : EMLINK, "a file with a second name");
+        return secondName(opened);
     if (!directory && ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0)
         return refused(errno, "a file that cannot be opened");
     return DoorFile{.file = std::move(file), .facts = opened};
@@ -233,7 +252,7 @@ DoorFile judged(const Rule& rule, const std::string& path, mode_t newMode, const
         case Otherwise::CopyOrNew:
             return everyoneReads ? copyInPlace(rule, path, door) : newInPlace(rule, path, newMode);
         }
-        return refused(EACCES, "a file that may be another's name for a file that not everyone may read");
+        return judgedNo(EACCES, "a file that may be another's name for a file that not everyone may read");
     }
     if (rule.purpose == Purpose::CopyIn &&
         (inRootsFolder(walked.holder) ||

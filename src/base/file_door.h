@@ -42,12 +42,17 @@ enum class Purpose {
 enum class Mark { WrittenHere, None };
 
 // What the door gave: the open file, or why there is none (errno says so too). `copyMark` tells a copy of a file
-// opened to be copied in whether it may carry the mark: only where the file itself could have been sent.
+// opened to be copied in whether it may carry the mark: only where the file itself could have been sent. `judged`
+// tells a refusal by the table, of what stands at the name (a link that root did not make, no regular file, a second
+// name, a file that the purpose may not take, a lease of another account's), from a name that is missing, a file that
+// changed while it was opened, or a failure of the system (a security module's EACCES, EMFILE): there errno is as the
+// system gave it.
 struct DoorFile {
     Descriptor file;
     Mark copyMark = Mark::None;
     const char* refusal = nullptr; // for the log: what stood at the name
     struct stat facts {};          // of the file opened
+    bool judged = false;           // refused by the table
 
     explicit operator bool() const { return static_cast<bool>(file); }
 };

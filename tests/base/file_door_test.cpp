@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -74,6 +75,18 @@ DoorFile appendingTo(const std::string& name)
     return appendThroughDoor(name, 0640);
 }
 
+// A caller's file written at the name: the new file of root's that stands there, opened, and nothing else changed.
+DoorFile writtenAt(const std::string& name)
+{
+    if (!writeThroughDoor(name, bytesOf("written"sv), 0644))
+        return DoorFile{.refusal = "not written"};
+    EXPECT_EQ(fileText("roots/other"), "root's") << name << ": the other name's file is left as it was";
+    if (name != "roots/own") {
+        EXPECT_EQ(fileText("roots/own"), "root's") << name << ": what a link led to is left as it was";
+    }
+    return DoorFile{.file = Descriptor::open(name, O_RDONLY | O_NOFOLLOW)};
+}
+
 // What the door gave: "file" for the file that stood at the name, "+mark" where its copy may carry the mark, "copy"
 // for a new file of root's with its content at the name, "new" for a new empty one, or the refusal's errno.
 std::string outcomeOf(const Door& open, const std::string& name)
@@ -83,8 +96,11 @@ std::string outcomeOf(const Door& open, const std::string& name)
     errno = 0;
     const DoorFile door = open(name);
     if (!door) {
+        const int reason = errno;
         EXPECT_NE(door.refusal, nullptr) << name;
-        return strerrorname_np(errno);
+        // A missing name is no verdict, nor is a directory that the kernel will not let a written file replace.
+        EXPECT_EQ(door.judged, reason != ENOENT && reason != EISDIR) << name << ": what stands there is judged";
+        return strerrorname_np(reason);
     }
     struct stat opened {};
     struct stat now {};
@@ -145,6 +161,10 @@ const Row kTable[] = {
         {"file", "file"}, {"file", "file"}, {"file", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
         {"EINVAL", "EINVAL"}, {"file", "file"}, {"EMLINK", "EMLINK"}, {"file", "file"}, {"file", "file"},
         {"ENOENT", "ENOENT"}}}},
+    {writtenAt, "write for a caller", {{
+        {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"},
+        {"copy", "copy"}, {"EISDIR", "EISDIR"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"},
+        {"copy", "copy"}}}},
     {appendingTo, "append to a log", {{
         {"file", "file"}, {"new", "file"}, {"copy", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
         {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EMLINK", "EMLINK"}, {"new", "file"}, {"new", "file"},
@@ -220,6 +240,34 @@ TEST(FileDoor, NeverWaitsOnWhatStandsAtTheName)
     shell("mkfifo fifo");
     for (const Purpose purpose : {Purpose::ReadForCaller, Purpose::CopyIn, Purpose::GiveEntries, Purpose::TakeEntries})
         EXPECT_EQ(outcomeOf(purpose, "fifo"), "EINVAL");
+}
+
+// Where the system fails the door, nothing at the name was judged, and errno says what failed.
+TEST(FileDoor, TellsAFailureOfTheSystemFromARefusalOfTheTable)
+{
+    arrangeNames();
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    struct rlimit few = before;
+    few.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    std::vector<Descriptor> taken;
+    for (Descriptor more{::dup(0)}; more; more = Descriptor{::dup(0)})
+        taken.push_back(std::move(more));
+    std::map<std::string, std::pair<bool, int>> outcomes;
+    for (const char* name : {"roots/own", "shared/link", "shared/second"}) {
+        const DoorFile door = openThroughDoor(Purpose::Send, name);
+        outcomes[name] = {door.judged, errno};
+    }
+    taken.clear();
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+    for (const auto& [name, outcome] : outcomes) {
+        EXPECT_FALSE(outcome.first) << name;
+        EXPECT_EQ(outcome.second, EMFILE) << name;
+    }
+    const DoorFile second = openThroughDoor(Purpose::Send, "shared/second");
+    EXPECT_TRUE(second.judged);
+    EXPECT_EQ(errno, EMLINK);
 }
 
 // A new file takes the name in place of what stood there only where asked, and never opens or follows it; only in a
