@@ -5,8 +5,8 @@
 #include "support/files.h"
 #include "support/host.h"
 #include "support/kernel_setting.h"
-#include "support/local_accounts.h"
 #include "support/lists.h"
+#include "support/local_accounts.h"
 
 #include <rized/rized.h>
 #include <rized/security.h>
