@@ -284,16 +284,12 @@ std::optional<std::string> readTextFile(const std::string& path)
     if (!file)
         return std::nullopt;
     // The files of /proc and /sys do not know their size, so the bound holds for what is read as well. The groups may
-    // write some of the settings in /etc, and a sparse file there is refused before it is read.
-    struct stat facts {};
-    if (::fstat(file.get(), &facts) != 0)
-        return std::nullopt;
-    if (S_ISREG(facts.st_mode) && static_cast<uint64_t>(facts.st_size) > kMostReadWhole) {
-        errno = EFBIG;
-        return std::nullopt;
-    }
+    // write some of the settings in /etc, and a sparse file there is refused before more than its first block is read.
+    // A setting fits in one block, and is read with no more calls than that: the anti-replay digest reads its key here
+    // on every command. The block is not cleared, as only what is read into it is used.
     std::string content;
-    std::array<uint8_t, 16384> block{};
+    std::array<uint8_t, 16384> block; // NOLINT(cppcoreguidelines-pro-type-member-init)
+    bool sizeJudged = false;
     while (const std::optional<size_t> count = file.read(block)) {
         if (content.size() + *count > kMostReadWhole) {
             errno = EFBIG;
@@ -302,6 +298,16 @@ std::optional<std::string> readTextFile(const std::string& path)
         content += charsOf(std::span{block}.first(*count));
         if (*count < block.size())
             return content;
+        if (!sizeJudged) {
+            struct stat facts {};
+            if (::fstat(file.get(), &facts) != 0)
+                return std::nullopt;
+            if (S_ISREG(facts.st_mode) && static_cast<uint64_t>(facts.st_size) > kMostReadWhole) {
+                errno = EFBIG;
+                return std::nullopt;
+            }
+            sizeJudged = true;
+        }
     }
     return std::nullopt;
 }

@@ -1,6 +1,8 @@
 // What the door gives each purpose at each name that a member may have arranged, with hard links protected and not.
 #include "base/file_door.h"
 
+#include "base/file.h"
+
 #include "support/files.h"
 #include "support/kernel_setting.h"
 #include "support/local_accounts.h"
@@ -10,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -31,7 +34,8 @@ bool carriesTheMark(const std::string& path)
 void putOutlivedName(const std::string& name)
 {
     putFile("roots/first", "outlived");
-    shell("chmod 600 roots/first; ln roots/first " + name + "; echo new >roots/first.new; mv roots/first.new roots/first");
+    shell("chmod 600 roots/first; ln roots/first " + name +
+          "; echo new >roots/first.new; mv roots/first.new roots/first");
 }
 
 // The names, in "shared", a folder that the groups may write, and in "roots", root's alone.
@@ -54,17 +58,30 @@ void arrangeNames()
     putOutlivedName("shared/outlived");
 }
 
-const std::array kNames{"roots/own", "shared/own",       "shared/open",  "shared/marked",  "shared/link",
-                        "shared/fifo", "shared/directory", "shared/second", "shared/outlived", "shared/denied"};
+const std::array kNames{"roots/own",       "shared/own",    "shared/open",      "shared/marked",
+                        "shared/link",     "shared/fifo",   "shared/directory", "shared/second",
+                        "shared/outlived", "shared/denied", "shared/missing"};
+
+using Door = std::function<DoorFile(const std::string&)>;
+
+Door through(Purpose purpose)
+{
+    return [purpose](const std::string& name) { return openThroughDoor(purpose, name); };
+}
+
+DoorFile appendingTo(const std::string& name)
+{
+    return appendThroughDoor(name, 0640);
+}
 
 // What the door gave: "file" for the file that stood at the name, "+mark" where its copy may carry the mark, "copy"
 // for a new file of root's with its content at the name, "new" for a new empty one, or the refusal's errno.
-std::string outcomeOf(Purpose purpose, const std::string& name)
+std::string outcomeOf(const Door& open, const std::string& name)
 {
     struct stat before {};
     const bool stood = ::stat(name.c_str(), &before) == 0 || ::lstat(name.c_str(), &before) == 0;
     errno = 0;
-    const DoorFile door = openThroughDoor(purpose, name);
+    const DoorFile door = open(name);
     if (!door) {
         EXPECT_NE(door.refusal, nullptr) << name;
         return strerrorname_np(errno);
@@ -77,12 +94,18 @@ std::string outcomeOf(Purpose purpose, const std::string& name)
         return door.copyMark == Mark::WrittenHere ? "file+mark" : "file";
     EXPECT_EQ(opened.st_ino, now.st_ino) << name << ": the new file stands at the name";
     EXPECT_EQ(opened.st_uid, 0U) << name;
+    EXPECT_EQ(opened.st_nlink, 1U) << name;
     EXPECT_EQ(carriesTheMark(name), name.starts_with("shared/")) << name << ": marked in a folder of the groups' alone";
     return opened.st_size == 0 ? "new" : "copy";
 }
 
+std::string outcomeOf(Purpose purpose, const std::string& name)
+{
+    return outcomeOf(through(purpose), name);
+}
+
 struct Row {
-    Purpose purpose;
+    Door open;
     const char* what;
     // For each of kNames: what the door gives where hard links are unprotected, and where they are protected.
     std::array<std::pair<const char*, const char*>, kNames.size()> outcomes;
@@ -90,28 +113,42 @@ struct Row {
 
 // clang-format off
 const Row kTable[] = {
-    {Purpose::ReadForCaller, "read for a caller", {{
+    {through(Purpose::ReadForCaller), "read for a caller", {{
         {"file", "file"}, {"EACCES", "file"}, {"file", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
-        {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EACCES", "file"}, {"EACCES", "file"}, {"EACCES", "file"}}}},
-    {Purpose::Send, "send", {{
+        {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EACCES", "file"}, {"EACCES", "file"}, {"EACCES", "file"},
+        {"ENOENT", "ENOENT"}}}},
+    {through(Purpose::Send), "send", {{
         {"EACCES", "file"}, {"EACCES", "file"}, {"file", "file"}, {"EACCES", "file"}, {"ELOOP", "ELOOP"},
-        {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"}}}},
-    {Purpose::SendOrWrittenHere, "send, or what the library wrote", {{
+        {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"},
+        {"ENOENT", "ENOENT"}}}},
+    {through(Purpose::SendOrWrittenHere), "send, or what the library wrote", {{
         {"EACCES", "file"}, {"EACCES", "file"}, {"file", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
-        {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"}}}},
-    {Purpose::CopyIn, "copy in", {{
+        {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"},
+        {"ENOENT", "ENOENT"}}}},
+    {through(Purpose::CopyIn), "copy in", {{
         {"file+mark", "file+mark"}, {"EACCES", "file+mark"}, {"file+mark", "file+mark"}, {"file+mark", "file+mark"},
         {"ELOOP", "ELOOP"}, {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EACCES", "file"}, {"EACCES", "file+mark"},
-        {"EACCES", "file+mark"}}}},
-    {Purpose::GiveEntries, "give entries", {{
+        {"EACCES", "file+mark"}, {"ENOENT", "ENOENT"}}}},
+    {through(Purpose::GiveEntries), "give entries", {{
         {"file", "file"}, {"EACCES", "file"}, {"copy", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
-        {"EINVAL", "EINVAL"}, {"file", "file"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"}}}},
-    {Purpose::GiveEntriesToLockFile, "give a lock file entries", {{
+        {"EINVAL", "EINVAL"}, {"file", "file"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"},
+        {"ENOENT", "ENOENT"}}}},
+    {through(Purpose::GiveEntriesToLockFile), "give a lock file entries", {{
         {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
-        {"new", "new"}, {"EISDIR", "EISDIR"}, {"new", "new"}, {"new", "new"}, {"new", "new"}}}},
-    {Purpose::TakeEntries, "take entries", {{
+        {"new", "new"}, {"EISDIR", "EISDIR"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
+        {"new", "new"}}}},
+    {through(Purpose::Lock), "lock", {{
+        {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
+        {"new", "new"}, {"EISDIR", "EISDIR"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
+        {"new", "new"}}}},
+    {through(Purpose::TakeEntries), "take entries", {{
         {"file", "file"}, {"file", "file"}, {"file", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
-        {"EINVAL", "EINVAL"}, {"file", "file"}, {"EMLINK", "EMLINK"}, {"file", "file"}, {"file", "file"}}}},
+        {"EINVAL", "EINVAL"}, {"file", "file"}, {"EMLINK", "EMLINK"}, {"file", "file"}, {"file", "file"},
+        {"ENOENT", "ENOENT"}}}},
+    {appendingTo, "append to a log", {{
+        {"file", "file"}, {"new", "file"}, {"copy", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
+        {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EMLINK", "EMLINK"}, {"new", "file"}, {"new", "file"},
+        {"new", "new"}}}},
 };
 // clang-format on
 
@@ -125,7 +162,7 @@ TEST(FileDoor, GivesEachPurposeWhatItsRowSays)
                 shell("rm -rf roots shared");
                 arrangeNames();
                 const auto [unprotected, protectedOutcome] = row.outcomes.at(name);
-                EXPECT_EQ(outcomeOf(row.purpose, kNames.at(name)), protectedLinks ? protectedOutcome : unprotected)
+                EXPECT_EQ(outcomeOf(row.open, kNames.at(name)), protectedLinks ? protectedOutcome : unprotected)
                     << row.what << ", " << kNames.at(name) << (protectedLinks ? ", protected" : ", unprotected");
             }
         }
@@ -169,6 +206,96 @@ TEST(FileDoor, NeverWaitsOnWhatStandsAtTheName)
     shell("mkfifo fifo");
     for (const Purpose purpose : {Purpose::ReadForCaller, Purpose::CopyIn, Purpose::GiveEntries, Purpose::TakeEntries})
         EXPECT_EQ(outcomeOf(purpose, "fifo"), "EINVAL");
+}
+
+// A new file takes the name in place of what stood there only where asked, and never opens or follows it; only in a
+// folder of the groups' does it carry the mark.
+TEST(FileDoor, CreatesANewFileInPlaceOfWhatStoodOnlyWhereAsked)
+{
+    arrangeNames();
+    EXPECT_FALSE(createThroughDoor("shared/link", 0644));
+    EXPECT_EQ(errno, EEXIST);
+    for (const char* name : {"shared/link", "shared/fifo", "shared/second", "roots/own"}) {
+        Descriptor made = createThroughDoor(name, 0644, Existing::Replaced);
+        ASSERT_TRUE(made) << name;
+        ASSERT_TRUE(made.writeAll(bytesOf(std::string_view{"dump"})));
+        EXPECT_EQ(shell("stat -c '%F %h %U' "s + name), "regular file 1 root\n") << name;
+        EXPECT_EQ(carriesTheMark(name), std::string_view{name}.starts_with("shared/")) << name;
+    }
+    EXPECT_EQ(fileText("roots/own"), "dump");
+    EXPECT_EQ(fileText("roots/other"), "root's") << "the second name's other file is left as it was";
+    EXPECT_FALSE(createThroughDoor("shared/directory", 0644, Existing::Replaced));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_FALSE(createThroughDoor("shared/link/below", 0644, Existing::Replaced)) << "never through a member's link";
+}
+
+// A name goes, never what a link there leads to, and no name is reached through a member's link.
+TEST(FileDoor, RemovesANameAndNeverWhatItLeadsTo)
+{
+    arrangeNames();
+    shell("mkdir shared/directory/inner; touch roots/inner; ln -s ../roots shared/roots; chown -h "s + kMember +
+          " shared/roots");
+    EXPECT_TRUE(removeThroughDoor("shared/link"));
+    EXPECT_EQ(fileText("roots/own"), "root's");
+    EXPECT_FALSE(removeThroughDoor("shared/roots/inner"));
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_TRUE(fileExists("roots/inner"));
+    EXPECT_FALSE(removeThroughDoor("shared/directory"));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_FALSE(removeThroughDoor("shared/link"));
+    EXPECT_EQ(errno, ENOENT);
+}
+
+// The names come sorted, each with what stands at it, a link as itself; a directory reached through a member's link is
+// never listed.
+TEST(FileDoor, ListsWhatStandsInADirectoryAsItStands)
+{
+    arrangeNames();
+    shell("ln -s ../roots shared/roots; chown -h "s + kMember + " shared/roots");
+    const std::optional<std::vector<DoorEntry>> entries = listThroughDoor("shared");
+    ASSERT_TRUE(entries);
+    std::string listed;
+    for (const DoorEntry& entry : *entries)
+        listed += entry.name + (S_ISLNK(entry.facts.st_mode) ? "@ " : S_ISDIR(entry.facts.st_mode) ? "/ " : " ");
+    EXPECT_EQ(listed, "denied directory/ fifo link@ marked open outlived own roots@ second ");
+    EXPECT_FALSE(listThroughDoor("shared/roots"));
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_FALSE(listThroughDoor("shared/open"));
+    EXPECT_EQ(errno, ENOTDIR);
+}
+
+// In a directory that only the administrators write, root's own file lends the new one its group, bits and entries;
+// a member's file there, or anything but root's own file with one name, lends nothing.
+TEST(FileDoor, WritesANewFileThatRootsOwnFileLendsItsRights)
+{
+    addLocalAccounts();
+    shell("mkdir install; touch install/roots install/members; chgrp qvmuser install/roots; chmod 664 install/roots;"s +
+          "setfacl -m g:qvmadmin:rw install/roots; chown "s + kMember + " install/members; chmod 666 install/members");
+    ASSERT_TRUE(
+        writeThroughDoor("install/roots", bytesOf(std::string_view{"new"}), 0600, Mark::None, Lend::RootsOwnFile));
+    EXPECT_EQ(shell("stat -c '%U %G %a' install/roots; getfacl -cp install/roots | grep qvmadmin"),
+              "root qvmuser 664\ngroup:qvmadmin:rw-\n");
+    ASSERT_TRUE(
+        writeThroughDoor("install/members", bytesOf(std::string_view{"new"}), 0600, Mark::None, Lend::RootsOwnFile));
+    EXPECT_EQ(shell("stat -c '%U %G %a' install/members"), "root root 600\n");
+    EXPECT_EQ(fileText("install/members"), "new");
+}
+
+// A log that the door makes is root's, with the log's mode less the umask, and takes what is appended at its end.
+TEST(FileDoor, AppendsToALogOfRootsAndMakesAMissingOne)
+{
+    const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
+    arrangeNames();
+    for (const char* name : {"shared/missing", "roots/own"}) {
+        const DoorFile log = appendThroughDoor(name, 0640);
+        ASSERT_TRUE(log) << name;
+        ASSERT_TRUE(log.file.writeAll(bytesOf(std::string_view{" line"}))) << name;
+    }
+    EXPECT_EQ(fileText("roots/own"), "root's line");
+    EXPECT_EQ(fileText("shared/missing"), " line");
+    EXPECT_EQ(shell("stat -c '%U %a' shared/missing"), "root 640\n");
+    EXPECT_TRUE(carriesTheMark("shared/missing"));
+    EXPECT_EQ(outcomeOf(appendingTo, "shared/missing"), "file") << "the library's own log stands from then on";
 }
 
 } // namespace
