@@ -1,7 +1,6 @@
 // Adding hosts to hbahosts.lst and removing them.
 #include <rized/host_list.h>
 
-#include "base/file.h"
 #include "base/file_door.h"
 #include "base/text.h"
 #include "base/whole_file.h"
@@ -78,7 +77,9 @@ RM_STATUS editList(Edit edit)
     }
 
     const std::optional<std::string> edited = edit(list);
-    return !edited || replaceRootsFileAtName(path, bytesOf(*edited), kListMode) ? RM_STATUS_OK : RM_STATUS_ERROR;
+    return !edited || writeThroughDoor(path, bytesOf(*edited), kListMode, Mark::WrittenHere, Lend::RootsOwnFile)
+               ? RM_STATUS_OK
+               : RM_STATUS_ERROR;
 }
 
 RM_STATUS addHost(const Host& host)
