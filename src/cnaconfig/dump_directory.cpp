@@ -15,7 +15,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <mutex>
 
 namespace rized {
@@ -96,15 +95,14 @@ RM_STATUS CRM_GetDumpFileNames(RM_DUMP_FILE_LIST& list, uint32_t room, uint32_t 
     list.reserved = 0;
     stored = 0;
 
-    std::error_code error;
-    const std::filesystem::directory_iterator directory{kDumpDirectory, error};
-    if (error)
+    const std::optional<std::vector<DoorEntry>> entries = listThroughDoor(kDumpDirectory);
+    if (!entries)
         return RM_STATUS_ERROR;
-    for (const std::filesystem::directory_entry& entry : directory) {
-        if (is_directory(entry.symlink_status(error)))
+    for (const DoorEntry& entry : *entries) {
+        if (S_ISDIR(entry.facts.st_mode))
             continue;
         if (list.numberOfEntries >= skip && stored < room)
-            copyText(slots[stored++].name, entry.path().filename().native());
+            copyText(slots[stored++].name, entry.name);
         ++list.numberOfEntries;
     }
     return RM_STATUS_OK;
