@@ -285,9 +285,9 @@ bool isLink(const std::string& path)
 std::vector<std::string> pathsIn(const std::string& directory, bool hidden)
 {
     std::vector<std::string> paths;
-    for (const std::string& name : listDirectory(directory).value_or(std::vector<std::string>{})) {
-        if (hidden || !name.starts_with('.'))
-            paths.push_back(std::string{directory}.append("/").append(name));
+    for (const DoorEntry& entry : listThroughDoor(directory).value_or(std::vector<DoorEntry>{})) {
+        if (hidden || !entry.name.starts_with('.'))
+            paths.push_back(std::string{directory}.append("/").append(entry.name));
     }
     return paths;
 }
