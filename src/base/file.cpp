@@ -3,8 +3,9 @@
 
 #include "base/access_list.h"
 #include "base/descriptor.h"
+#include "base/directory_listing.h"
 #include "base/path_walk.h"
-#include "base/random_name.h"
+#include "base/replacement.h"
 #include "base/scope_exit.h"
 #include "base/text.h"
 #include "base/whole_file.h"
@@ -23,19 +24,6 @@
 
 namespace rized {
 namespace {
-
-// The calling thread's: the process's own has no umask once its first thread has ended, as a daemon's may have.
-constexpr const char* kThreadStatus = "/proc/thread-self/status";
-constexpr std::string_view kUmaskField = "Umask:";
-// Where the kernel does not tell the umask: the strictest that a caller would set, so that a copy is never more open
-// than the one that the umask would have given.
-constexpr mode_t kUnknownUmask = S_IRWXG | S_IRWXO;
-constexpr mode_t kTemporaryMode = S_IRUSR | S_IWUSR;
-
-// A bounded number of tries, should unguessable names still be taken.
-constexpr int kTemporaryNameTries = 100;
-// So much of the name as leaves room for the letters, the dots and ".tmp" in one name of the file system.
-constexpr size_t kTemporaryStem = NAME_MAX - kUnguessableLetters - std::string_view{"..tmp"}.size();
 
 Descriptor fail(int reason)
 {
@@ -56,162 +44,6 @@ PlaceInDirectory placeOf(const std::string& path)
     if (slash == std::string::npos)
         return {Descriptor::open(".", O_PATH | O_DIRECTORY), path};
     return {Descriptor::open(slash == 0 ? "/" : path.substr(0, slash), O_PATH | O_DIRECTORY), path.substr(slash + 1)};
-}
-
-// Creation is exclusive, so a link that someone has put under the name is never followed.
-Descriptor createIn(const PlaceInDirectory& place, const std::string& name, mode_t mode, int flags)
-{
-    return Descriptor{
-        ::openat(place.directory.get(), name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode)};
-}
-
-// Only root may open it, whatever the directory's default access list says, as that list's entries are masked by the
-// group bits of the mode that the file is created with.
-Descriptor createBeside(const PlaceInDirectory& place, std::string& name)
-{
-    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        const std::optional<std::string> letters = unguessableLetters();
-        if (!letters)
-            return {};
-        name = formatText("%s.%s.tmp", place.name.substr(0, kTemporaryStem).c_str(), letters->c_str());
-        Descriptor file = createIn(place, name, kTemporaryMode, O_WRONLY);
-        if (file || errno != EEXIST)
-            return file;
-    }
-    return fail(EEXIST);
-}
-
-// The process's umask, which can only be set to be read, except through the proc file system: setting it would race
-// with the files that other threads create meanwhile. Where the kernel does not give it, as before Linux 4.7 or
-// without /proc, the replacement goes on under the strictest one, rather than fail on every road.
-mode_t processUmask()
-{
-    const std::string status = readTextFile(kThreadStatus).value_or("");
-    for (const std::string_view line : splitLines(status)) {
-        if (!line.starts_with(kUmaskField))
-            continue;
-        const std::string_view digits = trim(line.substr(kUmaskField.size()));
-        unsigned value = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 8);
-        if (error == std::errc{} && end == digits.data() + digits.size() && !digits.empty())
-            return static_cast<mode_t>(value) & ACCESSPERMS;
-        break;
-    }
-    return kUnknownUmask;
-}
-
-// The rights that a copy is given.
-struct Rights {
-    gid_t group = kRootGroup;
-    mode_t mode = 0;
-    Bytes accessList; // empty where it has none
-};
-
-// What a new file gets: root's, in root's group, with the road's mode less the umask.
-Rights newFileRights(mode_t mode)
-{
-    return Rights{.mode = mode & ~processUmask() & ACCESSPERMS};
-}
-
-bool isRootsOwnFile(const struct stat& facts)
-{
-    return S_ISREG(facts.st_mode) && isRootsOwn(facts);
-}
-
-// The file at a name, where it is root's own regular file with one name. A member could have put any other file there
-// with any mode and entries, or given a set-user-ID program of root's a second name there. It is looked up once and
-// read through its descriptor, so that no swap of names can mix two files' rights.
-struct Standing {
-    Descriptor file;
-    struct stat facts {};
-};
-
-std::optional<Standing> rootsOwnAt(const PlaceInDirectory& place)
-{
-    Standing standing{Descriptor{::openat(place.directory.get(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)}};
-    if (!standing.file || ::fstat(standing.file.get(), &standing.facts) != 0 || !isRootsOwnFile(standing.facts))
-        return std::nullopt;
-    return standing;
-}
-
-// All the rights of root's own file, for a file in root's own trees. An access list that cannot be read is not half
-// lent: the copy then gets the road's own rights.
-std::optional<Rights> lentRights(const Standing& standing)
-{
-    Bytes list(XATTR_SIZE_MAX);
-    const ssize_t size =
-        ::getxattr(nameThroughDescriptor(standing.file.get()).c_str(), kAccessListAttribute, list.data(), list.size());
-    if (size < 0 && errno != ENODATA && errno != EOPNOTSUPP)
-        return std::nullopt;
-    list.resize(size > 0 ? static_cast<size_t>(size) : 0);
-    return Rights{standing.facts.st_gid, standing.facts.st_mode & ACCESSPERMS, std::move(list)};
-}
-
-// A file may only take bits away, never add one, nor a group or an entry.
-Rights narrowedBy(Rights rights, const std::optional<struct stat>& file)
-{
-    if (file && S_ISREG(file->st_mode))
-        rights.mode &= file->st_mode;
-    return rights;
-}
-
-// Whoever made the directory chose its default access list, which has put entries on the copy as it was made: they go,
-// and only lent entries stand.
-bool takeRights(const Descriptor& file, const Rights& rights)
-{
-    if (::fchown(file.get(), kRoot, rights.group) != 0)
-        return false;
-    if (::fremovexattr(file.get(), kAccessListAttribute) != 0 && errno != ENODATA && errno != EOPNOTSUPP)
-        return false;
-    return ::fchmod(file.get(), rights.mode) == 0 &&
-           (rights.accessList.empty() ||
-            ::fsetxattr(file.get(), kAccessListAttribute, rights.accessList.data(), rights.accessList.size(), 0) == 0);
-}
-
-bool inGroupsFolder(const Descriptor& directory)
-{
-    struct stat facts {};
-    return ::fstat(directory.get(), &facts) == 0 && isGroupsFolder(facts);
-}
-
-// Where a replacement stands: in root's own trees, or in a folder that the groups may write, where the new file is
-// marked as one that the library wrote there, unless what it holds is a copy of a file that another account may have
-// chosen.
-enum class Place { RootsTree, Shared, SharedUnmarked };
-
-// Writes `content` beside the name and renames it over the name. Until the content is written and the copy has its
-// rights, only root may open it, so no descriptor that someone took early reads what root writes. Where `made` is
-// given, it then holds the new file, opened for reading.
-bool replaceWith(const PlaceInDirectory& target, ByteView content, const Rights& rights, Place place,
-                 Descriptor* made = nullptr)
-{
-    if (!target.directory)
-        return false;
-
-    std::string temporary;
-    Descriptor file = createBeside(target, temporary);
-    if (!file)
-        return false;
-    ScopeExit discard{[&] {
-        const int reason = errno;
-        ::unlinkat(target.directory.get(), temporary.c_str(), 0);
-        errno = reason;
-    }};
-
-    if (!file.writeAll(content) || !takeRights(file, rights) || ::fsync(file.get()) != 0)
-        return false;
-    if (place == Place::Shared && inGroupsFolder(target.directory))
-        markAsWrittenHere(file);
-    Descriptor opened = made != nullptr ? Descriptor::open(nameThroughDescriptor(file.get()), O_RDONLY) : Descriptor{};
-    if ((made != nullptr && !opened) || !file.close())
-        return false;
-    if (::renameat(target.directory.get(), temporary.c_str(), target.directory.get(), target.name.c_str()) != 0)
-        return false;
-
-    discard.dismiss();
-    if (made != nullptr)
-        *made = std::move(opened);
-    return true;
 }
 
 // Whether the file stays on this host, is handed to another, or goes on to readers whom root does not choose.
@@ -323,9 +155,8 @@ bool replaceFile(const std::string& path, ByteView content, mode_t mode)
     const PlaceInDirectory target = placeOf(followLinks(path));
     if (!target.directory)
         return false;
-    const std::optional<Standing> standing = rootsOwnAt(target);
-    const std::optional<Rights> lent = standing ? lentRights(*standing) : std::nullopt;
-    return replaceWith(target, content, lent ? *lent : newFileRights(mode), Place::RootsTree);
+    const std::optional<Rights> lent = rightsLentAt(target);
+    return replaceAt(target, content, lent ? *lent : newFileRights(mode), Marking::None);
 }
 
 Descriptor openRegularFile(const std::string& path, int flags)
@@ -365,7 +196,7 @@ CopySource openToCopy(const std::string& path)
 Descriptor createNewFile(const std::string& path, mode_t mode, int flags)
 {
     const PlaceInDirectory place = walkToDirectory(path);
-    Descriptor file = place.directory ? createIn(place, place.name, mode, flags) : Descriptor{};
+    Descriptor file = place.directory ? createExclusively(place, mode, flags) : Descriptor{};
     if (file && inGroupsFolder(place.directory))
         markAsWrittenHere(file);
     return file;
@@ -383,8 +214,7 @@ Descriptor openOrCreateFile(const std::string& path, int flags, mode_t mode)
                 return file;
         } else if (!end.vacant.directory) {
             return {};
-        } else if (Descriptor file = createIn(end.vacant, end.vacant.name, mode, flags & ~O_TRUNC);
-                   file || errno != EEXIST) {
+        } else if (Descriptor file = createExclusively(end.vacant, mode, flags & ~O_TRUNC); file || errno != EEXIST) {
             return file;
         }
     }
@@ -410,10 +240,8 @@ bool replaceFileAtName(const std::string& path, ByteView content, mode_t mode, M
     const PlaceInDirectory target = walkToDirectory(path);
     if (!target.directory)
         return false;
-    const std::optional<Standing> standing = rootsOwnAt(target);
-    return replaceWith(target, content,
-                       narrowedBy(newFileRights(mode), standing ? std::optional{standing->facts} : std::nullopt),
-                       mark == Mark::WrittenHere ? Place::Shared : Place::SharedUnmarked);
+    return replaceAt(target, content, narrowedBy(newFileRights(mode), rootsOwnFileAt(target)),
+                     mark == Mark::WrittenHere ? Marking::InGroupsFolder : Marking::None);
 }
 
 bool replaceRootsFileAtName(const std::string& path, ByteView content, mode_t mode)
@@ -421,53 +249,30 @@ bool replaceRootsFileAtName(const std::string& path, ByteView content, mode_t mo
     const PlaceInDirectory target = walkToDirectory(path);
     if (!target.directory)
         return false;
-    const std::optional<Standing> standing = rootsOwnAt(target);
-    const std::optional<Rights> lent = standing ? lentRights(*standing) : std::nullopt;
-    return replaceWith(target, content, lent ? *lent : newFileRights(mode), Place::Shared);
+    const std::optional<Rights> lent = rightsLentAt(target);
+    return replaceAt(target, content, lent ? *lent : newFileRights(mode), Marking::InGroupsFolder);
 }
 
 // The file that was read may have lost its name since, to a file moved over it: its bits count all the same.
 bool replaceFileMadeFrom(const std::string& path, ByteView content, mode_t mode,
                          const std::optional<struct stat>& source)
 {
-    return replaceWith(walkToDirectory(path), content, narrowedBy(newFileRights(mode), source), Place::Shared);
-}
-
-bool settleAsNewFile(const Descriptor& file, mode_t mode)
-{
-    struct stat facts {};
-    if (!file || ::fstat(file.get(), &facts) != 0)
-        return false;
-    if (!S_ISREG(facts.st_mode) || !hasOneName(facts)) {
-        errno = EINVAL;
-        return false;
-    }
-    return takeRights(file, narrowedBy(newFileRights(mode), facts));
+    return replaceAt(walkToDirectory(path), content, narrowedBy(newFileRights(mode), source), Marking::InGroupsFolder);
 }
 
 Descriptor replaceFileMadeFromAndOpen(const std::string& path, ByteView content, mode_t mode, const struct stat& source)
 {
     Descriptor made;
-    if (!replaceWith(walkToDirectory(path), content, narrowedBy(newFileRights(mode), source), Place::Shared, &made))
+    if (!replaceAt(walkToDirectory(path), content, narrowedBy(newFileRights(mode), source), Marking::InGroupsFolder,
+                   &made))
         return {};
     return made;
 }
 
 std::optional<std::vector<std::string>> listDirectory(const std::string& path)
 {
-    DIR* const directory = ::opendir(path.c_str());
-    if (directory == nullptr)
-        return std::nullopt;
-    const ScopeExit close{[directory] { ::closedir(directory); }};
-
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(directory)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..")
-            names.emplace_back(name);
-    }
-    std::ranges::sort(names);
-    return names;
+    const Descriptor directory = Descriptor::open(path, O_RDONLY | O_DIRECTORY);
+    return directory ? namesIn(directory.get()) : std::nullopt;
 }
 
 Stream streamOver(Descriptor file, std::string_view mode)

@@ -115,11 +115,6 @@ std::optional<std::string> readRegularFile(const std::string& path);
 Descriptor replaceFileMadeFromAndOpen(const std::string& path, ByteView content, mode_t mode,
                                       const struct stat& source);
 
-// Gives the regular file that root has just made, with one name, the rights of a new file of root's: root's group, no
-// access entry (whatever the directory's default access list put on it), and `mode` less the umask, less too every bit
-// that the file does not have already. Fails with EINVAL for anything but such a file.
-[[nodiscard]] bool settleAsNewFile(const Descriptor& file, mode_t mode);
-
 // A C stream over the descriptor, which it then owns, so that the writers of streams can use the helpers above. `mode`
 // is as fdopen(3) takes it and must agree with the descriptor's flags. On failure the descriptor is closed.
 Stream streamOver(Descriptor file, std::string_view mode);

@@ -5,6 +5,8 @@
 #include "base/file.h"
 #include "base/ownership.h"
 #include "base/path_walk.h"
+#include "base/random_name.h"
+#include "base/replacement.h"
 #include "base/whole_file.h"
 
 #include <algorithm>
@@ -167,16 +169,32 @@ DoorFile copyInPlace(const Rule& rule, const std::string& path, const DoorFile& 
     const std::optional<FileContent> content = source ? readWholeFile(source) : std::nullopt;
     if (!content)
         return refused(errno, "a file that cannot be read whole");
-    return opened(rule, replaceFileMadeFromAndOpen(path, content->bytes(), kCopyMode, found.facts),
-                  "a name where no new file can be made");
+    Descriptor made;
+    if (!replaceAt(walkToDirectory(path), content->bytes(), narrowedBy(newFileRights(kCopyMode), found.facts),
+                   Marking::InGroupsFolder, &made))
+        return refused(errno, "a name where no new file can be made");
+    return opened(rule, std::move(made), "a name where no new file can be made");
+}
+
+// A directory cannot be replaced by a file, nor removed with what a member put in it: it goes to a name of its own
+// beside the lock file's, which no one can take beforehand.
+bool movedAside(const PlaceInDirectory& place)
+{
+    const std::optional<std::string> letters = unguessableLetters();
+    return letters && ::renameat(place.directory.get(), place.name.c_str(), place.directory.get(),
+                                 ("." + place.name + ".moved-" + *letters).c_str()) == 0;
 }
 
 DoorFile newInPlace(const Rule& rule, const std::string& path, mode_t mode)
 {
-    const struct stat nothingStood {
-    };
-    return opened(rule, replaceFileMadeFromAndOpen(path, {}, mode, nothingStood),
-                  "a name where no new file can be made");
+    const PlaceInDirectory place = walkToDirectory(path);
+    Descriptor made;
+    bool replaced = replaceAt(place, {}, newFileRights(mode), Marking::InGroupsFolder, &made);
+    if (!replaced && errno == EISDIR && rule.empty && movedAside(place))
+        replaced = replaceAt(place, {}, newFileRights(mode), Marking::InGroupsFolder, &made);
+    if (!replaced)
+        return refused(errno, "a name where no new file can be made");
+    return opened(rule, std::move(made), "a name where no new file can be made");
 }
 
 // Where root's links lead to a name that is missing, the file is made there, exclusively, as the kernel would make it,
@@ -241,7 +259,7 @@ DoorFile throughDoor(const Rule& rule, const std::string& path, mode_t newMode)
         DoorFile door = openFound(rule, walked.found);
         if (!door) {
             // The new file takes the last name in the directory that root's links lead to, whatever stands there: a
-            // member's link there is replaced, never followed. A directory stays, as nothing can be moved onto it.
+            // member's link there is replaced, never followed; a directory is moved aside.
             return rule.otherwise == Otherwise::ReplaceWithNew ? newInPlace(rule, path, newMode) : std::move(door);
         }
         return judged(rule, path, newMode, walked, std::move(door));
@@ -283,18 +301,24 @@ DoorFile appendThroughDoor(const std::string& path, mode_t mode)
 
 bool writeThroughDoor(const std::string& path, ByteView content, mode_t mode, Mark mark, Lend lend)
 {
-    if (lend == Lend::RootsOwnFile)
-        return replaceRootsFileAtName(path, content, mode);
-    return replaceFileAtName(path, content, mode, mark);
+    const PlaceInDirectory target = walkToDirectory(path);
+    if (!target.directory)
+        return false;
+    const Marking marking = mark == Mark::WrittenHere ? Marking::InGroupsFolder : Marking::None;
+    if (lend == Lend::RootsOwnFile) {
+        const std::optional<Rights> lent = rightsLentAt(target);
+        return replaceAt(target, content, lent ? *lent : newFileRights(mode), marking);
+    }
+    // A member may move any of root's files onto the name, so root's own file there may only take bits away.
+    return replaceAt(target, content, narrowedBy(newFileRights(mode), rootsOwnFileAt(target)), marking);
 }
 
 bool writeCopyThroughDoor(const std::string& path, ByteView content, mode_t mode,
                           const std::optional<struct stat>& source, Mark mark)
 {
-    if (mark == Mark::WrittenHere)
-        return replaceFileMadeFrom(path, content, mode, source);
-    // Unmarked, the copy is narrowed by its source all the same.
-    return replaceFileAtName(path, content, source ? mode & source->st_mode : mode, Mark::None);
+    // The file that was read may have lost its name since, to a file moved over it: its bits count all the same.
+    return replaceAt(walkToDirectory(path), content, narrowedBy(newFileRights(mode), source),
+                     mark == Mark::WrittenHere ? Marking::InGroupsFolder : Marking::None);
 }
 
 Descriptor createThroughDoor(const std::string& path, mode_t mode, Existing existing, int flags)
@@ -302,10 +326,19 @@ Descriptor createThroughDoor(const std::string& path, mode_t mode, Existing exis
     // A few turns settle a race with another process that puts a file at the name meanwhile.
     constexpr int kTurns = 3;
     for (int turn = 0; turn < kTurns; ++turn) {
-        Descriptor file = createNewFile(path, mode, flags);
-        if (file || errno != EEXIST || existing == Existing::Fails)
+        const PlaceInDirectory place = walkToDirectory(path);
+        if (!place.directory)
+            return {};
+        Descriptor file = createExclusively(place, mode, flags);
+        if (file) {
+            if (inGroupsFolder(place.directory))
+                markAsWrittenHere(file);
             return file;
-        if (!removeThroughDoor(path) && errno != ENOENT)
+        }
+        if (errno != EEXIST || existing == Existing::Fails)
+            return {};
+        // Whatever stands there goes, a link itself: a directory cannot, and fails with EISDIR.
+        if (::unlinkat(place.directory.get(), place.name.c_str(), 0) != 0 && errno != ENOENT)
             return {};
     }
     errno = EEXIST;

@@ -135,11 +135,11 @@ const Row kTable[] = {
         {"ENOENT", "ENOENT"}}}},
     {through(Purpose::GiveEntriesToLockFile), "give a lock file entries", {{
         {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
-        {"new", "new"}, {"EISDIR", "EISDIR"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
+        {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
         {"new", "new"}}}},
     {through(Purpose::Lock), "lock", {{
         {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
-        {"new", "new"}, {"EISDIR", "EISDIR"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
+        {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
         {"new", "new"}}}},
     {through(Purpose::TakeEntries), "take entries", {{
         {"file", "file"}, {"file", "file"}, {"file", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
@@ -192,6 +192,9 @@ TEST(FileDoor, KeepsOnlyAnEmptyLockFileOfRoots)
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "roots/lock"), "file");
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/marked"), "file");
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/lock"), "new");
+    shell("mkdir -p shared/held/inner");
+    EXPECT_EQ(outcomeOf(Purpose::Lock, "shared/held"), "new");
+    EXPECT_EQ(shell("cd shared && ls -d .held.moved-*/inner | wc -l"), "1\n") << "a directory goes aside, whole";
     setting.set("1");
     shell("touch shared/other");
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/other"), "file");

@@ -1,7 +1,8 @@
 // Directories of root's alone and copies in memory, for the files that another library opens by their names.
-#include "base/private_directory.h"
 #include "base/path_walk.h"
+#include "base/private_directory.h"
 #include "support/files.h"
+#include "support/local_accounts.h"
 
 #include <gmock/gmock.h>
 
@@ -10,10 +11,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sched.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -196,6 +197,33 @@ TEST(PrivateCopy, HoldsWhatWasReadAndNoMore)
         ::close(pipe[1]);
         EXPECT_FALSE(PrivateCopy::readFrom(reader, 7).has_value()) << written;
     }
+}
+
+// A private directory is known by root's mark, whatever a member renames it to in a folder that the groups may write:
+// one that a crash left is taken at the next use of the folder, and one renamed while it is in use goes with its owner.
+// A directory of root's alone that carries no mark, and whose name is of no such form, stays.
+TEST(PrivateDirectory, IsKnownByItsMarkWhateverItsName)
+{
+    addLocalAccounts();
+    shell("mkdir parent; chgrp qvmuser parent; chmod 775 parent; mkdir -m 700 parent/roots");
+    const pid_t crashed = ::fork();
+    if (crashed == 0) {
+        std::optional<PrivateDirectory> left = makeIn("parent");
+        ::_exit(left && left->putFile("file", ByteView{}) ? 0 : 1); // no clean-up runs
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(crashed, &status, 0), crashed);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(userCan(kMember, "cd parent && mv .private.* left"));
+
+    std::optional<PrivateDirectory> held = makeIn("parent");
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(namesIn("parent").size(), 2U) << "the one that the crash left is gone";
+    removeLeftPrivateDirectories("parent");
+    EXPECT_EQ(namesIn("parent").size(), 2U) << "the one in use stays";
+    ASSERT_TRUE(userCan(kMember, "cd parent && mv .private.* renamed"));
+    held.reset();
+    EXPECT_THAT(namesIn("parent"), ElementsAre("roots"));
 }
 
 // The exit status of `body` run in a process of a PID namespace of its own, which still sees the outer /proc, as a
