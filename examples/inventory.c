@@ -1,4 +1,5 @@
-/* Lists the ports of this host: start the library, walk the board numbers, and ask each port for its attributes. */
+/* Lists the ports of this host: start the library, walk the board numbers, and ask each port for its attributes. The
+ * columns are as wide as what they hold, so a long model name keeps its row in line. */
 #include <rized/rized.h>
 
 #include <hbaapi.h>
@@ -6,9 +7,16 @@
 #include <stdlib.h>
 #include <string.h>
 
-enum { MAX_PORTS = 1024, BLOCK_WORDS = 1024, MAC_BYTES = 6 };
+enum { MAX_PORTS = 1024, BLOCK_WORDS = 1024, MAC_BYTES = 6, COLUMNS = 7, CELL_SIZE = 80 };
 
-#define ROW "%5s  %-5s  %-8s  %-13s  %-23s  %-12s  %s\n"
+/* A port's row, or the status that kept it from being read. */
+typedef struct {
+    char cells[COLUMNS][CELL_SIZE];
+    RM_STATUS status;
+} Row;
+
+static const Row kHeadings = {{"Board", "Kind", "Model", "Serial number", "Name", "Firmware", "Link"}, RM_STATUS_OK};
+static Row rows[MAX_PORTS];
 
 static const char* statusText(RM_STATUS status)
 {
@@ -71,7 +79,7 @@ static const char* linkText(HBA_NAME port)
     }
 }
 
-static RM_STATUS printPort(uint32_t board)
+static RM_STATUS readPort(uint32_t board, Row* row)
 {
     const HBA_NAME unused = {{0}};
     HBA_NAME port;
@@ -80,10 +88,10 @@ static RM_STATUS printPort(uint32_t board)
     RM_STATUS status = LRM_svxGetAdapterWwn(unused, board, &port);
     if (status == RM_STATUS_OK)
         status = LRM_GetHBAAttributes(port, block, &size);
-    if (status != RM_STATUS_OK) {
-        printf("%5u  %s\n", board, statusText(status));
+    snprintf(row->cells[0], CELL_SIZE, "%u", board);
+    row->status = status;
+    if (status != RM_STATUS_OK)
         return status;
-    }
 
     const uint32_t protocol = numberAttribute(block, RM_ATTR_PROTOCOL, RM_PROTOCOL_FC);
     const size_t nameBytes = isEthernet(protocol) ? MAC_BYTES : sizeof port.bytes;
@@ -91,12 +99,29 @@ static RM_STATUS printPort(uint32_t board)
     for (size_t i = 0; i < nameBytes; ++i)
         snprintf(name + 3 * i, sizeof name - 3 * i, "%02x%s", port.bytes[i], i + 1 < nameBytes ? ":" : "");
 
-    char number[sizeof "4294967295"];
-    snprintf(number, sizeof number, "%u", board);
-    printf(ROW, number, kindText(protocol), textAttribute(block, RM_ATTR_MODEL),
-           textAttribute(block, RM_ATTR_SERIAL_NUMBER), name, textAttribute(block, RM_ATTR_FIRMWARE_VERSION),
-           linkText(port));
+    const char* const cells[COLUMNS] = {row->cells[0],
+                                        kindText(protocol),
+                                        textAttribute(block, RM_ATTR_MODEL),
+                                        textAttribute(block, RM_ATTR_SERIAL_NUMBER),
+                                        name,
+                                        textAttribute(block, RM_ATTR_FIRMWARE_VERSION),
+                                        linkText(port)};
+    for (int column = 1; column < COLUMNS; ++column)
+        snprintf(row->cells[column], CELL_SIZE, "%s", cells[column]);
     return RM_STATUS_OK;
+}
+
+/* The board number is aligned right, the other columns left, two spaces apart; the last is not padded. */
+static void printRow(const Row* row, const int widths[COLUMNS])
+{
+    if (row->status != RM_STATUS_OK) {
+        printf("%*s  %s\n", widths[0], row->cells[0], statusText(row->status));
+        return;
+    }
+    printf("%*s", widths[0], row->cells[0]);
+    for (int column = 1; column < COLUMNS; ++column)
+        printf("  %-*s", column + 1 < COLUMNS ? widths[column] : 0, row->cells[column]);
+    putchar('\n');
 }
 
 static int printPorts(void)
@@ -110,11 +135,21 @@ static int printPorts(void)
     }
 
     int result = EXIT_SUCCESS;
-    printf(ROW, "Board", "Kind", "Model", "Serial number", "Name", "Firmware", "Link");
+    int widths[COLUMNS];
+    for (int column = 0; column < COLUMNS; ++column)
+        widths[column] = (int)strlen(kHeadings.cells[column]);
     for (uint32_t i = 0; i < count; ++i) {
-        if (printPort(boards[i]) != RM_STATUS_OK)
+        if (readPort(boards[i], &rows[i]) != RM_STATUS_OK)
             result = EXIT_FAILURE;
+        for (int column = 0; column < COLUMNS; ++column) {
+            const int width = (int)strlen(rows[i].cells[column]);
+            widths[column] = width > widths[column] ? width : widths[column];
+        }
     }
+
+    printRow(&kHeadings, widths);
+    for (uint32_t i = 0; i < count; ++i)
+        printRow(&rows[i], widths);
     printf("\n%u port%s\n", count, count == 1 ? "" : "s");
     return result;
 }

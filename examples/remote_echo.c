@@ -15,6 +15,14 @@ enum { CODE_OFFSET = 8, ECHO_DATA_OFFSET = 120 };
 static const uint8_t kEcho[] = {0x01, 0xFF};
 static const uint8_t kAccept[] = {0x80, 0x02};
 
+static const char* statusText(RM_STATUS status)
+{
+    static char text[RM_STATUS_TEXT_SIZE];
+    if (RM_StatusString((int32_t)status, text, sizeof text) != RM_STATUS_OK)
+        snprintf(text, sizeof text, "status %u", status);
+    return text;
+}
+
 /* A host that serves commands which change state passes each to SM_EnforceSecurityServer first. */
 static int32_t onRequest(void* request, uint32_t length, uint32_t tag, uint32_t connection)
 {
@@ -60,7 +68,7 @@ static int ask(const char* addressText)
     OOB_TvnOBTcpSockUninit();
 
     if (status != RM_STATUS_OK) {
-        fprintf(stderr, "the exchange with %s failed: status %u\n", addressText, status);
+        fprintf(stderr, "the exchange with %s failed: %s\n", addressText, statusText(status));
         return EXIT_FAILURE;
     }
     printf("%s echoed %u bytes\n", addressText, test.DataLength);

@@ -39,8 +39,9 @@ RIZED_API RM_STATUS RM_SetQunaPropValFromPath(const char* path, const char* valu
  * Runs the action at `path` with up to six `arguments` of the form name=value, which are left unchanged.
  *
  * Names are matched to the action's parameters without regard to case, and unknown ones are ignored. A value ends at
- * a second "=", or after 255 characters; the name of a file that the action reads or writes is never cut, as it would
- * name another file: a longer one gives RM_STATUS_ERROR_ARG. The management library never opens that name itself: it
+ * a second "=", or after 255 characters. The name of a file that the action reads or writes ends at a second "=" as
+ * any value does, so that "FileName=a=b" names the file a; it is never cut at a length, as that would name another
+ * file: a longer one gives RM_STATUS_ERROR_ARG. The management library never opens that name itself: it
  * reads a copy of the file that was read through root's links alone, or writes a file that is then moved onto the
  * name; a file that cannot be read so, or a name where nothing can be made, gives RM_STATUS_ERROR_MAL with the
  * library's code for a file that cannot be opened. A malformed argument, more arguments than the action has parameters,

@@ -3,7 +3,7 @@
  * The files of a dump are named HOST_ID_YYMMDD-HHMMSS with an extension for each kind (see docs/dumps.md). A new dump
  * first removes the adapter's oldest files beyond the retention count. A file that its owner may not write is never
  * removed. Every call that takes a dump waits for its end, and can return RM_STATUS_ERROR_DUMP_CREATE when a file or
- * the directory cannot be made. */
+ * the directory cannot be made; a core dump whose file cannot be made gives RM_STATUS_ERROR_DUMP_FAILED. */
 #ifndef RIZED_DUMPS_H
 #define RIZED_DUMPS_H
 
@@ -86,7 +86,9 @@ RIZED_API RM_STATUS LRM_GenerateEfdDump(HBA_NAME port, uint32_t snapshotMode, ui
  * RM_ListDeadNicPorts().
  *
  * @return RM_STATUS_OK; RM_STATUS_REBOOT_REQUIRED when the dump was taken and the controller must restart;
- *         RM_STATUS_ERROR_ARG for refused options; RM_STATUS_ERROR_INVALID_WWN when nothing has that name.
+ *         RM_STATUS_ERROR_ARG for refused options; RM_STATUS_ERROR_MAL for any other failure of the retrieval;
+ *         RM_STATUS_ERROR_DUMP_FAILED when the dump file cannot be made, and RM_STATUS_ERROR_DUMP_CREATE when the
+ *         directory cannot; RM_STATUS_ERROR_INVALID_WWN when nothing has that name.
  */
 RIZED_API RM_STATUS LRM_GenerateCoreDump(HBA_NAME port, const char* options);
 

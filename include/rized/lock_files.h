@@ -26,9 +26,10 @@ RIZED_BEGIN_DECLS
 RIZED_API uint32_t RM_createSemaphore(uint32_t unused, const char* name, int* descriptor);
 
 /**
- * Takes the lock. It never waits on another holder, but tries five times, a second apart.
+ * Takes the lock. It never waits on another holder, but tries five times, with a second's pause after each failure.
  *
- * @return RM_LOCK_DONE, or RM_LOCK_FAILED at once after the fifth failed attempt, about four seconds after the call.
+ * @return RM_LOCK_DONE, or RM_LOCK_FAILED after the fifth failed attempt and its pause, about five seconds after the
+ *         call.
  */
 RIZED_API uint32_t RM_acquireSemaphore(int descriptor);
 

@@ -78,7 +78,10 @@ RIZED_API RM_STATUS LRM_ReadWWN(HBA_NAME port, uint32_t kind, HBA_NAME* wwpn, HB
  * second one before the reboot) and RM_STATUS_ERROR_BUSY (someone else holds the port). Once the adapter has taken the
  * names the change succeeds, and this process shows it as waiting, also where wwnmgmt.dat cannot record it (its
  * directory is missing, or the disk full), whatever an older wwnmgmt.dat says of the port: that is only logged, and
- * other processes then do not learn of the change.
+ * other processes then do not learn of the change. A wwnmgmt.dat that stands but cannot be read (the process has run
+ * out of descriptors, say) is left as it is, with what it holds of the other ports, and the change is kept in the same
+ * way; so is a change of a port whose names were first read while the file could not be, unless the file can be read
+ * again when the change is asked for.
  * Another process that stores its own change meanwhile may delay the file by a few seconds, never the call.
  */
 RIZED_API RM_STATUS LRM_ChangeWWN(HBA_NAME port, HBA_NAME wwpn, HBA_NAME wwnn, uint32_t type, RM_WWN_STATUS* detail);

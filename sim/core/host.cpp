@@ -4,7 +4,9 @@
 #include "core/boards.h"
 #include "core/calls.h"
 #include "core/daemons.h"
+#include "core/encoding.h"
 #include "core/files.h"
+#include "core/firmware_files.h"
 #include "core/host_file.h"
 #include "model/board_state.h"
 #include "model/driver.h"
@@ -32,6 +34,10 @@ void installFiles()
         std::filesystem::create_directories(path);
     for (const auto& file : host.at("files").items())
         writeFile(file.key(), file.value().get<std::string>());
+    for (const auto& image : host.at("images").items()) {
+        const Bytes file = programFile(static_cast<uint32_t>(numberOf(image.value().at("program"))));
+        writeFile(image.key(), {reinterpret_cast<const char*>(file.data()), file.size()});
+    }
 }
 
 void startDaemons()

@@ -4,6 +4,9 @@
 #include "core/boards.h"
 #include "core/files.h"
 #include "core/locations.h"
+#include "core/state.h"
+
+#include <filesystem>
 
 namespace sim {
 
@@ -30,8 +33,13 @@ std::atomic<int>& openHbaHandles()
 void installHbaApi()
 {
     constexpr const char* kPlugInList = "/etc/hba.conf";
-    if (!document("host").at("files").contains(kPlugInList))
-        writeFile(kPlugInList, "simulator " + buildPath("lib/libsimhba.so") + "\n");
+    if (document("host").at("files").contains(kPlugInList))
+        return;
+    // The list parts its lines at blanks, and the build may lie in a folder whose name has one: it names a link.
+    const std::string link = std::string{kStateDirectory} + "/libsimhba.so";
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(buildPath("lib/libsimhba.so"), link);
+    writeFile(kPlugInList, "simulator " + link + "\n");
 }
 
 } // namespace sim

@@ -68,8 +68,8 @@ RM_STATUS IssueMboxWithRetry(uint32_t board, MailboxCommand& block, uint32_t rep
             return kMailboxRefused;
         }
         block.setStatus(MAILBOX_STATUS_SUCCESS);
-        if (attempt + 1 < kAttempts)
-            clock::sleepFor(kBusyPause);
+        // The last busy attempt is waited after as well.
+        clock::sleepFor(kBusyPause);
     }
     return busy;
 }

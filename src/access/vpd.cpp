@@ -27,8 +27,7 @@ bool readFromWavebreaker(uint32_t board, ByteSpan raw, uint32_t& length)
         if (DumpConfigurationData4(board, raw, kRegionVpd, 0, length) == RM_STATUS_OK)
             return true;
         std::ranges::fill(raw, 0);
-        if (attempt + 1 < kDumpAttempts)
-            clock::sleepFor(kDumpPause);
+        clock::sleepFor(kDumpPause);
     }
     return false;
 }

@@ -5,8 +5,13 @@
 // Root may rename anything in /dev/shm, so whatever an account left at the name, a directory too, is swapped out by the
 // same rename that puts the new semaphore in. That rename cannot ask what it moves, so the processes of root replace
 // only under one lock, and look again once they hold it: a good semaphore that another of them has just put there is
-// never moved, and a planted thing is replaced once. What came out is removed only once the lock is let go: it stands
-// in a directory of root's alone by then, where no one else reaches it, and an account may have left millions of files.
+// never moved, and a planted thing is replaced once. A free name takes a rename that replaces nothing, so it needs no
+// lock. What came out is removed only once the lock is let go: it stands in a directory of root's alone by then, where
+// no one else reaches it, and an account may have left millions of files.
+//
+// An account may mount a file system of its own at a name, or anywhere in what it left there, and such a file system
+// may never answer. Nothing here is opened or looked at across a mount, so no request ever reaches one: the kernel
+// refuses the step, and a mount at the name itself is detached, as root may, before what stood beneath is replaced.
 #include "base/named_semaphore.h"
 
 #include "base/bytes.h"
@@ -16,14 +21,19 @@
 #include "base/random_name.h"
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <optional>
 #include <string>
+#include <sys/file.h>
 #include <sys/mman.h>
-#include <sys/sem.h>
+#include <sys/mount.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -38,17 +48,24 @@ constexpr mode_t kMode = 0600;
 // An account may put a file at the name again each time one is removed; the open gives up after these attempts.
 constexpr int kAttempts = 4;
 
-// The directories in which the new semaphores are made, and into which what stood at their names is moved.
+// The directories in which the new semaphores are made, and into which what stood at their names is moved. Each holds
+// a file lock of its maker's while it is in use, so that a process that removes what earlier ones left passes it by.
 constexpr std::string_view kAsidePrefix = ".sem-aside.";
 constexpr const char* kNewName = "new";
 // What an account nests deeper than this in a directory that it left at a name stays in root's directory for a later
 // process to try again; no descriptor or stack is spent on more.
 constexpr int kDeepestRemoved = 32;
 
-// Replacing takes a rename, and the first replacement of a process a listing of /dev/shm; what came out is removed
-// after, so a holder never keeps the others long.
-constexpr auto kLockWait = 10s;
-constexpr mode_t kLockMode = 0600;
+// An account may mount file systems one upon another at a name, as many as fusermount3 lets it mount at all (1000 by
+// default); no more are detached at once, so that one that mounts again as fast as they go holds no process for long.
+constexpr int kMostMountsDetached = 1100;
+constexpr const char* kMountTable = "/proc/self/mountinfo";
+
+// A holder replaces with a rename, and its first replacement lists /dev/shm; what came out is removed after, so a
+// holder never keeps the others long. A file lock has no timed wait, so the wait is tries this far apart.
+constexpr auto kLockPoll = std::chrono::milliseconds{10};
+constexpr int kLockPolls = static_cast<int>(kLongestReplacementWait / kLockPoll);
+constexpr const char* kLockName = "replacing";
 
 bool isOwnSemaphore(const struct stat& status)
 {
@@ -62,25 +79,88 @@ sem_t* mapped(const Descriptor& file)
     return address != MAP_FAILED ? static_cast<sem_t*>(address) : nullptr;
 }
 
-// What stands at the name: root's own semaphore, mapped, or what anything else is, or neither when the name is free.
+// Whether a file system is mounted at the entry, asked without a request to it: only what the kernel keeps of the
+// entry is read. Nothing, with errno, when the entry cannot be looked at.
+std::optional<bool> isMountPoint(int directory, const char* name)
+{
+    struct statx entry {};
+    if (::statx(directory, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, 0, &entry) != 0)
+        return std::nullopt;
+    if ((entry.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
+        return (entry.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    struct statx parent {};
+    if (::statx(directory, "", AT_EMPTY_PATH, 0, &parent) != 0)
+        return std::nullopt;
+    return entry.stx_dev_major != parent.stx_dev_major || entry.stx_dev_minor != parent.stx_dev_minor;
+}
+
+// Opens the entry of the directory without following a link, and without entering anything mounted at it, which
+// fails with EXDEV. With O_PATH the entry itself is opened, whatever it is, and nothing of it is asked.
+Descriptor openHere(int directory, const char* name, int flags)
+{
+    open_how how{};
+    how.flags = static_cast<uint64_t>(flags | O_NOFOLLOW | O_CLOEXEC);
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_XDEV | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const long opened = ::syscall(SYS_openat2, directory, name, &how, sizeof how);
+    if (opened >= 0 || errno != ENOSYS)
+        return Descriptor{static_cast<int>(opened)};
+
+    // A kernel, or an emulator, without openat2: the entry is looked at first.
+    const std::optional<bool> mounted = isMountPoint(directory, name);
+    if (!mounted)
+        return Descriptor{};
+    if (*mounted) {
+        errno = EXDEV;
+        return Descriptor{};
+    }
+    return Descriptor{::openat(directory, name, flags | O_NOFOLLOW | O_CLOEXEC)};
+}
+
+// What openHere() finds at the entry: what it is, or nothing with errno (EXDEV for a mount).
+std::optional<struct stat> factsHere(int directory, const char* name)
+{
+    const Descriptor entry = openHere(directory, name, O_PATH);
+    struct stat facts {};
+    if (!entry || ::fstat(entry.get(), &facts) != 0)
+        return std::nullopt;
+    return facts;
+}
+
+// What stands at the name: root's own semaphore, mapped, a file system mounted there, or what anything else is, or
+// none of these when the name is free.
 struct Standing {
     sem_t* semaphore = nullptr;
+    bool mounted = false;
     std::optional<struct stat> other;
+
+    bool free() const { return semaphore == nullptr && !mounted && !other; }
 };
 
 // Nothing, with errno, when the name cannot be looked at, or holds a file that looks fit and did not open.
-std::optional<Standing> lookAt(const std::string& path)
+std::optional<Standing> lookAt(const Descriptor& shm, const std::string& entry)
 {
-    // Without O_NONBLOCK a FIFO would wait for a writer; O_NOFOLLOW leaves a link where it is.
-    const Descriptor file = Descriptor::open(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK);
+    // Without O_NONBLOCK a FIFO would wait for a writer, and a file under a lease for its holder.
+    const Descriptor file = openHere(shm.get(), entry.c_str(), O_RDWR | O_NONBLOCK);
     const int reason = errno;
-    struct stat status {};
-    if (file ? ::fstat(file.get(), &status) != 0 : ::lstat(path.c_str(), &status) != 0)
-        return errno == ENOENT ? std::optional<Standing>{Standing{}} : std::nullopt;
-    if (!isOwnSemaphore(status))
+    if (!file && reason == EXDEV)
+        return Standing{.mounted = true};
+    std::optional<struct stat> status;
+    if (file) {
+        struct stat facts {};
+        if (::fstat(file.get(), &facts) != 0)
+            return std::nullopt;
+        status = facts;
+    } else {
+        status = factsHere(shm.get(), entry.c_str());
+        if (!status && errno == EXDEV)
+            return Standing{.mounted = true}; // mounted after the open
+        if (!status)
+            return errno == ENOENT ? std::optional<Standing>{Standing{}} : std::nullopt;
+    }
+    if (!isOwnSemaphore(*status))
         return Standing{.other = status};
     if (!file && reason == ENOENT)
-        return Standing{}; // it came after the open: the look under the lock finds it
+        return Standing{}; // it came after the open: the next look finds it
     if (!file) {
         errno = reason; // a file that looks fit and did not open is not for replacing
         return std::nullopt;
@@ -89,19 +169,71 @@ std::optional<Standing> lookAt(const std::string& path)
     return semaphore != nullptr ? std::optional<Standing>{Standing{.semaphore = semaphore}} : std::nullopt;
 }
 
-// Whether the directory opened in `parent` lies on the parent's mount. Root may have mounted something, a bind mount
-// of any folder of the host too, on a directory that an account left at a name, and what is removed there is never
-// that mount's.
-bool onSameMount(int parent, int directory)
+// The name by which the process reaches the open directory, for comparing with the mount table.
+std::string pathOf(const Descriptor& directory)
 {
-    struct statx above {};
-    struct statx below {};
-    if (::statx(parent, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &above) != 0 ||
-        ::statx(directory, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &below) != 0)
-        return false;
-    if ((below.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 && (below.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0)
-        return false;
-    return above.stx_dev_major == below.stx_dev_major && above.stx_dev_minor == below.stx_dev_minor;
+    char path[PATH_MAX]{};
+    const std::string link = "/proc/self/fd/" + std::to_string(directory.get());
+    const ssize_t length = ::readlink(link.c_str(), path, sizeof path - 1);
+    return length > 0 ? std::string{path, static_cast<size_t>(length)} : kDirectory;
+}
+
+// The type of the file system that was mounted last at `path`, as the mount table of the process gives it. An account
+// names its own file systems' types, so only letters, digits and a few marks are kept, and the rest shows as "?".
+std::string typeMountedAt(const std::string& path)
+{
+    std::string type = "unknown";
+    FILE* const table = std::fopen(kMountTable, "re");
+    if (table == nullptr)
+        return type;
+    char* line = nullptr;
+    size_t room = 0;
+    // Each line: id, parent, device, root, mount point, options, tagged fields, "-", type, source, options.
+    while (::getline(&line, &room, table) > 0) {
+        std::vector<std::string_view> fields;
+        for (std::string_view rest{line}; !rest.empty();) {
+            const size_t end = rest.find_first_of(" \n");
+            if (end != 0)
+                fields.push_back(rest.substr(0, end));
+            rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        }
+        if (fields.size() < 5 || fields[4] != path)
+            continue;
+        for (size_t field = 5; field + 1 < fields.size(); ++field)
+            if (fields[field] == "-") {
+                type.assign(fields[field + 1]);
+                break;
+            }
+    }
+    std::free(line);
+    std::fclose(table);
+    for (char& letter : type)
+        if (std::isalnum(static_cast<unsigned char>(letter)) == 0 &&
+            std::string_view{"._-+"}.find(letter) == std::string_view::npos)
+            letter = '?';
+    return type;
+}
+
+// Detaches every file system mounted at the entry, the last mounted first, telling of each. Only the kernel's own
+// record of the mount is touched, so one that never answers is detached like any other. False, with errno, when one
+// could not be detached, or more were mounted there than are detached at once.
+bool detachMounts(const Descriptor& shm, const std::string& entry, const TakenAway& told)
+{
+    const std::string mountPoint = pathOf(shm) + "/" + entry;
+    // Through the directory that was looked at, whatever its path leads to meanwhile; the last step is no link.
+    const std::string target = "/proc/self/fd/" + std::to_string(shm.get()) + "/" + entry;
+    for (int detached = 0; detached < kMostMountsDetached; ++detached) {
+        const std::optional<bool> mounted = isMountPoint(shm.get(), entry.c_str());
+        if (!mounted || !*mounted)
+            return mounted.has_value() || errno == ENOENT;
+        const std::string type = typeMountedAt(mountPoint);
+        if (::umount2(target.c_str(), MNT_DETACH | UMOUNT_NOFOLLOW) != 0)
+            return false;
+        if (told.detached)
+            told.detached(type);
+    }
+    errno = EBUSY;
+    return false;
 }
 
 // What this process may still remove, of kMostRemovedByAProcess.
@@ -119,7 +251,7 @@ bool mayRemoveOne()
 void removeTree(int parent, const char* name, int depth);
 
 // Removes what the open directory holds, as far as the process's share reaches. An account that still holds a
-// descriptor of a directory in it can add to it meanwhile; what is left then stays.
+// descriptor of a directory in it can add to it meanwhile, a mount too; what is left then stays.
 void removeEntries(int directory, int depth)
 {
     // A descriptor of its own, so that the listing starts at the beginning and the caller's stays open.
@@ -140,19 +272,22 @@ void removeEntries(int directory, int depth)
     ::closedir(listing);
 }
 
-// Removes the entry and, when it is a directory, what it holds, never following a link: unlinkat takes a link itself.
+// Removes the entry and, when it is a directory, what it holds, never following a link (unlinkat takes a link itself)
+// and never entering a mount: whatever is mounted at an entry stays, with the entry.
 void removeTree(int parent, const char* name, int depth)
 {
-    struct stat facts {};
-    if (!mayRemoveOne() || ::fstatat(parent, name, &facts, AT_SYMLINK_NOFOLLOW) != 0)
+    if (!mayRemoveOne())
         return;
-    if (!S_ISDIR(facts.st_mode)) {
+    const std::optional<struct stat> facts = factsHere(parent, name);
+    if (!facts)
+        return;
+    if (!S_ISDIR(facts->st_mode)) {
         ::unlinkat(parent, name, 0);
         return;
     }
     if (depth < kDeepestRemoved) {
-        const Descriptor directory{::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
-        if (directory && onSameMount(parent, directory.get()))
+        const Descriptor directory = openHere(parent, name, O_RDONLY | O_DIRECTORY);
+        if (directory)
             removeEntries(directory.get(), depth + 1);
     }
     ::unlinkat(parent, name, AT_REMOVEDIR);
@@ -165,10 +300,9 @@ void removeAside(const Descriptor& shm, const std::string& name, const Descripto
 {
     removeEntries(directory.get(), 1);
     struct stat opened {};
-    struct stat named {};
-    if (::fstat(directory.get(), &opened) == 0 &&
-        ::fstatat(shm.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && opened.st_dev == named.st_dev &&
-        opened.st_ino == named.st_ino)
+    const std::optional<struct stat> named = factsHere(shm.get(), name.c_str());
+    if (::fstat(directory.get(), &opened) == 0 && named && opened.st_dev == named->st_dev &&
+        opened.st_ino == named->st_ino)
         ::unlinkat(shm.get(), name.c_str(), AT_REMOVEDIR);
 }
 
@@ -177,8 +311,8 @@ void removeAside(const Descriptor& shm, const std::string& name, const Descripto
 std::atomic<bool> leftAsideListed{false};
 
 // The names of root's directories of earlier replacements that are still there, as one that an account kept filling,
-// one that a process's share did not reach to the end of, or one that a crash left. Listed under the replacement lock,
-// so none of them is one that a holder of the lock uses.
+// one that a process's share did not reach to the end of, or one that a crash left. Listed under the replacement lock;
+// one that a process still uses holds its file lock, and is passed by when it comes to be removed.
 std::vector<std::string> leftAside(const Descriptor& shm)
 {
     beforeListingLeftAside();
@@ -191,22 +325,23 @@ std::vector<std::string> leftAside(const Descriptor& shm)
         return names;
     }
     while (const dirent* const entry = ::readdir(listing)) {
-        struct stat facts {};
-        if (std::string_view{entry->d_name}.starts_with(kAsidePrefix) &&
-            ::fstatat(shm.get(), entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) == 0 && isPrivateDirectory(facts))
+        if (!std::string_view{entry->d_name}.starts_with(kAsidePrefix))
+            continue;
+        const std::optional<struct stat> facts = factsHere(shm.get(), entry->d_name);
+        if (facts && isPrivateDirectory(*facts))
             names.emplace_back(entry->d_name);
     }
     ::closedir(listing);
     return names;
 }
 
-// Removes one that leftAside named, if it is still root's directory alone and on /dev/shm's own mount.
+// Removes one that leftAside named, if it is still root's directory alone and no process uses it.
 void removeLeftAside(const Descriptor& shm, const std::string& name)
 {
-    const Descriptor directory{::openat(shm.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    const Descriptor directory = openHere(shm.get(), name.c_str(), O_RDONLY | O_DIRECTORY);
     struct stat facts {};
     if (directory && ::fstat(directory.get(), &facts) == 0 && isPrivateDirectory(facts) &&
-        onSameMount(shm.get(), directory.get()))
+        ::flock(directory.get(), LOCK_EX | LOCK_NB) == 0)
         removeAside(shm, name, directory);
 }
 
@@ -214,6 +349,8 @@ void removeLeftAside(const Descriptor& shm, const std::string& name)
 // into it is out of every other account's reach by name, and it goes with the directory.
 class AsideDirectory {
 public:
+    // Nothing, with errno EEXIST, where a process that removes what earlier ones left took the new directory before
+    // its file lock came: a new attempt makes another.
     static std::optional<AsideDirectory> makeIn(const Descriptor& shm)
     {
         const std::optional<std::string> letters = unguessableLetters();
@@ -223,11 +360,25 @@ public:
         if (::mkdirat(shm.get(), name.c_str(), 0700) != 0)
             return std::nullopt;
         AsideDirectory made{shm, std::move(name)};
-        made.directory_ =
-            Descriptor{::openat(shm.get(), made.name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+        made.directory_ = openHere(shm.get(), made.name_.c_str(), O_RDONLY | O_DIRECTORY);
+        if (!made.directory_ && errno == ENOENT) {
+            made.name_.clear(); // removed before it was opened
+            errno = EEXIST;
+            return std::nullopt;
+        }
         struct stat facts {};
         if (!made.directory_ || ::fstat(made.directory_.get(), &facts) != 0 || !isPrivateDirectory(facts)) {
             made.directory_ = Descriptor{};
+            return std::nullopt;
+        }
+        // Looked at again once it is held: one that was removed before stands no more at its name.
+        const bool held = ::flock(made.directory_.get(), LOCK_EX | LOCK_NB) == 0;
+        const std::optional<struct stat> named =
+            held ? factsHere(shm.get(), made.name_.c_str()) : std::optional<struct stat>{};
+        if (!named || named->st_dev != facts.st_dev || named->st_ino != facts.st_ino) {
+            made.directory_ = Descriptor{};
+            made.name_.clear();
+            errno = EEXIST;
             return std::nullopt;
         }
         return made;
@@ -242,6 +393,7 @@ public:
     AsideDirectory(const AsideDirectory&) = delete;
     AsideDirectory& operator=(const AsideDirectory&) = delete;
 
+    // Its file lock goes with the descriptor, once the directory is gone.
     ~AsideDirectory()
     {
         if (name_.empty())
@@ -269,7 +421,7 @@ private:
 // so they may be removed at leisure: as it goes, which is once the replacement lock is let go.
 class Spent {
 public:
-    Spent() = default;
+    explicit Spent(const Descriptor& directory) : shm{directory} {}
     Spent(const Spent&) = delete;
     Spent& operator=(const Spent&) = delete;
 
@@ -285,89 +437,97 @@ public:
         errno = reason;
     }
 
-    Descriptor shm;
+    const Descriptor& shm;
     std::optional<AsideDirectory> aside;
     std::vector<std::string> leftAside;
 };
 
-// As semctl(2) takes its fourth argument.
-union SemaphoreSetArgument {
-    int value;
-    semid_ds* facts;
-};
+// Whether the last wait of this process for the replacement lock ran out, and it has not had the lock since.
+std::atomic<bool> lockWaitRanOut{false};
 
-// Root's set at the key, made when there is none. One that another account made first is removed by its number: the
-// system gives that number to no set made after it, so root's own is never the one removed.
-int lockSet()
+// Root's file of the replacement lock, in root's directory alone, which no other account can enter, so nothing but
+// root's own can stand in it. Nothing, with errno, when that cannot be had: nothing is replaced then.
+Descriptor replacementLockFile()
 {
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const int made = ::semget(kReplacementLockKey, 1, IPC_CREAT | IPC_EXCL | kLockMode);
-        if (made >= 0 || errno != EEXIST)
-            return made;
-        const int standing = ::semget(kReplacementLockKey, 0, 0);
-        semid_ds facts{};
-        if (standing < 0 || ::semctl(standing, 0, IPC_STAT, SemaphoreSetArgument{.facts = &facts}) != 0)
-            continue; // removed meanwhile
-        if (facts.sem_perm.cuid == kRoot && facts.sem_perm.uid == kRoot && (facts.sem_perm.mode & 077) == 0 &&
-            facts.sem_nsems == 1)
-            return standing;
-        ::semctl(standing, 0, IPC_RMID);
+    // Made on the first replacement after a boot; root's umask may narrow the mode, never widen it.
+    if (::mkdir(kReplacementLockDirectory, 0700) != 0 && errno != EEXIST)
+        return Descriptor{};
+    const Descriptor directory{::open(kReplacementLockDirectory, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    struct stat facts {};
+    if (!directory || ::fstat(directory.get(), &facts) != 0)
+        return Descriptor{};
+    if (!isPrivateDirectory(facts)) {
+        errno = EPERM;
+        return Descriptor{};
     }
-    errno = EEXIST;
-    return -1;
+    Descriptor file{::openat(directory.get(), kLockName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kMode)};
+    if (!file || ::fstat(file.get(), &facts) != 0)
+        return Descriptor{};
+    if (!S_ISREG(facts.st_mode) || facts.st_uid != kRoot) {
+        errno = EPERM;
+        return Descriptor{};
+    }
+    return file;
 }
 
-// Held while a process of root's looks at a name again and replaces what stands there. A process that ends holding it
-// lets it go with its end, as the system undoes its hold.
+// Held while a process of root's looks at a name again and replaces what stands there. Each is a file description of
+// its own, so the threads of one process exclude each other as processes do.
 class ReplacementLock {
 public:
+    // Nothing, with errno, when it could not be had within its wait.
     static std::optional<ReplacementLock> take()
     {
-        const int set = lockSet();
-        if (set < 0)
+        Descriptor file = replacementLockFile();
+        if (!file)
             return std::nullopt;
-        // Wait until it is free and take it, in one step.
-        sembuf steps[] = {{.sem_num = 0, .sem_op = 0, .sem_flg = 0},
-                          {.sem_num = 0, .sem_op = 1, .sem_flg = static_cast<short>(SEM_UNDO)}};
-        const clock::Duration limit = clock::blockingTime(kLockWait);
-        const timespec wait{.tv_sec = limit / 1s, .tv_nsec = (limit % 1s).count()};
-        while (::semtimedop(set, steps, std::size(steps), &wait) != 0)
-            if (errno != EINTR)
+        const int polls = lockWaitRanOut ? 0 : kLockPolls;
+        for (int poll = 0;; ++poll) {
+            if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
+                lockWaitRanOut = false;
+                return ReplacementLock{std::move(file)};
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR)
                 return std::nullopt;
-        return ReplacementLock{set};
+            if (poll == polls) {
+                lockWaitRanOut = true;
+                errno = ETIMEDOUT;
+                return std::nullopt;
+            }
+            clock::sleepFor(kLockPoll);
+        }
     }
 
-    ReplacementLock(ReplacementLock&& other) noexcept : set_{std::exchange(other.set_, -1)} {}
+    ReplacementLock(ReplacementLock&& other) noexcept = default;
     ReplacementLock& operator=(ReplacementLock&&) = delete;
     ReplacementLock(const ReplacementLock&) = delete;
     ReplacementLock& operator=(const ReplacementLock&) = delete;
 
+    // The close lets go in any case; the unlock first lets go also where a child that the process forked meanwhile
+    // still holds the same description.
     ~ReplacementLock()
     {
-        if (set_ < 0)
+        if (!file_)
             return;
         const int reason = errno;
-        sembuf release{.sem_num = 0, .sem_op = -1, .sem_flg = static_cast<short>(SEM_UNDO | IPC_NOWAIT)};
-        ::semop(set_, &release, 1);
+        ::flock(file_.get(), LOCK_UN);
+        file_ = Descriptor{};
         errno = reason;
     }
 
 private:
-    explicit ReplacementLock(int set) : set_{set} {}
+    explicit ReplacementLock(Descriptor file) : file_{std::move(file)} {}
 
-    int set_;
+    Descriptor file_;
 };
 
 // A new semaphore at the name, in place of `standing`, or nothing with errno EEXIST when an account changed what
-// stands there since the look. Something that stands is replaced only under the replacement lock; without it a free
-// name is taken, and what earlier replacements left is not looked for. What it takes out of use is left in `spent`.
+// stands there since the look. What stands is replaced only under the replacement lock; a free name takes the new one
+// in a rename that replaces nothing, and what earlier replacements left is then not looked for. What it takes out of
+// use is left in `spent`.
 sem_t* replace(const std::string& entry, const std::optional<struct stat>& standing, unsigned value,
-               const MovedAside& movedAside, bool locked, Spent& spent)
+               const TakenAway& told, bool locked, Spent& spent)
 {
-    spent.shm = Descriptor::open(kDirectory, O_RDONLY | O_DIRECTORY);
     const Descriptor& shm = spent.shm;
-    if (!shm)
-        return nullptr;
     if (locked && !leftAsideListed.exchange(true))
         spent.leftAside = leftAside(shm);
     std::optional<AsideDirectory> made = AsideDirectory::makeIn(shm);
@@ -383,23 +543,25 @@ sem_t* replace(const std::string& entry, const std::optional<struct stat>& stand
 
     const unsigned how = standing ? RENAME_EXCHANGE : RENAME_NOREPLACE;
     if (::renameat2(aside.get(), kNewName, shm.get(), entry.c_str(), how) != 0) {
-        if (errno == ENOENT)
-            errno = EEXIST; // the account took its thing away: look again
+        if (errno == ENOENT || errno == EBUSY)
+            errno = EEXIST; // the account took its thing away, or mounted on it: look again
         return nullptr;
     }
-    struct stat cameOut {};
-    if (!standing || ::fstatat(aside.get(), kNewName, &cameOut, AT_SYMLINK_NOFOLLOW) != 0)
+    if (!standing)
         return mapped(file);
-    if (isOwnSemaphore(cameOut)) {
-        // A process of root's that could not have the lock made it at the free name meanwhile: it goes back.
-        const Descriptor theirs{::openat(aside.get(), kNewName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    // What came out stands where only root reaches it by name, but an account may still mount on it through a
+    // descriptor that it holds: it is looked at as it was at the name.
+    const std::optional<struct stat> cameOut = factsHere(aside.get(), kNewName);
+    if (cameOut && isOwnSemaphore(*cameOut)) {
+        // A process of root's made it at the free name meanwhile: it goes back.
+        const Descriptor theirs = openHere(aside.get(), kNewName, O_RDWR | O_NONBLOCK);
         struct stat facts {};
         if (theirs && ::fstat(theirs.get(), &facts) == 0 && isOwnSemaphore(facts) &&
             ::renameat2(aside.get(), kNewName, shm.get(), entry.c_str(), RENAME_EXCHANGE) == 0)
             return mapped(theirs);
     }
-    if (movedAside)
-        movedAside(cameOut);
+    if (told.movedAside)
+        told.movedAside(cameOut.value_or(*standing));
     return mapped(file);
 }
 
@@ -427,35 +589,42 @@ NamedSemaphore::~NamedSemaphore()
     close();
 }
 
-NamedSemaphore NamedSemaphore::open(std::string_view name, unsigned value, const MovedAside& movedAside)
+NamedSemaphore NamedSemaphore::open(std::string_view name, unsigned value, const TakenAway& told)
 {
     const std::string entry = std::string{kPrefix} + std::string{name.starts_with('/') ? name.substr(1) : name};
     const std::string path = std::string{kDirectory} + "/" + entry;
+    const Descriptor shm{::open(kDirectory, O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (!shm)
+        return {};
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        std::optional<Standing> standing = lookAt(path);
+        std::optional<Standing> standing = lookAt(shm, entry);
         if (!standing)
             return {};
         if (standing->semaphore != nullptr)
             return NamedSemaphore{standing->semaphore};
 
         // Declared before the lock, so that what the replacement took out of use is removed once the lock is let go.
-        Spent spent;
-        const std::optional<ReplacementLock> lock = ReplacementLock::take();
-        if (!lock) {
-            // An account can keep the lock from root: it makes a set at the key again each time root removes one, or
-            // fills the system's sets. A free name still takes a new semaphore, in a rename that replaces nothing;
-            // only what stands at a name waits for the lock, so that no good semaphore is moved aside.
-            if (standing->other)
+        Spent spent{shm};
+        const bool free = standing->free();
+        const std::optional<ReplacementLock> lock = free ? std::nullopt : ReplacementLock::take();
+        if (!free) {
+            if (!lock)
                 return {};
-        } else {
-            standing = lookAt(path); // another process of root's may have put its semaphore there meanwhile
+            standing = lookAt(shm, entry); // another process of root's may have put its semaphore there meanwhile
+            if (standing && standing->mounted) {
+                if (!detachMounts(shm, entry, told))
+                    return {};
+                standing = lookAt(shm, entry);
+            }
             if (!standing)
                 return {};
             if (standing->semaphore != nullptr)
                 return NamedSemaphore{standing->semaphore};
+            if (standing->mounted)
+                continue; // mounted again meanwhile
             beforeReplacingSemaphore(path);
         }
-        if (sem_t* const made = replace(entry, standing->other, value, movedAside, lock.has_value(), spent))
+        if (sem_t* const made = replace(entry, standing->other, value, told, lock.has_value(), spent))
             return NamedSemaphore{made};
         if (errno != EEXIST)
             return {};

@@ -159,8 +159,7 @@ RM_STATUS downloadUnderLock(HBA_NAME port, uint32_t board, const std::string& pa
         }
         traceStamped(Log::Locks, "RMDL_DownloadFirmware: ERROR: could not acquire semaphore: handle=%x, retryCount=%d",
                      board, attempt);
-        if (attempt + 1 < kSemaphoreAttempts)
-            clock::sleepFor(kPause);
+        clock::sleepFor(kPause);
     }
     return RM_STATUS_ERROR_BUSY;
 }

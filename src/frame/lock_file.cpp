@@ -31,8 +31,8 @@ Descriptor openLockFile(const std::string& path)
     return openOrCreateFile(path, O_RDWR, kLockFileMode);
 }
 
-// Tried, never waited on: false when the lock is still held after the last attempt, or cannot be taken at all. There
-// is no pause after the last.
+// Tried, never waited on: false when the lock is still held after the last attempt, or cannot be taken at all. The
+// attempts are a pause apart, and none follows the last here.
 bool lockWithinAttempts(int descriptor)
 {
     for (int attempt = 1;; ++attempt) {
@@ -191,6 +191,8 @@ uint32_t RM_acquireSemaphore(int descriptor)
 {
     if (lockWithinAttempts(descriptor))
         return RM_LOCK_DONE;
+    // Callers rely on about five seconds: the last failed attempt is paused after, as each one before it.
+    clock::sleepFor(kLockRetryPause);
     traceStamped(Log::Error, "RM_acquireSemaphore: timeout or error acquiring semaphore %x.", descriptor);
     return RM_LOCK_FAILED;
 }

@@ -174,12 +174,18 @@ RM_STATUS releaseAdapterRows(const HbaSemaphoreEntry& port, size_t end)
 
 NamedSemaphore openHostSemaphore(const std::string& name, unsigned value)
 {
-    return NamedSemaphore::open(name, value, [&](const struct stat& facts) {
+    TakenAway told;
+    told.movedAside = [&](const struct stat& facts) {
         traceStamped(Log::Always,
                      "Semaphore %s: moved aside a %s of uid %u, mode %03o, links %lu, that stood at its name",
                      name.c_str(), kindOf(facts.st_mode), facts.st_uid, facts.st_mode & 07777,
                      static_cast<unsigned long>(facts.st_nlink));
-    });
+    };
+    told.detached = [&](std::string_view type) {
+        traceStamped(Log::Always, "Semaphore %s: detached a file system of type %.*s that was mounted at its name",
+                     name.c_str(), static_cast<int>(type.size()), type.data());
+    };
+    return NamedSemaphore::open(name, value, told);
 }
 
 void createHbaSemaphore()

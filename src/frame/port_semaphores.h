@@ -12,7 +12,7 @@
 namespace rized {
 
 /// A semaphore of root's that every process of the host shares, as NamedSemaphore::open gives it. What an account left
-/// at its name is moved aside, and the log says what that was.
+/// or mounted at its name is taken away, and the log says what that was.
 NamedSemaphore openHostSemaphore(const std::string& name, unsigned value);
 
 /// Opens a semaphore for each mapped port, numbered in the HBA API's order. Needs the board map.

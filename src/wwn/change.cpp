@@ -71,6 +71,11 @@ ChangeResult CTvnWWNMgmt::change(CTvnWWN& record, const WwnPair& names, uint32_t
     if (m_bReadOnly)
         return answer(kNotSupported, "[WWNMgmtChange] isReadOnly() TRUE. Returning RM_STATUS_ERROR_WWN_NOT_SUPPORTED");
 
+    // The checks need the change that may wait for this board, which the state file could not tell when the record
+    // was filled.
+    if (record.unmerged)
+        Resync(record);
+
     const ChangeRequest request{names, withoutFlags(type)};
     const ChangeResult verdict = checkRequest(record, request, (type & RM_WWN_SKIP_CHECKS) == 0);
     if (verdict.status != RM_STATUS_OK)

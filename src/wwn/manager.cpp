@@ -130,17 +130,24 @@ void CTvnWWNMgmt::setUpRecord(uint32_t board, HBA_NAME wwpn, const Voice& voice)
     m_Log.comment(voice.newObject);
     m_Log.entry("%s", toString(record).c_str());
 
+    record.unmerged = !record.unstored;
     Resync(record);
     if (record.volatileSupported && record.nonVolatileValid && record.volatileValid &&
         record.current != record.nonVolatile)
         record.runningVolatile = true;
 }
 
-// A change that the file does not hold is newer than anything the file says of that board.
+// A change that the file does not hold is newer than anything the file says of that board. A file that stands but
+// could not be read leaves the record as it is.
 void CTvnWWNMgmt::Resync(CTvnWWN& record)
 {
-    if (!ThreadsTerminated() && !record.unstored)
-        mergeStoredState(record, ReadExecute(TvnWwnArray.size(), m_Log)[record.board], m_Log);
+    if (ThreadsTerminated() || record.unstored)
+        return;
+    const StoredRecords stored = readStateFile(TvnWwnArray.size(), m_Log);
+    if (!stored.readable)
+        return;
+    record.unmerged = false;
+    mergeStoredState(record, stored.records[record.board], m_Log);
 }
 
 void CTvnWWNMgmt::logRecords()

@@ -53,6 +53,9 @@ struct CTvnWWN {
     /// The adapter took a change that the state file does not hold yet, or could not be made to hold: what the file
     /// says of this board is older than what the record says.
     bool unstored = false;
+    /// The record was filled from the adapter while the state file stood but could not be read: what the file says of
+    /// this board, such as a change that waits, is not known, so the record is never stored over it.
+    bool unmerged = false;
 
     // The hand-over: a caller submits `request`, the worker replaces it with `result`, and the next call collects that.
     std::optional<ChangeRequest> request;

@@ -66,10 +66,30 @@ void dropPendingChange(CTvnWWN& record)
 }
 
 // The records, and the facts of the file that they were read from, if any was.
-struct StoredRecords {
-    std::vector<CTvnWWN> records;
+struct ReadFile {
+    StoredRecords stored;
     std::optional<struct stat> source;
 };
+
+// An open that failed because nothing stands at the name, or because what stands there is read as nothing on purpose:
+// a link of another account's, anything but a regular file, a file with a second name, one leased by another account
+// or one that may not be passed on. Any other failure, such as a process out of descriptors, leaves a file unread
+// that may hold the changes of other processes.
+bool foundNothingToRead(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+    case EINVAL:
+    case EMLINK:
+    case EWOULDBLOCK:
+    case EACCES:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Root's, in root's group, with one name and no access entry: a new file of root's that is no more open than this one
 // gives no account anything that this one did not give it already.
@@ -94,33 +114,49 @@ Descriptor openStateFile()
     if (file || errno != EACCES)
         return file;
     file = openRegularFile(kStateFile, O_RDONLY);
-    return file && givesNoOneMoreAsANewFileOfRoots(file) ? std::move(file) : Descriptor{};
+    if (file && givesNoOneMoreAsANewFileOfRoots(file))
+        return file;
+    if (file)
+        errno = EACCES;
+    return {};
 }
 
-StoredRecords readStored(size_t count, LogFile& log)
+ReadFile readStored(size_t count, LogFile& log)
 {
-    StoredRecords stored{std::vector<CTvnWWN>(count), std::nullopt};
+    ReadFile read{{std::vector<CTvnWWN>(count)}, std::nullopt};
     const Descriptor file = openStateFile();
     struct stat facts {};
-    const bool readable = file && ::fstat(file.get(), &facts) == 0;
-    if (readable)
-        stored.source = facts;
-    for (CTvnWWN& record : stored.records) {
+    const bool opened = file && ::fstat(file.get(), &facts) == 0;
+    if (opened)
+        read.source = facts;
+    else
+        read.stored.readable = !file && foundNothingToRead(errno);
+    for (CTvnWWN& record : read.stored.records) {
         IOBuffer buffer{};
-        if (!readable || file.read(buffer) != buffer.size()) {
+        const std::optional<size_t> size = opened ? file.read(buffer) : std::nullopt;
+        if (size != buffer.size()) {
             log.entry("[ReadExecute] Failed to do buff->read(inFile)");
+            read.stored.readable = read.stored.readable && (!opened || size.has_value());
             break;
         }
         record = unpack(buffer);
     }
-    return stored;
+    // A file that failed part way is not known as a whole: none of its records is taken.
+    if (!read.stored.readable)
+        read.stored.records.assign(count, CTvnWWN{});
+    return read;
 }
 
 } // namespace
 
+StoredRecords readStateFile(size_t count, LogFile& log)
+{
+    return readStored(count, log).stored;
+}
+
 std::vector<CTvnWWN> ReadExecute(size_t count, LogFile& log)
 {
-    return readStored(count, log).records;
+    return readStateFile(count, log).records;
 }
 
 bool WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& log)
@@ -131,7 +167,16 @@ bool WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& l
     if (!lock)
         log.entry("[WriteExecute] Failed to lock the state file. Writing it all the same");
 
-    const auto [stored, source] = readStored(records.size(), log);
+    if (records[changed].unmerged) {
+        log.entry("[WriteExecute] The state file was not read for board %u. It is left as it is", changed);
+        return false;
+    }
+    const auto [read, source] = readStored(records.size(), log);
+    if (!read.readable) {
+        log.entry("[WriteExecute] The state file could not be read. It is left as it is");
+        return false;
+    }
+    const std::vector<CTvnWWN>& stored = read.records;
     std::vector<IOBuffer> content;
     for (size_t board = 0; board < records.size(); ++board) {
         const bool keepStored = board != changed && stored[board].board != kUnsetBoard;

@@ -32,8 +32,8 @@ TEST(Mailbox, OnlyABusyAdapterIsAskedAgainAndNotForEver)
         size_t calls;
         clock::Duration slept;
     } cases[] = {
-        {0xFD, sim::kAlways, 253, 16, 7500ms},
-        {0xFF, sim::kAlways, 77, 16, 7500ms},
+        {0xFD, sim::kAlways, 253, 16, 8s},
+        {0xFF, sim::kAlways, 77, 16, 8s},
         {0xFD, 2, 0, 3, 1s},
         {0xFA, 1, 231, 1, 0s},
         {0xFC, 1, 252, 1, 0s},

@@ -106,9 +106,9 @@ TEST(PortVpd, AFailureLeavesAClearedBuffer)
     EXPECT_EQ(GetVPD(portName(0), list, length), 1U);
     EXPECT_EQ(list, Bytes(40));
 
-    // Three reads at most, 200 ms apart, and no pause after the last.
+    // Three reads at most, each failure followed by 200 ms.
     list.resize(1536);
-    for (const auto& [failures, status, slept] : {std::tuple{2U, 0U, 400ms}, {3U, 1U, 400ms}}) {
+    for (const auto& [failures, status, slept] : {std::tuple{2U, 0U, 400ms}, {3U, 1U, 600ms}}) {
         sim::failCalls({"NQD_IssueDumpMBox"}, {.times = failures});
         const auto before = sleptSoFar();
         EXPECT_EQ(GetVPD(portName(4), list, length), status);

@@ -1,6 +1,8 @@
 // What the closed libraries, the converged adapters' and the key manager's client, are given for a caller's file name,
 // on every road that reaches them with one.
+#include "base/descriptor.h"
 #include "base/text.h"
+#include "core/locations.h"
 #include "support/at_once.h"
 #include "support/files.h"
 #include "support/host.h"
@@ -14,6 +16,7 @@
 #include <rized/key_manager.h>
 #include <rized/security.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <future>
 #include <sched.h>
@@ -273,7 +276,20 @@ TEST(ClosedLibraries, CopiesNeedNoRoomThatAnotherAccountCanFill)
 {
     ASSERT_EQ(::unshare(CLONE_NEWNS), 0);
     ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+    // The checkout and the build may lie under /tmp: the folders that hold them are bound in again from below.
+    const Descriptor below = Descriptor::open("/tmp", O_PATH | O_DIRECTORY);
+    ASSERT_TRUE(below);
     ASSERT_EQ(::mount("tmpfs", "/tmp", "tmpfs", 0, "size=256k,mode=1777"), 0);
+    for (const std::string& tree : {sim::sourcePath(""), sim::buildPath("")}) {
+        const std::filesystem::path inside = std::filesystem::path{tree}.lexically_normal().lexically_relative("/tmp");
+        if (inside.empty() || *inside.begin() == ".." || *inside.begin() == ".")
+            continue;
+        const std::string top = inside.begin()->string();
+        if (!std::filesystem::create_directory("/tmp/" + top))
+            continue;
+        const std::string from = formatText("/proc/self/fd/%d/", below.get()) + top;
+        ASSERT_EQ(::mount(from.c_str(), ("/tmp/" + top).c_str(), nullptr, MS_BIND | MS_REC, nullptr), 0) << tree;
+    }
     asOutsider("cat /dev/zero > /tmp/filler");
     ASSERT_EQ(asOutsider("echo x > /tmp/more"), 1) << "/tmp is full";
 

@@ -5,6 +5,7 @@
 #include "support/at_once.h"
 #include "support/files.h"
 #include "support/host.h"
+#include "support/local_accounts.h"
 
 #include <rized/rized.h>
 
@@ -170,7 +171,8 @@ TEST(Import, TakesNoRightsFromAMembersFileAtTheName)
     EXPECT_EQ(fileText(copy), "root's image");
     EXPECT_EQ(shell("stat -c '%u:%g %a' " + copy), "0:0 640\n");
     EXPECT_EQ(shell("getfacl -cnp " + copy), "user::rw-\ngroup::r--\nother::---\n\n");
-    const auto read = runProgram({"setpriv", "--reuid=" + member, "--regid=" + member, "--clear-groups", "cat", copy},
+    const auto read = runProgram({"setpriv", "--reuid=" + member, "--regid=" + member, "--clear-groups", "--",
+                                  "/bin/sh", "-c", withoutInput("exec cat \"$0\""), copy},
                                  Output::Discard, Output::Discard);
     ASSERT_TRUE(read);
     EXPECT_NE(read->exitStatus, 0) << "the member reads root's image";

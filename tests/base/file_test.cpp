@@ -378,8 +378,10 @@ TEST(ReplaceFileAtName, IsNeverMoreOpenThanTheRoadsMode)
         EXPECT_EQ(fileText("dir/name"), "root's") << standing.what;
         EXPECT_EQ(shell("stat -c '%u:%g %a' dir/name"), standing.rights + "\n"s) << standing.what;
         EXPECT_EQ(shell("getfacl --skip-base -cn dir/name"), "") << standing.what;
-        EXPECT_EQ(shell("setpriv --reuid=4001 --regid=4001 --clear-groups cat dir/name 2>/dev/null || echo refused"),
-                  "refused\n")
+        EXPECT_EQ(
+            shell(
+                "setpriv --reuid=4001 --regid=4001 --clear-groups cat dir/name </dev/null 2>/dev/null || echo refused"),
+            "refused\n")
             << standing.what;
         if (std::filesystem::exists("program")) {
             EXPECT_EQ(shell("stat -c '%a %h' program; cat program"), "4755 1\nprogram\n") << "its other name";
@@ -470,7 +472,8 @@ TEST(ReplaceFileAtName, TakesTheRoadsModeLessTheUmaskOverADefaultList)
 std::string asMember(const std::string& script)
 {
     putFile("member.py", script);
-    return shell(formatText("setpriv --reuid=%u --regid=%u --clear-groups python3 member.py", kMemberId, kMemberId));
+    return shell(
+        formatText("setpriv --reuid=%u --regid=%u --clear-groups python3 member.py </dev/null", kMemberId, kMemberId));
 }
 
 // A member who opens a temporary file as it is made could keep the descriptor and read what root writes into it,

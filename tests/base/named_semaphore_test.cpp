@@ -1,5 +1,8 @@
 // Named semaphores that only root can reach.
 #include "base/named_semaphore.h"
+#include "base/text.h"
+#include "support/accounts_mount.h"
+#include "support/at_once.h"
 #include "support/clock.h"
 #include "support/files.h"
 #include "support/outsider.h"
@@ -10,10 +13,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <list>
+#include <optional>
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
-#include <sys/sem.h>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -63,8 +67,7 @@ TEST(NamedSemaphore, ThoseMadeTogetherUnderAFreeNameAreOne)
 // /dev/shm itself. What is removed of the planted directory is never what those mounts show.
 TEST(NamedSemaphore, RemovesNothingThroughAMountInWhatWasPlanted)
 {
-    ASSERT_EQ(::unshare(CLONE_NEWNS), 0);
-    ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+    ownMountNamespace();
     shell("mkdir -p /tmp/elsewhere /dev/shm/kept && : > /tmp/elsewhere/file && : > /dev/shm/kept/file");
     ASSERT_EQ(asOutsider("mkdir -p /dev/shm/sem.mounted/other /dev/shm/sem.mounted/same && "
                          ": > /dev/shm/sem.mounted/file"),
@@ -85,21 +88,19 @@ TEST(NamedSemaphore, RemovesNothingThroughAMountInWhatWasPlanted)
 TEST(NamedSemaphore, OneMadeWhileAnotherWaitedToReplaceIsNeverMoved)
 {
     ASSERT_EQ(asOutsider(": > /dev/shm/sem.awaited"), 0);
-    const int set = ::semget(kReplacementLockKey, 1, IPC_CREAT | 0600);
-    ASSERT_GE(set, 0);
-    sembuf take{.sem_num = 0, .sem_op = 1, .sem_flg = 0};
-    ASSERT_EQ(::semop(set, &take, 1), 0);
+    std::optional<ReplacementLockHeld> lock{std::in_place};
+    std::optional<SleepsHeld> waits{std::in_place, 1ms};
 
     NamedSemaphore opened;
     std::jthread waiter{[&] { opened = NamedSemaphore::open("/awaited", 1); }};
-    ASSERT_TRUE(eventually([] { return waitingForReplacement() == 1; }));
+    ASSERT_TRUE(eventually([&] { return waits->waiting() == 1; }));
     std::filesystem::remove("/dev/shm/sem.awaited");
     sem_t* const made = ::sem_open("/awaited", O_CREAT | O_EXCL, 0600, 5);
     ASSERT_NE(made, SEM_FAILED);
     struct stat before {};
     ASSERT_EQ(::lstat("/dev/shm/sem.awaited", &before), 0);
-    sembuf release{.sem_num = 0, .sem_op = -1, .sem_flg = 0};
-    ASSERT_EQ(::semop(set, &release, 1), 0);
+    lock.reset();
+    waits.reset();
     waiter.join();
 
     ASSERT_TRUE(opened);
@@ -110,6 +111,55 @@ TEST(NamedSemaphore, OneMadeWhileAnotherWaitedToReplaceIsNeverMoved)
     EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec) << "renamed";
     EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec) << "renamed";
     ::sem_close(made);
+}
+
+// What an account may mount at a name, or deeper in what it left there. Nothing of it is asked anything, so one that
+// never answers holds nobody; whatever is mounted at the name is detached, the last mounted first, and told of.
+TEST(NamedSemaphore, DetachesWhatIsMountedAtTheNameWithoutAskingIt)
+{
+    ownMountNamespace();
+    using enum AccountsMount::Kind;
+    const std::string answering{trim(shell("findmnt -n -o FSTYPE -T /tmp"))};
+    const struct {
+        const char* what;
+        const char* plant;
+        std::vector<std::pair<AccountsMount::Kind, std::string>> mounts;
+        std::vector<std::string> detached;
+    } cases[] = {
+        {"a file system that answers, on a directory", "mkdir /dev/shm/sem.m", {{Bind, ""}}, {answering}},
+        {"a silent file system on a directory", "mkdir /dev/shm/sem.m", {{Silent, ""}}, {"fuse.silent"}},
+        {"a silent file system on a file", ": > /dev/shm/sem.m", {{Silent, ""}}, {"fuse.silent"}},
+        {"one that answers over a silent one",
+         "mkdir /dev/shm/sem.m",
+         {{Silent, ""}, {Bind, ""}},
+         {answering, "fuse.silent"}},
+        {"a silent file system deeper in a directory", "mkdir -p /dev/shm/sem.m/deeper", {{Silent, "/deeper"}}, {}},
+        {"twenty upon each other", ": > /dev/shm/sem.m", std::vector(20, std::pair{Bind, std::string{}}),
+         std::vector(20, answering)},
+    };
+    for (const auto& [what, plant, mounts, detached] : cases) {
+        std::filesystem::remove("/dev/shm/sem.m");
+        ASSERT_EQ(asOutsider(plant), 0) << what;
+        std::list<AccountsMount> mounted;
+        for (const auto& [kind, below] : mounts)
+            mounted.emplace_back(kind, "/dev/shm/sem.m" + below);
+
+        std::vector<std::string> types;
+        std::vector<uid_t> owners;
+        TakenAway told;
+        told.detached = [&](std::string_view type) { types.emplace_back(type); };
+        told.movedAside = [&](const struct stat& facts) { owners.push_back(facts.st_uid); };
+        NamedSemaphore made;
+        promptly([&] {
+            made = NamedSemaphore::open("/m", 1, told);
+            return 0U;
+        });
+        ASSERT_TRUE(made) << what;
+        EXPECT_EQ(valueOf(made), 1) << what;
+        EXPECT_EQ(shell("stat -c '%F %u %a %h' /dev/shm/sem.m"), "regular file 0 600 1\n") << what;
+        EXPECT_EQ(types, detached) << what;
+        EXPECT_EQ(owners, std::vector<uid_t>{kOutsiderId}) << what;
+    }
 }
 
 // An account that fills /dev/shm makes each listing of it slow, and what it leaves at a name may be large. A process

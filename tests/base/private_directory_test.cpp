@@ -154,9 +154,11 @@ TEST(PrivateDirectory, MovesOutANewFileOfRoots)
         EXPECT_EQ(fileText("folder/written"), "dump") << what;
     }
     // The entry that the folder's default list gave the member is gone from the last one too.
-    EXPECT_EQ(shell("setpriv --reuid=4001 --regid=4001 --clear-groups sh -c 'echo x >> folder/written' 2>/dev/null "
-                    "|| echo refused"),
-              "refused\n");
+    EXPECT_EQ(
+        shell(
+            "setpriv --reuid=4001 --regid=4001 --clear-groups sh -c 'echo x >> folder/written' </dev/null 2>/dev/null "
+            "|| echo refused"),
+        "refused\n");
 }
 
 // A name that is no place for a file takes nothing, and nothing of the directory is left.

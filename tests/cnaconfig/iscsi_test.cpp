@@ -214,14 +214,14 @@ TEST_F(Iscsi, BootSessions)
 TEST_F(Iscsi, LunsAreListedPatiently)
 {
     ASSERT_EQ(addArray(1), 0U);
-    // A LUN that does not answer is read again after a rescan and 1.5 s, five times at most, with no pause after the
-    // last. The list itself is rescanned once before it is read.
+    // A LUN is read five times at most, and each failed read, the last included, is followed by a rescan and 1.5 s.
+    // The list itself is rescanned once before it is read.
     const struct {
         unsigned failures;
         RM_STATUS status;
         long rescans;
         clock::Duration slept;
-    } cases[] = {{1, 0, 2, 1500ms}, {4, 0, 5, 6s}, {5, 114, 6, 6s}};
+    } cases[] = {{1, 0, 2, 1500ms}, {4, 0, 5, 6s}, {5, 114, 6, 7500ms}};
     ListOf<RM_LUN_LIST> luns{3};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.failures);

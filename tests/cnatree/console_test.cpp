@@ -362,6 +362,15 @@ TEST_F(TreeConsole, FileCommandsFindTheirNodeBeforeTheFile)
     EXPECT_EQ(shell("ls -A"), "image.ufi\n");
 }
 
+// The console shows the library's own code for a core dump, which LRM_GenerateCoreDump maps to statuses of its own.
+TEST_F(TreeConsole, CoreDumpGivesTheLibrarysOwnCode)
+{
+    for (const int32_t code : {6, 33, 238, 99}) {
+        answerAction("RetrieveQuadrilinkCoreDump", 0, code);
+        EXPECT_EQ(run(409, {kController, "a.core", "dead"}).status, static_cast<RM_STATUS>(code)) << code;
+    }
+}
+
 // The library gets a short name of its own for the caller's file, so any name that fits the parameter works.
 TEST_F(TreeConsole, FileCommandsTakeANameAsLongAsTheParameterHolds)
 {

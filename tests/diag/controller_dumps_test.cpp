@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -70,14 +71,22 @@ TEST(ControllerDumps, OfTheHostSkipThoseWithNothingToGive)
     EXPECT_THAT(dumpKinds(), ElementsAre("A-1.efd", "A-1.fat", "NO_SERIAL_NUM.efd", "NO_SERIAL_NUM.fat"));
 }
 
+// The library's own code for a file it cannot open, 38, is one failure among others; only a file that cannot be made
+// here has a status of its own.
 TEST(CoreDump, TellsHowTheRetrievalEnded)
 {
     startOn(adapters({"nerith"}));
-    for (const auto& [code, status] : {std::pair{6, 4U}, {16, 4U}, {238, 247U}, {99, 114U}, {0, 33U}}) {
-        answerAction("RetrieveQuadrilinkCoreDump", 0, code); // and writes no file
-        EXPECT_EQ(LRM_GenerateCoreDump(portName(0), "full"), status) << code;
+    const struct {
+        std::optional<int32_t> code; // and no file written; none: the retrieval succeeds with its file
+        RM_STATUS status;
+    } cases[] = {{std::nullopt, 0}, {6, 4}, {16, 4}, {238, 247}, {33, 114}, {38, 114}, {99, 114}, {0, 37}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.code.value_or(-1));
+        if (row.code)
+            answerAction("RetrieveQuadrilinkCoreDump", 0, *row.code);
+        EXPECT_EQ(LRM_GenerateCoreDump(portName(0), "full"), row.status);
+        EXPECT_THAT(treeChanges().back(), EndsWith(".core.part,full)"));
     }
-    EXPECT_THAT(treeChanges().back(), EndsWith(".core.part,full)"));
 }
 
 TEST(CoreDump, ThatIsUnfinishedIsTakenByACleanUp)
@@ -86,17 +95,24 @@ TEST(CoreDump, ThatIsUnfinishedIsTakenByACleanUp)
     sim::Hold hold{{"QUNA_do_action", {{"name", "RetrieveQuadrilinkCoreDump"}}}};
     auto dumping = std::async(std::launch::async, [] { return LRM_GenerateCoreDump(portName(0), nullptr); });
     ASSERT_TRUE(hold.reached());
-    const std::vector<std::string> names = dumpNames();
-    EXPECT_THAT(names, SizeIs(1)) << "where the core dump is being written";
-    // The log names the file where a person finds it meanwhile. An ASSERT would leave the dump held.
-    const std::string directory = kDumps + (names.empty() ? "" : names.front());
-    EXPECT_THAT(logText(),
-                HasSubstr("\nCore dump started: Temporary dump file name is " + directory + "/file.core.part"));
+    EXPECT_THAT(dumpNames(), SizeIs(1)) << "where the core dump is being written";
     EXPECT_EQ(Dump_CleanupDumpDir(), 0U);
     EXPECT_THAT(dumpNames(), IsEmpty());
     hold.release();
     EXPECT_NE(dumping.get(), 0U);
     EXPECT_THAT(dumpNames(), IsEmpty());
+}
+
+// The log names the file as the caller will find it, with ".part" while it is written.
+TEST(CoreDump, IsLoggedUnderTheNamesThatItHas)
+{
+    startOn(adapters({"nerith"}));
+    ASSERT_EQ(LRM_GenerateCoreDump(portName(0), nullptr), 0U);
+    const std::vector<std::string> names = dumpNames();
+    ASSERT_THAT(names, ElementsAre(EndsWith(".core")));
+    const std::string log = logText();
+    EXPECT_THAT(log, HasSubstr("\nCore dump started: Temporary dump file name is " + kDumps + names[0] + ".part\n"));
+    EXPECT_THAT(log, HasSubstr("\nCore dump completed: Final dump file name is " + kDumps + names[0]));
 }
 
 TEST(CoreDump, OfADeadControllerSignalsTheDaemon)

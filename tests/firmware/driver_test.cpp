@@ -79,7 +79,7 @@ TEST(Download, NeedsEveryPortOfABriskoAdapter)
         const PortLock otherPort{portName(1)};
         const auto before = sleptSoFar();
         EXPECT_EQ(download("x.grp", grp()), 64U);
-        EXPECT_EQ(sleptSoFar() - before, 59s) << "a second between the 60 attempts, none after the last";
+        EXPECT_EQ(sleptSoFar() - before, 60s) << "a second after each of the 60 attempts";
     }
     EXPECT_EQ(sim::object(0, "/prg"), std::nullopt);
     EXPECT_TRUE(nothingIsHeld());

@@ -3,6 +3,7 @@
 #include "frame/lock_file.h"
 #include "frame/port_lock.h"
 #include "frame/port_semaphores.h"
+#include "support/accounts_mount.h"
 #include "support/at_once.h"
 #include "support/clock.h"
 #include "support/files.h"
@@ -28,6 +29,7 @@
 #include <sys/sem.h>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 
 namespace rized::test {
 namespace {
@@ -164,29 +166,9 @@ void makeRootsOther()
     ::sem_close(semaphore);
 }
 
-// The set that root's processes hold while they replace, made first by the account, which may then also take it.
-void squatReplacementLock()
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const bool made = ::setresgid(kOutsiderId, kOutsiderId, kOutsiderId) == 0 &&
-                          ::setresuid(kOutsiderId, kOutsiderId, kOutsiderId) == 0 &&
-                          ::semget(kReplacementLockKey, 1, IPC_CREAT | IPC_EXCL | 0666) >= 0;
-        ::_exit(made ? 0 : 1);
-    }
-    int status = -1;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_EQ(status, 0);
-}
-
 const Planted kPlanted[] = {
     {"AnEmptyFile", [] { EXPECT_EQ(asOutsider(": > /dev/shm/sem.TvnHbaSem_000"), 0); }},
     {"AnEmptyDirectory", [] { EXPECT_EQ(asOutsider("mkdir /dev/shm/sem.TvnHbaSem_000"), 0); }},
-    {"AFileAndTheReplacementLock",
-     [] {
-         EXPECT_EQ(asOutsider(": > /dev/shm/sem.TvnHbaSem_000"), 0);
-         squatReplacementLock();
-     }},
     // Held open by the account, which fills it on through the link that was moved away with it.
     {"ADirectoryThatHoldsFiles",
      [] {
@@ -258,43 +240,167 @@ TEST_P(PlantedSemaphore, IsReplacedByOneOfRootsAlone)
 
 INSTANTIATE_TEST_SUITE_P(On, PlantedSemaphore, testing::ValuesIn(kPlanted), testing::PrintToStringParamName());
 
-// An account that makes the replacement lock's set again as soon as root removes it, until it is stopped.
-class LockSquatter {
+// The key at which an older release kept the replacement lock, a System V set that any account could make first.
+constexpr key_t kOlderReplacementKey = 0x525a5301;
+
+// Processes of an account that make a set at that key again as soon as it is gone, until they are stopped.
+class OlderLockSquatters {
 public:
-    LockSquatter()
+    explicit OlderLockSquatters(int count)
     {
-        child_ = ::fork();
-        if (child_ == 0) {
-            if (::setresgid(kOutsiderId, kOutsiderId, kOutsiderId) == 0 &&
-                ::setresuid(kOutsiderId, kOutsiderId, kOutsiderId) == 0)
-                for (;;)
-                    ::semget(kReplacementLockKey, 1, IPC_CREAT | 0666);
-            ::_exit(1);
+        for (int made = 0; made < count; ++made) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                if (::setresgid(kOutsiderId, kOutsiderId, kOutsiderId) == 0 &&
+                    ::setresuid(kOutsiderId, kOutsiderId, kOutsiderId) == 0)
+                    for (;;)
+                        ::semget(kOlderReplacementKey, 1, IPC_CREAT | 0666);
+                ::_exit(1);
+            }
+            children_.push_back(child);
         }
     }
-    LockSquatter(const LockSquatter&) = delete;
-    LockSquatter& operator=(const LockSquatter&) = delete;
-    ~LockSquatter()
+    OlderLockSquatters(const OlderLockSquatters&) = delete;
+    OlderLockSquatters& operator=(const OlderLockSquatters&) = delete;
+    ~OlderLockSquatters()
     {
-        ::kill(child_, SIGKILL);
-        ::waitpid(child_, nullptr, 0);
+        for (const pid_t child : children_) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
     }
 
 private:
-    pid_t child_;
+    std::vector<pid_t> children_;
 };
 
-// The lock is needed only where something stands at a name: on the first start after a boot, root makes its
-// semaphores however the account keeps the lock from it.
-TEST(PortLock, AnAccountThatKeepsTheReplacementLockStopsNoNewSemaphore)
+PEER(AnswersOnTheFirstPort)
+{
+    startLibrary();
+    uint32_t block[2048];
+    uint32_t size = sizeof block;
+    EXPECT_EQ(LRM_GetHBAAttributes(portName(0), block, &size), 0U);
+}
+
+size_t countOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// Whatever an account does with the System V sets meanwhile, the first start after each boot replaces the file that it
+// left at the first port's name.
+TEST(PortLock, NoAccountKeepsAPlantedFileAtItsName)
 {
     sim::installHost(adapters({"orvela"}));
-    const LockSquatter squatter;
-    ASSERT_TRUE(eventually([] { return ::semget(kReplacementLockKey, 0, 0) >= 0; }));
-    startLibrary();
+    const OlderLockSquatters squatters{4};
+    ASSERT_TRUE(eventually([] { return ::semget(kOlderReplacementKey, 0, 0) >= 0; }));
+    constexpr int kBoots = 10;
+    for (int boot = 0; boot < kBoots; ++boot) {
+        shell("rm -f /dev/shm/sem.*");
+        ASSERT_EQ(asOutsider(": > /dev/shm/sem.TvnHbaSem_000"), 0);
+        EXPECT_TRUE(runPeer("AnswersOnTheFirstPort")) << "start " << boot;
+    }
+    EXPECT_EQ(countOf(logText(), "Semaphore /TvnHbaSem_000: moved aside a file of uid 4002, mode 644, links 1, that "
+                                 "stood at its name"),
+              kBoots);
+    EXPECT_NE(asOutsider("exec 3< /run/rized-semaphores/replacing"), 0) << "the lock is out of the account's reach";
+}
+
+PEER(HoldsTheReplacementLock)
+{
+    const ReplacementHeld held{"/tmp/holder-has-it", "/tmp/holder-may-go"};
+    EXPECT_TRUE(NamedSemaphore::open("/held", 1));
+}
+
+// How long the start slept, in its own thread, which must end within half a minute.
+clock::Duration startUpSleeps()
+{
+    clock::Duration slept{};
+    promptly([&] {
+        startLibrary();
+        slept = sleptSoFar();
+        return 0U;
+    });
+    return slept;
+}
+
+// The port's calls give what they give for a busy port, at once.
+uint32_t attributesOf(uint32_t port)
+{
+    uint32_t block[2048];
+    uint32_t size = sizeof block;
+    return promptly([&] { return LRM_GetHBAAttributes(portName(port), block, &size); });
+}
+
+PEER(WaitsOnceForAHolderThatDoesNotLetGo)
+{
+    EXPECT_EQ(startUpSleeps(), kLongestReplacementWait);
+    EXPECT_EQ(attributesOf(0), 64U);
+    EXPECT_EQ(attributesOf(1), 64U);
+    EXPECT_EQ(attributesOf(2), 0U);
+}
+
+PEER(ReplacesAtOnce)
+{
+    EXPECT_EQ(startUpSleeps(), 0s);
+    EXPECT_EQ(PortLock{portName(0)}.status(), 0U);
+}
+
+// A process of root's that stops while it holds the replacement lock. Free names never wait for it, what stands at a
+// name waits once in a start, and once the holder ends, the lock is free.
+TEST(PortLock, AHolderOfTheReplacementLockThatStopsDelaysNoFreeName)
+{
+    sim::installHost(adapters({"orvela", "orvela"}));
+    ASSERT_EQ(asOutsider(": > /dev/shm/sem.held"), 0);
+    std::optional<Child> holder;
+    holder.emplace(commandFor(thisProgram(), {kPeerOption, "HoldsTheReplacementLock"}));
+    ASSERT_TRUE(eventually([] { return std::filesystem::exists("/tmp/holder-has-it"); }));
+    ASSERT_EQ(::kill(holder->id(), SIGSTOP), 0);
+
+    EXPECT_EQ(startUpSleeps(), 0s);
+    EXPECT_EQ(semaphoreValues(), "1111");
+
+    shell("rm /dev/shm/sem.TvnHbaSem_00[01]");
+    ASSERT_EQ(asOutsider(": > /dev/shm/sem.TvnHbaSem_000 && : > /dev/shm/sem.TvnHbaSem_001"), 0);
+    EXPECT_TRUE(runPeer("WaitsOnceForAHolderThatDoesNotLetGo"));
+
+    holder.reset();
+    EXPECT_TRUE(runPeer("ReplacesAtOnce"));
+}
+
+// An account's file systems at the ports' names before root starts, one of which never answers: the start ends, each
+// port has root's semaphore, which the next process shares, and the log tells what was taken away.
+TEST(PortLock, NothingMountedAtItsNameStopsAPort)
+{
+    sim::installHost(adapters({"orvela"}));
+    ownMountNamespace();
+    ASSERT_EQ(asOutsider("mkdir /dev/shm/sem.TvnHbaSem_000 && : > /dev/shm/sem.TvnHbaSem_001"), 0);
+    const AccountsMount silent{AccountsMount::Kind::Silent, "/dev/shm/sem.TvnHbaSem_000"};
+    const AccountsMount answering{AccountsMount::Kind::Bind, "/dev/shm/sem.TvnHbaSem_001"};
+    promptly([] {
+        startLibrary();
+        return 0U;
+    });
+
+    for (const uint32_t port : {0, 1}) {
+        uint32_t block[2048];
+        uint32_t size = sizeof block;
+        EXPECT_EQ(LRM_GetHBAAttributes(portName(port), block, &size), 0U) << port;
+    }
+    EXPECT_EQ(shell("stat -c '%F %u %a %h' /dev/shm/sem.TvnHbaSem_000 /dev/shm/sem.TvnHbaSem_001"),
+              "regular file 0 600 1\nregular file 0 600 1\n");
+    const std::string log = logText();
+    EXPECT_THAT(log, testing::HasSubstr(
+                         "Semaphore /TvnHbaSem_000: detached a file system of type fuse.silent that was mounted at its "
+                         "name\n"));
+    EXPECT_THAT(log, testing::HasSubstr("Semaphore /TvnHbaSem_000: moved aside a directory of uid 4002"));
+    EXPECT_THAT(log, testing::HasSubstr("Semaphore /TvnHbaSem_001: detached a file system of type "));
+    EXPECT_THAT(log, testing::HasSubstr("Semaphore /TvnHbaSem_001: moved aside a file of uid 4002"));
+
     const PortLock lock{portName(0)};
-    ASSERT_TRUE(lock);
-    EXPECT_EQ(shell("stat -c '%F %u %a %h' /dev/shm/sem.TvnHbaSem_000"), "regular file 0 600 1\n");
     EXPECT_TRUE(runPeer("FindsOnlyTheFirstPortBusy")) << "the next process shares it";
 }
 
@@ -316,6 +422,7 @@ TEST(PortLock, AReplacementRemovesWhatAnEarlierOneLeft)
 
 PEER(SharesTheFirstPort)
 {
+    sleepInFull(); // a wait for another's replacement lasts as long as on a host
     startLibrary();
     for (int round = 0; round < 20; ++round) {
         const PortLock lock{portName(0)};
@@ -343,6 +450,7 @@ PEER(ReplacesWhenLetGo)
         const ReplacementHeld held{"/tmp/first-has-looked", "/tmp/first-may-go"};
         startLibrary();
     }
+    putFile("/tmp/first-has-started", "");
     ASSERT_TRUE(eventually([] { return std::filesystem::exists("/tmp/second-holds-it"); }));
     shortenBlockingWaits();
     EXPECT_EQ(PortLock{portName(0)}.status(), 64U);
@@ -357,9 +465,13 @@ TEST(PortLock, AProcessThatFindsAPlantedFileNeverReplacesAnothersNewSemaphore)
     Child first = startPeer("ReplacesWhenLetGo");
     ASSERT_TRUE(eventually([] { return std::filesystem::exists("/tmp/first-has-looked"); }));
 
+    // The second waits for the lock between its tries until the first has let go.
+    std::optional<SleepsHeld> waits{std::in_place, 1ms};
     std::jthread second{[] { startLibrary(); }};
-    ASSERT_TRUE(eventually([] { return waitingForReplacement() == 1 || semaphoreValue("/TvnHbaSem_001"); }));
+    ASSERT_TRUE(eventually([&] { return waits->waiting() == 1; }));
     putFile("/tmp/first-may-go", "");
+    ASSERT_TRUE(eventually([] { return std::filesystem::exists("/tmp/first-has-started"); }));
+    waits.reset();
     second.join();
 
     const PortLock lock{portName(0)};
@@ -369,8 +481,8 @@ TEST(PortLock, AProcessThatFindsAPlantedFileNeverReplacesAnothersNewSemaphore)
     EXPECT_EQ(shell("ls -A /dev/shm"), "sem.TvnHbaSem_000\nsem.TvnHbaSem_001\n");
 }
 
-// The first holds the lock and would replace the planted file, which the account takes away meanwhile. The second,
-// kept from the lock, makes its semaphore at the free name: the first's replacement gives that one back, and they
+// The first holds the lock and would replace the planted file, which the account takes away meanwhile. The second
+// makes its semaphore at the free name, which needs no lock: the first's replacement gives that one back, and they
 // share it.
 TEST(PortLock, AReplacementGivesBackWhatAnotherMadeAtTheFreedName)
 {
@@ -378,9 +490,8 @@ TEST(PortLock, AReplacementGivesBackWhatAnotherMadeAtTheFreedName)
     ASSERT_EQ(asOutsider(": > /dev/shm/sem.TvnHbaSem_000"), 0);
     Child first = startPeer("ReplacesWhenLetGo");
     ASSERT_TRUE(eventually([] { return std::filesystem::exists("/tmp/first-has-looked"); }));
-    ASSERT_EQ(asOutsider("rm /dev/shm/sem.TvnHbaSem_000"), 0);
+    ASSERT_EQ(asOutsider("rm --interactive=never /dev/shm/sem.TvnHbaSem_000"), 0);
 
-    shortenBlockingWaits();
     startLibrary();
     putFile("/tmp/first-may-go", "");
     const PortLock lock{portName(0)};
@@ -427,11 +538,12 @@ TEST(LockFile, IsMadeWhereRootsLinkPoints)
 const std::string kMisc = "/usr/sbin/qvmanager/misc/";
 const std::string kHostList = "/usr/sbin/qvmanager/hbahosts.lst";
 
-// Whether the shell command succeeds in a process of the user, which has the user's groups and no privilege.
+// Whether the shell command succeeds in a process of the user, which has the user's groups, no privilege and
+// /dev/null as its standard input.
 bool userCan(const std::string& user, const std::string& command)
 {
     return shell("setpriv --reuid=" + user + " --regid=users --init-groups -- /bin/sh -c '" + command +
-                 "' >/dev/null 2>&1 && echo yes || echo no") == "yes\n";
+                 "' </dev/null >/dev/null 2>&1 && echo yes || echo no") == "yes\n";
 }
 
 // The call's result, which must come within half a minute, and how long it slept.
@@ -548,13 +660,13 @@ TEST(LockFile, AHolderIsWaitedOnOnlyOverTheAttempts)
 
             int descriptor = -1;
             ASSERT_EQ(RM_createSemaphore(0, name.c_str(), &descriptor), RM_LOCK_DONE) << what;
-            const std::pair<uint32_t, clock::Duration> locked{holds ? RM_LOCK_FAILED : RM_LOCK_DONE, holds ? 4s : 0s};
+            const std::pair<uint32_t, clock::Duration> locked{holds ? RM_LOCK_FAILED : RM_LOCK_DONE, holds ? 5s : 0s};
             EXPECT_EQ(resultAndSleeps([&] { return RM_acquireSemaphore(descriptor); }), locked) << what;
             RM_releaseSemaphore(descriptor);
             RM_closeSemaphore(descriptor);
 
             if (name == "hbahost_lock") {
-                const std::pair<uint32_t, clock::Duration> added{holds ? 1U : 0U, holds ? 4s : 0s};
+                const std::pair<uint32_t, clock::Duration> added{holds ? 1U : 0U, holds ? 5s : 0s};
                 EXPECT_EQ(resultAndSleeps([] { return CRM_AddOrReplaceHostInHostFile(ipAddress("192.0.2.1"), "new"); }),
                           added)
                     << what;
@@ -613,7 +725,7 @@ TEST(LockFile, Failures)
     EXPECT_EQ(RM_createSemaphore(0, "no/such/name", &descriptor), 0U);
     EXPECT_EQ(RM_releaseSemaphore(descriptor), 0U);
     EXPECT_EQ(RM_acquireSemaphore(descriptor), 0U);
-    EXPECT_EQ(sleptSoFar(), 4s) << "a pause between two attempts, none after the last";
+    EXPECT_EQ(sleptSoFar(), 5s) << "a pause after each of the five attempts";
 }
 
 } // namespace

@@ -26,13 +26,24 @@ done
 # The stand-ins take the closed libraries' place, for the linker and for the loader.
 export LD_LIBRARY_PATH=${library%/*}:$build/lib
 read -ra flags < <(PKG_CONFIG_PATH=${library%/*}/pkgconfig pkg-config --cflags --libs rized)
+# A search path relative to another folder gives the same clean flags.
+read -ra relative < <(cd "${library%/*}" && PKG_CONFIG_PATH=pkgconfig pkg-config --cflags --libs rized)
+[[ ${relative[*]} == "-I$prefix/include -L${library%/*} -lrized" && ${relative[*]} == "${flags[*]}" ]] ||
+    fail "pkg-config gives ${relative[*]}"
+# A prefix with a blank comes escaped, as make and the shell's eval take it.
+cmake --install "$build" --prefix "/opt/ri zed" >/dev/null
+spaced=/opt/ri\ zed${library#"$prefix"}
+declare -a spacedFlags
+eval "spacedFlags=($(PKG_CONFIG_PATH=${spaced%/*}/pkgconfig pkg-config --cflags --libs rized))"
+[[ ${#spacedFlags[@]} == 3 && ${spacedFlags[0]} == "-I/opt/ri zed/include" && ${spacedFlags[1]} == "-L${spaced%/*}" ]] ||
+    fail "pkg-config gives ${spacedFlags[*]}"
 gcc "$source/examples/inventory.c" "${flags[@]}" -o inventory
 
 cat >CMakeLists.txt <<END
 cmake_minimum_required(VERSION 3.25)
 project(caller C)
 find_package(rized 1 REQUIRED)
-add_executable(inventory $source/examples/inventory.c)
+add_executable(inventory "$source/examples/inventory.c")
 target_link_libraries(inventory rized::rized)
 END
 cmake -G Ninja -B made -DCMAKE_PREFIX_PATH=$prefix >/dev/null

@@ -174,7 +174,7 @@ TEST(ImportedCopy, TakesNothingFromAFileOfRootsThatAMemberMovedToItsName)
     ASSERT_EQ(AddGroupPrivileges(), 0U);
 
     for (const char* moved : {"Dump/h_dump.txt", "config/settings"}) {
-        ASSERT_TRUE(userCan("ursula", "mv " + installed + moved + " " + copy)) << moved;
+        ASSERT_TRUE(userCan("ursula", "mv -f " + installed + moved + " " + copy)) << moved;
         ASSERT_EQ(RM_ImportHBAFileUNIX("/root/private/site.prg"), 0U) << moved;
         EXPECT_EQ(fileText(copy), "root's image") << moved;
         EXPECT_EQ(rightsOf(copy), rightsOfRootsFile(0640)) << moved;

@@ -5,6 +5,8 @@
 #include "queries/driver/line_file.h"
 #include "queries/other_systems.h"
 #include "queries/parameters.h"
+#include "support/accounts_mount.h"
+#include "support/at_once.h"
 #include "support/clock.h"
 #include "support/outsider.h"
 #include "support/peer.h"
@@ -274,6 +276,19 @@ TEST(RamDisk, ADirectoryAtTheSemaphoresNameIsReplaced)
         EXPECT_TRUE(ramDiskRebuilt(before + 2)) << planted;
         EXPECT_THAT(logText(), testing::HasSubstr("Semaphore /createTvnRamDisk: moved aside a directory of uid 4002"));
     }
+}
+
+// An account's file system, which never answers, mounted at the name before root's first rebuild.
+TEST(RamDisk, AFileSystemMountedAtTheSemaphoresNameIsDetached)
+{
+    sim::installHost(adapters({"brisko"}));
+    ownMountNamespace();
+    ASSERT_EQ(asOutsider("mkdir /dev/shm/sem.createTvnRamDisk"), 0);
+    const AccountsMount silent{AccountsMount::Kind::Silent, "/dev/shm/sem.createTvnRamDisk"};
+    EXPECT_EQ(promptly([] { return runPeer("Stores", {"nodev-tmo=5"}) ? 1U : 0U; }), 1U);
+    EXPECT_TRUE(ramDiskRebuilt(1));
+    EXPECT_THAT(logText(),
+                testing::HasSubstr("Semaphore /createTvnRamDisk: detached a file system of type fuse.silent"));
 }
 
 TEST(RamDisk, IsRebuiltByAProcessThatOutlivesTheTool)

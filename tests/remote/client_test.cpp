@@ -1,16 +1,20 @@
 // The TCP client and its connection cache, against a peer on plain sockets.
+#include "core/encoding.h"
 #include "support/clock.h"
 #include "support/files.h"
 #include "wire.h"
 
 #include <rized/out_of_band.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <gmock/gmock.h>
 #include <poll.h>
 #include <set>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/socket.h>
 
@@ -227,17 +231,54 @@ TEST_F(ConnectedClient, TimesOutOneRequestWithoutSpoilingAnothersResponse)
     EXPECT_EQ(patient.get().response, hex("01020304"));
 }
 
-TEST_F(ConnectedClient, StopsStoringAResponseWhoseRequestTimedOut)
+// The client has taken all that `peer` sent, as the kernel lists the client's end of the connection.
+bool hasRead(const Link& peer)
 {
-    auto command = startCommand(connection);
-    const Bytes response = packetBytes(nextTag(), hex("01020304"));
-    peer.send(slice(response, 0, 30));
-    advanceClock(601s);
-    EXPECT_EQ(command.get().status, 1009U);
+    sockaddr_in remote{};
+    socklen_t size = sizeof remote;
+    ::getpeername(peer.descriptor(), reinterpret_cast<sockaddr*>(&remote), &size);
+    std::ifstream lines{"/proc/net/tcp"};
+    std::string line;
+    std::getline(lines, line); // the headings
+    while (std::getline(lines, line)) {
+        std::istringstream fields{line};
+        std::string entry, local, far, state, queues;
+        fields >> entry >> local >> far >> state >> queues;
+        if (std::stoul(local.substr(local.find(':') + 1), nullptr, 16) == ntohs(remote.sin_port))
+            return std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16) == 0;
+    }
+    return false;
+}
 
-    command = startCommand(connection);
-    peer.send(slice(response, 30, 2) + packetBytes(nextTag(), hex("05060708")));
-    EXPECT_EQ(command.get().response, hex("05060708"));
+// A response that its time-out cut short leaves the stream out of step, by as much as its header declared: the
+// connection is closed, and the cache gives the next command a new one. The proper answer after the huge one is taken
+// for the huge one's payload.
+TEST_F(ConnectedClient, ClosesAConnectionWhoseResponseItsTimeOutCutShort)
+{
+    const std::vector<std::pair<const char*, uint32_t>> cases{{"part of the response came", 100},
+                                                              {"a huge response was declared", 0xFFFFFFF0}};
+    for (const auto& [what, declared] : cases) {
+        SCOPED_TRACE(what);
+        auto command = startCommand(connection, {1}, 4096, 100);
+        const uint32_t tag = nextTag();
+        Bytes huge = packetBytes(tag, {});
+        sim::putBig(huge, 20, 4, declared);
+        peer.send(huge + packetBytes(tag, hex("01020304")));
+        ASSERT_TRUE(eventually([&] { return hasRead(peer); }));
+        advanceClock(101s);
+        EXPECT_EQ(command.get().status, 1009U);
+
+        EXPECT_EQ(OOB_TvnOBTcpSockCloseRemoteHost(connection), 0U);
+        connection = open();
+        auto next = startCommand(connection, {1}, 4, 100);
+        if (!peer.read(1).empty()) {
+            advanceClock(101s);
+            FAIL() << "the next command came on the connection that was cut short";
+        }
+        peer = listener.accept();
+        peer.sendPacket(nextTag(), hex("05060708"));
+        EXPECT_EQ(next.get().response, hex("05060708"));
+    }
 }
 
 // A payload may hold anything, also bytes that look like a frame for another request, and one that the client does
@@ -256,16 +297,6 @@ TEST_F(ConnectedClient, NeverTakesAFrameFromInsideAPayloadThatItDrops)
              advanceClock(101s);
              EXPECT_EQ(command.get().status, 1009U);
              return answerHolding(tag, tag + 1);
-         }},
-        {"the time-out came in the middle of the answer",
-         [&] {
-             auto command = startCommand(connection, {1}, 4, 100);
-             const uint32_t tag = nextTag();
-             const Bytes answer = answerHolding(tag, tag + 1);
-             peer.send(slice(answer, 0, 30));
-             advanceClock(101s);
-             EXPECT_EQ(command.get().status, 1009U);
-             return slice(answer, 30, answer.size() - 30);
          }},
         {"the answer is longer than its room",
          [&] {
@@ -424,18 +455,24 @@ struct IdleClient : testing::Test {
         ASSERT_EQ(command.get().status, 0U);
     }
 
-    // The most that any of the client's threads woke in a second and a half of real time. Their longest sleep began
-    // with the exchange in SetUp(), so what the test does next falls in the middle of one.
-    long wakesWhileIdle() const
+    // Whether each of the client's threads woke less often than four times a second, and twice, in a second and a half
+    // of real time. Resting, a thread wakes about once a second, and a loaded emulator wakes it a few times more;
+    // polling at the pass interval, it would wake a hundred times a second. The bound grows with the time that really
+    // passed, as a loaded machine stretches the sleep. The threads' longest sleep began with the exchange in SetUp(),
+    // so what the test does next falls in the middle of one.
+    bool restsWhileIdle() const
     {
         std::vector<long> before;
         for (const std::string& thread : threads)
             before.push_back(sleepsOf(thread));
+        const auto start = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(1500ms);
         long most = 0;
         for (size_t i = 0; i < threads.size(); ++i)
             most = std::max(most, sleepsOf(threads[i]) - before[i]);
-        return most;
+        const long bound = 2 + (std::chrono::steady_clock::now() - start) / 250ms;
+        EXPECT_LE(most, bound) << "wakes of the busiest thread";
+        return most <= bound;
     }
 
     Listener listener;
@@ -446,7 +483,7 @@ struct IdleClient : testing::Test {
 
 TEST_F(IdleClient, SleepsUntilWokenAndStillStopsAtOnce)
 {
-    EXPECT_LE(wakesWhileIdle(), 3);
+    EXPECT_TRUE(restsWhileIdle());
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(OOB_TvnOBTcpSockUninit(), 0U);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
@@ -455,7 +492,7 @@ TEST_F(IdleClient, SleepsUntilWokenAndStillStopsAtOnce)
 // A request wakes both threads, so that neither its deadline nor its response waits for the end of their sleep.
 TEST_F(IdleClient, StillTimesOutAndAnswersAtOnce)
 {
-    EXPECT_LE(wakesWhileIdle(), 3);
+    EXPECT_TRUE(restsWhileIdle());
     auto late = startCommand(connections[1]);
     ASSERT_TRUE(peers[1].readPacket());
     advanceClock(601s);

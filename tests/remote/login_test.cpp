@@ -243,7 +243,7 @@ TEST(GroupPrivileges, LetOnlyTheAdministratorsChangeWhatRootRunsAndItsSettings)
         const std::string own = kInstalled + user;
         const std::string tool = kInstalled + "adpcli";
         EXPECT_EQ(userCan(user, "touch " + own), administrator) << user;
-        EXPECT_EQ(userCan(user, "mv " + tool + " " + own + " && mv " + own + " " + tool), administrator) << user;
+        EXPECT_EQ(userCan(user, "mv -f " + tool + " " + own + " && mv -f " + own + " " + tool), administrator) << user;
         EXPECT_EQ(userCan(user, "echo SecureManagement:disabled >>/etc/tavrinRMConfig"), administrator) << user;
 
         EXPECT_TRUE(userCan(user, "echo logged >>" + kInstalled + "rm.log")) << user;

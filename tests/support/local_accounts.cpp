@@ -38,11 +38,16 @@ void addLocalAccounts()
     appendLine("/etc/group", "qvmadmin:x:3104:");
 }
 
+std::string withoutInput(const std::string& command)
+{
+    return "exec </dev/null\n" + command;
+}
+
 bool userCan(const std::string& user, const std::string& command)
 {
-    const auto result =
-        runProgram({"setpriv", "--reuid=" + user, "--regid=users", "--init-groups", "--", "/bin/sh", "-c", command},
-                   Output::Discard, Output::Discard);
+    const auto result = runProgram(
+        {"setpriv", "--reuid=" + user, "--regid=users", "--init-groups", "--", "/bin/sh", "-c", withoutInput(command)},
+        Output::Discard, Output::Discard);
     EXPECT_TRUE(result) << "setpriv";
     return result && result->exitStatus == 0;
 }
@@ -69,6 +74,7 @@ HeldLock::HeldLock(const std::string& user, const std::string& path, Kind kind)
     posix_spawn_file_actions_t actions{};
     posix_spawnattr_t attributes{};
     ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     ::posix_spawn_file_actions_adddup2(&actions, writer.get(), STDOUT_FILENO);
     ::posix_spawnattr_init(&attributes);
     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);

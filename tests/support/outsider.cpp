@@ -4,6 +4,7 @@
 #include "base/process.h"
 #include "base/text.h"
 #include "support/files.h"
+#include "support/local_accounts.h"
 
 #include <gtest/gtest.h>
 #include <semaphore.h>
@@ -12,9 +13,9 @@ namespace rized::test {
 int asOutsider(const std::string& command)
 {
     const std::string id = std::to_string(kOutsiderId);
-    const auto result =
-        runProgram({"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "--", "/bin/sh", "-c", command},
-                   Output::Discard, Output::Discard);
+    const auto result = runProgram(
+        {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "--", "/bin/sh", "-c", withoutInput(command)},
+        Output::Discard, Output::Discard);
     return result ? result->exitStatus : -1;
 }
 

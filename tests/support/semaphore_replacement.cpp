@@ -5,10 +5,16 @@
 #include "support/clock.h"
 #include "support/files.h"
 
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <optional>
-#include <sys/sem.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 
 namespace rized {
 namespace {
@@ -23,12 +29,6 @@ std::optional<Hold> hold;
 
 std::mutex workLock;
 test::AsideWork work;
-
-bool replacementLockHeld()
-{
-    const int set = ::semget(kReplacementLockKey, 0, 0);
-    return set >= 0 && ::semctl(set, 0, GETVAL) > 0;
-}
 
 } // namespace
 
@@ -53,7 +53,7 @@ void beforeListingLeftAside()
 
 void beforeRemovingAside()
 {
-    const bool underLock = replacementLockHeld();
+    const bool underLock = test::replacementLockHeld();
     const std::scoped_lock lock{workLock};
     ++work.removals;
     work.removalsUnderLock += underLock ? 1 : 0;
@@ -73,10 +73,21 @@ ReplacementHeld::~ReplacementHeld()
     hold.reset();
 }
 
-int waitingForReplacement()
+ReplacementLockHeld::ReplacementLockHeld()
 {
-    const int set = ::semget(kReplacementLockKey, 0, 0);
-    return set >= 0 ? ::semctl(set, 0, GETZCNT) : 0;
+    ::mkdir(kReplacementLockDirectory, 0700);
+    file_ = Descriptor::open(kReplacementLockFile, O_RDONLY | O_CREAT, 0600);
+    EXPECT_TRUE(file_) << std::strerror(errno);
+    EXPECT_EQ(::flock(file_.get(), LOCK_EX), 0) << std::strerror(errno);
+}
+
+bool replacementLockHeld()
+{
+    // A description of its own, which the lock of any other excludes, this process's too.
+    const Descriptor file = Descriptor::open(kReplacementLockFile, O_RDONLY);
+    if (!file || ::flock(file.get(), LOCK_EX | LOCK_NB) == 0)
+        return false;
+    return errno == EWOULDBLOCK;
 }
 
 AsideWork asideWork()

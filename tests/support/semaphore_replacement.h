@@ -1,5 +1,7 @@
-// The moment at which a process of root's replaces what stands at a semaphore's name, as a test holds it there.
+// The replacement of what stands at a semaphore's name, as a test holds it or watches it.
 #pragma once
+
+#include "base/descriptor.h"
 
 #include <string>
 
@@ -15,8 +17,20 @@ public:
     ~ReplacementHeld();
 };
 
-// How many processes of the host wait for the replacement lock now.
-int waitingForReplacement();
+// The replacement lock, held by this process as another of root's would hold it, until it goes.
+class ReplacementLockHeld {
+public:
+    ReplacementLockHeld();
+    ReplacementLockHeld(const ReplacementLockHeld&) = delete;
+    ReplacementLockHeld& operator=(const ReplacementLockHeld&) = delete;
+    ~ReplacementLockHeld() = default;
+
+private:
+    Descriptor file_;
+};
+
+// Whether any process, or another thread of this one, holds the replacement lock now.
+bool replacementLockHeld();
 
 // What this process has done so far with the directories that replacements take out of use: how many times it listed
 // /dev/shm for those that earlier ones left, how many times it began to remove some, and of those how many while the

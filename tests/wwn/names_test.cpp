@@ -3,6 +3,7 @@
 #include "platform/mailbox_codes.h"
 #include "support/at_once.h"
 #include "support/clock.h"
+#include "support/file_faults.h"
 #include "support/files.h"
 #include "support/host.h"
 #include "support/kernel_setting.h"
@@ -13,6 +14,7 @@
 
 #include <rized/rized.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -73,6 +75,14 @@ PEER(ReadsTheConfiguredNames)
 {
     startLibrary();
     EXPECT_EQ(read(RM_WWN_READ_CONFIGURED), arguments.at(0));
+}
+
+// Of boards 0 and 1.
+PEER(ReadsTheConfiguredNamesOfBoth)
+{
+    startLibrary();
+    EXPECT_EQ(read(RM_WWN_READ_CONFIGURED, 0), arguments.at(0));
+    EXPECT_EQ(read(RM_WWN_READ_CONFIGURED, 1), arguments.at(1));
 }
 
 PEER(Changes)
@@ -465,6 +475,70 @@ TEST(Names, AChangeThatTheFileCannotRecordOutweighsTheOneThatItHolds)
     EXPECT_EQ(read(RM_WWN_READ_CONFIGURED), kNew + " 5");
     EXPECT_EQ(change(0, "2100000000000009 2200000000000009", RM_WWN_CHANGE_VOLATILE | RM_WWN_SKIP_CHECKS),
               Outcome(89, 0));
+    EXPECT_EQ(sim::countCalls({"", {{"command", MBX_WRITE_VOLATILE}}}), 1U);
+}
+
+// A process out of descriptors, say, cannot open the state file that stands there, which holds other processes'
+// changes: it is left as it is, and the change that could not be stored waits in this process, as where the file
+// cannot be written.
+const std::string kOther = "2100000000000001 2200000000000001";
+
+PEER(ChangesWithoutTheStateFile)
+{
+    startLibrary();
+    files::failOpens("wwnmgmt.dat", EMFILE);
+    EXPECT_EQ(change(0, kNew, RM_WWN_CHANGE_NON_VOLATILE | RM_WWN_SKIP_CHECKS), Outcome(0, 6));
+    EXPECT_EQ(read(RM_WWN_READ_CONFIGURED), kNew + " 6");
+    EXPECT_GT(files::failedOpens(), 0U);
+}
+
+TEST(UnreadableStateFile, IsNotReplacedByAProcessThatNeverReadIt)
+{
+    sim::installHost(adapters({"orvela"}));
+    setLogMode(0x8000);
+    ASSERT_TRUE(runPeer("Changes", {"1", kOther, "1"}));
+    const Bytes stored = fileBytes(kStateFile);
+
+    EXPECT_TRUE(runPeer("ChangesWithoutTheStateFile"));
+    EXPECT_EQ(fileBytes(kStateFile), stored);
+    EXPECT_THAT(fileText("/usr/sbin/qvmanager/wwnmgmt.log"),
+                HasSubstr("[WriteExecute] The state file was not read for board 0. It is left as it is"));
+    EXPECT_TRUE(runPeer("ReadsTheConfiguredNamesOfBoth", {"9", kOther + " 6"}));
+}
+
+// This process read the file when it began, and another has stored a change since.
+TEST(UnreadableStateFile, IsNotReplacedWhenItFailsOnlyAsTheChangeIsStored)
+{
+    startOn(adapters({"orvela"}));
+    ASSERT_EQ(read(RM_WWN_READ_CONFIGURED, 0), "9");
+    ASSERT_EQ(read(RM_WWN_READ_CONFIGURED, 1), "9");
+    ASSERT_TRUE(runPeer("Changes", {"1", kOther, "1"}));
+
+    files::failOpens("wwnmgmt.dat", EMFILE, 1, 1);
+    EXPECT_EQ(change(0, kNew, RM_WWN_CHANGE_NON_VOLATILE | RM_WWN_SKIP_CHECKS), Outcome(0, 6));
+    EXPECT_EQ(files::failedOpens(), 1U);
+    files::clearFaults();
+    EXPECT_EQ(read(RM_WWN_READ_CONFIGURED, 0), kNew + " 6");
+    EXPECT_TRUE(runPeer("ReadsTheConfiguredNamesOfBoth", {"9", kOther + " 6"}));
+}
+
+// The first call of this process fills board 0's record from the adapter while the file cannot be opened.
+PEER(ChangesAfterAFailedFirstRead)
+{
+    startLibrary();
+    files::failOpens("wwnmgmt.dat", EMFILE, 1, 1);
+    EXPECT_EQ(read(RM_WWN_READ_CURRENT), kFactory + " 4");
+    EXPECT_EQ(files::failedOpens(), 1U);
+    EXPECT_EQ(change(0, kOther, RM_WWN_CHANGE_VOLATILE | RM_WWN_SKIP_CHECKS), Outcome(89, 0))
+        << "a second volatile change before the reboot";
+}
+
+TEST(UnreadableStateFile, AtTheFirstCallLeavesNoRecordOfTheAdaptersInItsPlace)
+{
+    sim::installHost(adapters({"orvela"}));
+    ASSERT_TRUE(runPeer("Changes", {"0", kNew, "0x80000000"}));
+    EXPECT_TRUE(runPeer("ChangesAfterAFailedFirstRead"));
+    EXPECT_TRUE(runPeer("ReadsTheConfiguredNames", {kNew + " 5"}));
     EXPECT_EQ(sim::countCalls({"", {{"command", MBX_WRITE_VOLATILE}}}), 1U);
 }
 

@@ -28,8 +28,7 @@ RM_STATUS readPatiently(QunaTag target, QunaTag lun, MalLunProperties& propertie
         if (status == RM_STATUS_OK)
             break;
         MAL_RescanLuns(target);
-        if (attempt + 1 < kAttempts)
-            clock::sleepFor(kRescanPause);
+        clock::sleepFor(kRescanPause); // after the last failure too
     }
     return status;
 }

@@ -57,18 +57,25 @@ bool givesEfdDumps(QunaTag controller)
     return true;
 }
 
-// Nothing could be made or moved to the name: RM_STATUS_ERROR_DUMP_CREATE.
+// What the file's helper answers when nothing could be made or moved to the name: no code of the library's, which are
+// small numbers that map as below, whatever they are.
+constexpr RM_STATUS kCoreFileNotMade = 0x80000000;
+
+// The temporary name is logged as the caller's name with ".part" after it, which is how a reader of the log finds the
+// dump; the library writes it under a private name meanwhile. A file that cannot be made, as a file name that cannot be
+// had, gives RM_STATUS_ERROR_DUMP_FAILED.
 RM_STATUS GenerateCoreDump(QunaTag controller, std::string_view options, const std::string& path)
 {
-    const FileToWrite file{path, RM_STATUS_ERROR_DUMP_CREATE, kPartFile};
-    const auto started = [](const PrivateName& partName) {
-        traceLine(Log::Always, "Core dump started: Temporary dump file name is %s", partName.shown().c_str());
+    const FileToWrite file{path, kCoreFileNotMade, kPartFile};
+    const std::string partName = path + kPartFile;
+    const auto started = [&](const PrivateName& /*written*/) {
+        traceLine(Log::Always, "Core dump started: Temporary dump file name is %s", partName.c_str());
     };
-    switch (const RM_STATUS code = MAL_RetrieveCoreDump(controller, file, options, started)) {
+    switch (MAL_RetrieveCoreDump(controller, file, options, started)) {
     case QUNA_CODE_OK:
         return RM_STATUS_OK;
-    case RM_STATUS_ERROR_DUMP_CREATE:
-        return code;
+    case kCoreFileNotMade:
+        return RM_STATUS_ERROR_DUMP_FAILED;
     case QUNA_CODE_INVALID_PARAMETER:
     case QUNA_CODE_INVALID_OPTION:
         return RM_STATUS_ERROR_ARG;
