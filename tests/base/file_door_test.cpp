@@ -169,15 +169,26 @@ TEST(FileDoor, GivesEachPurposeWhatItsRowSays)
     }
 }
 
-// A link of root's at the last name leads to the file that it names, and that file's own folder decides.
+// A link of root's at the last name leads to the file that it names, and that file's own folder decides. Where hard
+// links are unprotected, root's link in a folder of the groups' may be a member's name for it that outlived root's
+// own, so only one in a folder of root's is followed there: a member's outlived name of root's link to a file that
+// only root may read gives nothing.
 TEST(FileDoor, JudgesTheFileThatRootsLinkLeadsTo)
 {
     const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
     arrangeNames();
     shell("ln -s ../roots/own shared/roots-link; ln -s own roots/to-shared; ln -s ../shared/own roots/into-shared");
-    EXPECT_EQ(outcomeOf(Purpose::ReadForCaller, "shared/roots-link"), "file");
-    EXPECT_EQ(outcomeOf(Purpose::ReadForCaller, "roots/into-shared"), "EACCES");
+    shell("ln -s ../roots/own roots/first-link; ln roots/first-link shared/outlived-link; rm roots/first-link");
+    for (const auto& [purpose, taken] : {std::pair{Purpose::ReadForCaller, "file"}, {Purpose::CopyIn, "file+mark"}}) {
+        EXPECT_EQ(outcomeOf(purpose, "roots/to-shared"), taken) << static_cast<int>(purpose);
+        EXPECT_EQ(outcomeOf(purpose, "roots/into-shared"), "EACCES") << static_cast<int>(purpose);
+        EXPECT_EQ(outcomeOf(purpose, "shared/roots-link"), "ELOOP") << static_cast<int>(purpose);
+        EXPECT_EQ(outcomeOf(purpose, "shared/outlived-link"), "ELOOP") << static_cast<int>(purpose);
+    }
     EXPECT_EQ(outcomeOf(Purpose::Send, "shared/roots-link"), "ELOOP") << "what is sent is taken as it stands";
+    setting.set("1");
+    EXPECT_EQ(outcomeOf(Purpose::ReadForCaller, "shared/roots-link"), "file");
+    EXPECT_EQ(outcomeOf(Purpose::CopyIn, "shared/roots-link"), "file+mark");
 }
 
 // A lock file holds nothing: root's empty one stands, in a folder of root's, one that the library marked, or wherever
