@@ -75,16 +75,45 @@ DoorFile appendingTo(const std::string& name)
     return appendThroughDoor(name, 0640);
 }
 
-// A caller's file written at the name: the new file of root's that stands there, opened, and nothing else changed.
-DoorFile writtenAt(const std::string& name)
+// What a new file at the name leaves as it was: the file that a link there led to, and a second name's other file.
+void expectNothingElseChanged(const std::string& name)
 {
-    if (!writeThroughDoor(name, bytesOf("written"sv), 0644))
-        return DoorFile{.refusal = "not written"};
     EXPECT_EQ(fileText("roots/other"), "root's") << name << ": the other name's file is left as it was";
     if (name != "roots/own") {
         EXPECT_EQ(fileText("roots/own"), "root's") << name << ": what a link led to is left as it was";
     }
+}
+
+// The new file of root's that stands at the name, opened.
+DoorFile standingAt(const std::string& name)
+{
+    expectNothingElseChanged(name);
     return DoorFile{.file = Descriptor::open(name, O_RDONLY | O_NOFOLLOW)};
+}
+
+// A caller's file written at the name.
+DoorFile writtenAt(const std::string& name)
+{
+    return writeThroughDoor(name, bytesOf("written"sv), 0644) ? standingAt(name) : DoorFile{.refusal = "not written"};
+}
+
+// A copy of a file that was read elsewhere, written at the name as the grant's copy and the import write theirs.
+DoorFile copiedTo(const std::string& name)
+{
+    struct stat read {};
+    const bool written = ::stat("roots/other", &read) == 0 &&
+                         writeCopyThroughDoor(name, bytesOf("copied"sv), 0644, read, Mark::WrittenHere);
+    return written ? standingAt(name) : DoorFile{.refusal = "not written"};
+}
+
+// A new file made at the name, in place of whatever stood there, as a dump is made.
+DoorFile madeAt(const std::string& name)
+{
+    Descriptor made = createThroughDoor(name, 0600, Existing::Replaced);
+    if (!made)
+        return DoorFile{.refusal = "not made"};
+    expectNothingElseChanged(name);
+    return DoorFile{.file = std::move(made)};
 }
 
 // What the door gave: "file" for the file that stood at the name, "+mark" where its copy may carry the mark, "copy"
@@ -165,6 +194,14 @@ const Row kTable[] = {
         {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"},
         {"copy", "copy"}, {"EISDIR", "EISDIR"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"},
         {"copy", "copy"}}}},
+    {copiedTo, "write a copy", {{
+        {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"},
+        {"copy", "copy"}, {"EISDIR", "EISDIR"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"},
+        {"copy", "copy"}}}},
+    {madeAt, "make a new file", {{
+        {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
+        {"new", "new"}, {"EISDIR", "EISDIR"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
+        {"new", "new"}}}},
     {appendingTo, "append to a log", {{
         {"file", "file"}, {"new", "file"}, {"copy", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
         {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EMLINK", "EMLINK"}, {"new", "file"}, {"new", "file"},
