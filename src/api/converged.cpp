@@ -2,10 +2,10 @@
 
 #include "api/frames.h"
 #include "base/descriptor.h"
-#include "base/file.h"
+#include "base/file_door.h"
 #include "cnatree/library_files.h"
-#include "model/flat/settings.h"
 #include "frame/door_refusal.h"
+#include "model/flat/settings.h"
 
 #include <rized/converged.h>
 #include <rized/model.h>

@@ -2,13 +2,13 @@
 #include "cnaconfig/asic/download.h"
 
 #include "base/descriptor.h"
-#include "base/file.h"
+#include "base/file_door.h"
 #include "base/whole_file.h"
 #include "cnaconfig/asic/channel.h"
 #include "cnaconfig/asic/commands.h"
 #include "cnaconfig/asic/maintenance.h"
-#include "frame/log.h"
 #include "frame/door_refusal.h"
+#include "frame/log.h"
 
 #include <cerrno>
 #include <fcntl.h>
