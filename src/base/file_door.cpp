@@ -44,7 +44,7 @@ struct Rule {
     bool directories;     // a directory is taken too
     bool secondNames;     // a file with more names is taken (it is only read, never written or handed on)
     bool rootsOnly;       // only root's own file is taken
-    bool empty;           // only an empty file is taken: a lock file holds nothing
+    bool empty;           // only an empty file is taken, but in a folder of root's alone: a lock file holds nothing
     unsigned unprotected; // where hard links are unprotected, one of these must hold (NothingMore: none)
     unsigned sendable;    // for a copy: what lets it carry the mark, as a file that could have been sent, beside a
                           // name that root gave in a directory of its own
@@ -235,7 +235,10 @@ DoorFile newWhereMissing(const Rule& rule, const std::string& path, mode_t mode)
 DoorFile judged(const Rule& rule, const std::string& path, mode_t newMode, const FoundInDirectory& walked,
                 DoorFile door)
 {
-    if (rule.empty && door.facts.st_size != 0)
+    // A file that holds anything may be another of root's files that a member moved onto the name, but not in a folder
+    // of root's alone, where the groups' entries may only have let them write into root's own lock file: it stays,
+    // as a process of root's may hold it.
+    if (rule.empty && door.facts.st_size != 0 && !inRootsFolder(walked.holder))
         return newInPlace(rule, path, newMode);
     const bool protectedLinks = S_ISDIR(door.facts.st_mode) || hardLinksProtected();
     if (!protectedLinks && !holds(rule.unprotected, door.file, door.facts, walked.holder)) {

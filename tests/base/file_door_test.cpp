@@ -179,11 +179,11 @@ const Row kTable[] = {
         {"EINVAL", "EINVAL"}, {"file", "file"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"},
         {"ENOENT", "ENOENT"}}}},
     {through(Purpose::GiveEntriesToLockFile), "give a lock file entries", {{
-        {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
+        {"file", "file"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
         {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
         {"new", "new"}}}},
     {through(Purpose::Lock), "lock", {{
-        {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
+        {"file", "file"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
         {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
         {"new", "new"}}}},
     {through(Purpose::TakeEntries), "take entries", {{
@@ -249,7 +249,8 @@ TEST(FileDoor, JudgesTheFileThatRootsLinkLeadsTo)
 }
 
 // A lock file holds nothing: root's empty one stands, in a folder of root's, one that the library marked, or wherever
-// hard links are protected; a missing one is made where root's link leads.
+// hard links are protected; a missing one is made where root's link leads. In a folder of root's alone, what the
+// groups' entries let a member write into root's lock file leaves it standing, as another process may hold it.
 TEST(FileDoor, KeepsOnlyAnEmptyLockFileOfRoots)
 {
     const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
@@ -258,6 +259,9 @@ TEST(FileDoor, KeepsOnlyAnEmptyLockFileOfRoots)
     ASSERT_EQ(::setxattr("shared/marked", "trusted.rized.written", &mark, 1, 0), 0);
     shell("ln -s ../elsewhere/lock roots/missing");
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "roots/lock"), "file");
+    shell("echo written >roots/lock; echo written >shared/marked");
+    EXPECT_EQ(outcomeOf(Purpose::Lock, "roots/lock"), "file");
+    EXPECT_EQ(outcomeOf(Purpose::Lock, "shared/marked"), "new") << "a member may have moved root's file there";
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/marked"), "file");
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/lock"), "new");
     shell("mkdir -p shared/held/inner");
