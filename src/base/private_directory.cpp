@@ -188,9 +188,12 @@ bool PrivateDirectory::moveOut(std::string_view name, const std::string& target)
     // entries of the default access list that the folder passed on to this directory, and with whatever bits the
     // library chose. At the caller's name it is a new file of root's like any other that root writes there, and the
     // mark says that root wrote it.
+    // A member may move any of root's files onto the name, so root's own file there may only take bits away, as for any
+    // file that root writes for a caller.
     const std::string own{name};
     const Descriptor file{::openat(directory_.get(), own.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-    if (!file || !settleAsNewFile(file, kNewFileMode))
+    const PlaceInDirectory place{Descriptor{::fcntl(parent_.get(), F_DUPFD_CLOEXEC, 0)}, target};
+    if (!file || !place.directory || !settleAsNewFile(file, kNewFileMode, rootsOwnFileAt(place)))
         return false;
     struct stat parent {};
     if (::fstat(parent_.get(), &parent) == 0 && isGroupsFolder(parent))

@@ -134,7 +134,7 @@ bool takeRights(const Descriptor& file, const Rights& rights)
             ::fsetxattr(file.get(), kAccessListAttribute, rights.accessList.data(), rights.accessList.size(), 0) == 0);
 }
 
-bool settleAsNewFile(const Descriptor& file, mode_t mode)
+bool settleAsNewFile(const Descriptor& file, mode_t mode, const std::optional<struct stat>& standing)
 {
     struct stat facts {};
     if (!file || ::fstat(file.get(), &facts) != 0)
@@ -143,7 +143,7 @@ bool settleAsNewFile(const Descriptor& file, mode_t mode)
         errno = EINVAL;
         return false;
     }
-    return takeRights(file, narrowedBy(newFileRights(mode), facts));
+    return takeRights(file, narrowedBy(narrowedBy(newFileRights(mode), facts), standing));
 }
 
 bool inGroupsFolder(const Descriptor& directory)

@@ -21,6 +21,7 @@
 namespace rized::test {
 namespace {
 
+using namespace std::literals;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -118,23 +119,29 @@ bool carriesTheMark(const std::string& path)
 
 // What another library writes in the directory reaches the caller's name as a new file of root's would: the default
 // access list that the folder passed on to the directory and to the file, the folder's group and the library's own
-// odd bits all stay behind, and the file carries the mark of what root wrote there.
+// odd bits all stay behind, root's own file at the name may only take bits away, and the file carries the mark of what
+// root wrote there.
 TEST(PrivateDirectory, MovesOutANewFileOfRoots)
 {
     const struct {
         const char* what;
         mode_t umask;
-        mode_t made; // as the library makes it
+        mode_t made;          // as the library makes it
+        const char* standing; // what stands at the name before
         const char* rights;
     } cases[] = {
-        {"under the usual one", 022, 0666, "0:0 644"},
-        {"made narrower", 022, 0604, "0:0 604"},
-        {"made with a set-user-ID bit", 0, 04777, "0:0 666"},
-        {"under a strict umask", 077, 0666, "0:0 600"},
+        {"under the usual one", 022, 0666, "", "0:0 644"},
+        {"made narrower", 022, 0604, "", "0:0 604"},
+        {"made with a set-user-ID bit", 0, 04777, "", "0:0 666"},
+        {"under a strict umask", 077, 0666, "", "0:0 600"},
+        {"over root's own file that only root may read", 022, 0666, "chmod 600", "0:0 600"},
+        {"over a member's file that only she may read", 022, 0666, "chmod 600 folder/written; chown 4001", "0:0 644"},
     };
     shell("mkdir folder; chgrp users folder; chmod 2777 folder; setfacl -d -m u:4001:rw,o::r folder");
-    for (const auto& [what, umask, made, rights] : cases) {
+    for (const auto& [what, umask, made, standing, rights] : cases) {
         std::filesystem::remove("folder/written");
+        if (*standing != '\0')
+            shell("touch folder/written; setfacl -b folder/written; "s + standing + " folder/written");
         const mode_t previous = ::umask(umask);
         {
             const std::optional<PrivateDirectory> directory = makeIn("folder");
