@@ -1,6 +1,7 @@
 // The one way in to a name that another account may have arranged, and the table of what each purpose takes there.
 #include "base/file_door.h"
 
+#include "base/directory_entry.h"
 #include "base/directory_listing.h"
 #include "base/file.h"
 #include "base/ownership.h"
@@ -382,9 +383,9 @@ std::optional<std::vector<DoorEntry>> listThroughDoor(const std::string& directo
     std::vector<DoorEntry> entries;
     entries.reserve(names->size());
     for (const std::string& name : *names) {
-        DoorEntry entry{.name = name};
-        if (::fstatat(opened.get(), name.c_str(), &entry.facts, AT_SYMLINK_NOFOLLOW) == 0)
-            entries.push_back(std::move(entry));
+        // A file system that an account mounted at the name is never asked, as it may never answer.
+        if (std::optional<struct stat> facts = factsOfEntry(opened.get(), name.c_str()))
+            entries.push_back(DoorEntry{.name = name, .facts = *facts});
     }
     return entries;
 }

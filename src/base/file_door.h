@@ -125,7 +125,7 @@ struct DoorEntry {
 };
 
 // The names in the directory that root's links lead to, without "." and "..", sorted, each with what stands there. A
-// name removed while the directory is read is left out.
+// name removed while the directory is read is left out, and so is one where a file system is mounted.
 std::optional<std::vector<DoorEntry>> listThroughDoor(const std::string& directory);
 
 // Whether a directory is one of the folders that the management groups may write: root's, writable by its group or

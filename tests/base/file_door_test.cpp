@@ -3,6 +3,8 @@
 
 #include "base/file.h"
 
+#include "support/accounts_mount.h"
+#include "support/at_once.h"
 #include "support/files.h"
 #include "support/kernel_setting.h"
 #include "support/local_accounts.h"
@@ -365,6 +367,23 @@ TEST(FileDoor, ListsWhatStandsInADirectoryAsItStands)
     EXPECT_EQ(errno, ELOOP);
     EXPECT_FALSE(listThroughDoor("shared/open"));
     EXPECT_EQ(errno, ENOTDIR);
+}
+
+// A file system that an account mounted in the directory, which may never answer, is left out, never asked.
+TEST(FileDoor, ListsADirectoryWithoutAskingWhatIsMountedInIt)
+{
+    ownMountNamespace();
+    shell(
+        "mkdir -p shared/directory; chmod 777 shared/directory; touch shared/file shared/other; chmod 666 shared/file");
+    const AccountsMount directory{AccountsMount::Kind::Silent, "shared/directory"};
+    const AccountsMount file{AccountsMount::Kind::Silent, "shared/file"};
+    std::string listed;
+    promptly([&] {
+        for (const DoorEntry& entry : listThroughDoor("shared").value_or(std::vector<DoorEntry>{}))
+            listed += entry.name + " ";
+        return 0U;
+    });
+    EXPECT_EQ(listed, "other ");
 }
 
 // In a directory that only the administrators write, root's own file lends the new one its group, bits and entries;

@@ -1,6 +1,8 @@
 // Directories of root's alone and copies in memory, for the files that another library opens by their names.
 #include "base/path_walk.h"
 #include "base/private_directory.h"
+#include "support/accounts_mount.h"
+#include "support/at_once.h"
 #include "support/files.h"
 #include "support/local_accounts.h"
 #include "support/pid_namespace.h"
@@ -165,6 +167,28 @@ TEST(PrivateDirectory, MovesOutANewFileOfRoots)
             "setpriv --reuid=4001 --regid=4001 --clear-groups sh -c 'echo x >> folder/written' </dev/null 2>/dev/null "
             "|| echo refused"),
         "refused\n");
+}
+
+// A member may mount a file system that never answers in the folder: making, using and removing the directory asks it
+// nothing, even once she has renamed the directory.
+TEST(PrivateDirectory, NeverAsksAFileSystemMountedInTheFolder)
+{
+    ownMountNamespace();
+    shell("mkdir -p folder/directory; touch folder/file; chmod -R 777 folder");
+    const AccountsMount directory{AccountsMount::Kind::Silent, "folder/directory"};
+    const AccountsMount file{AccountsMount::Kind::Silent, "folder/file"};
+    putDirectory("folder/.private.1.left.part", 0700);
+    promptly([] {
+        std::optional<PrivateDirectory> made = makeIn("folder");
+        EXPECT_TRUE(made.has_value());
+        if (made) {
+            const std::string shown = std::filesystem::path{made->namesOf("x").shown()}.parent_path();
+            EXPECT_EQ(::rename(shown.c_str(), "folder/renamed"), 0);
+            made.reset();
+        }
+        return 0U;
+    });
+    EXPECT_THAT(namesIn("folder"), ElementsAre("directory", "file")) << "the names alone, as the mounts never answer";
 }
 
 // A name that is no place for a file takes nothing, and nothing of the directory is left.
