@@ -507,6 +507,38 @@ TEST(Server, KeepsAConnectionWhoseRequestKeepsComingForNewcomers)
     }
 }
 
+// The daemon has a minute to answer. A connection that owes an answer for longer is idle again, as one whose request
+// the daemon dropped, so a peer cannot hold slots with requests that are never answered.
+TEST(Server, KeepsAConnectionThatOwesAnAnswerNoLongerThanTheDaemonHasToGiveIt)
+{
+    const ClockStopped stopped;
+    std::atomic<bool> delivered = false;
+    const Serving server{[&](const Delivery& delivery) {
+        if (delivery.request != hex("0102"))
+            return echo(delivery);
+        delivered = true;
+        return 0;
+    }};
+    const Link host = connect();
+    host.sendPacket(1, hex("0102"));
+    ASSERT_TRUE(eventually([&] { return delivered.load(); }));
+    std::vector<Link> peers;
+    for (int i = 0; i < 29; ++i)
+        ASSERT_TRUE(isServed(peers.emplace_back(connect())));
+
+    advanceClock(59s);
+    const Link first = connect();
+    EXPECT_TRUE(isServed(first));
+    EXPECT_TRUE(eventually([&] { return isEnded(peers.front()); })) << "idle longest";
+    EXPECT_FALSE(isEnded(host)) << "it owes an answer";
+
+    advanceClock(2s);
+    const Link second = connect();
+    EXPECT_TRUE(isServed(second));
+    EXPECT_TRUE(eventually([&] { return isEnded(host); })) << "the daemon's time to answer has passed";
+    EXPECT_FALSE(isEnded(peers[1]));
+}
+
 // The kernel's backlog holds them while the listener takes them one at a time.
 TEST(Server, CompletesSixtyFourConnectsAtOnceWithinTheClientsTimeOut)
 {
