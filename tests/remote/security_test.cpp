@@ -238,6 +238,17 @@ TEST_F(ServerCheck, SpendsOnlyTheHostsOwnKeyInTheCallback)
     EXPECT_EQ(checkedFrom("127.0.0.1", command), 168U) << "and now used up";
 }
 
+// A daemon may as well give out keys on a thread of its own and check commands in its callback. Such a key is shared
+// by all, as keys are outside the callback, and a host's command made with it passes once.
+TEST_F(ServerCheck, TakesAKeyGivenOutOnAnotherThreadInTheCallback)
+{
+    const KeyServer server;
+    const Bytes command = secured(plainFrame("0123"), requestKey());
+    keyFrom("127.0.0.2");
+    EXPECT_EQ(checkedFrom("127.0.0.1", command), 0U);
+    EXPECT_EQ(checkedFrom("127.0.0.1", command), 168U) << "its key is used up";
+}
+
 // Over IPv6 a host has a whole /64 to ask from, so that counts as one asker: a key asked from another address of it
 // takes the place of the first, and one asked from another /64 takes nobody's.
 TEST_F(ServerCheck, KeepsOneKeyForEachIpv6Prefix)
