@@ -250,18 +250,24 @@ bool hasRead(const Link& peer)
     return false;
 }
 
-// A response that its time-out cut short leaves the stream out of step, by as much as its header declared: the
-// connection is closed, and the cache gives the next command a new one. The proper answer after the huge one is taken
-// for the huge one's payload.
+struct CutShort {
+    const char* what;
+    uint32_t declared;
+    uint32_t tagOffset; // of the frame that declares it, from the request's
+};
+
+// A response that its time-out cut short leaves the stream out of step, by as much as its header declared, and so does
+// a frame for no request that is still being dropped: the connection is closed, and the cache gives the next command a
+// new one. The proper answer after the huge one is taken for the huge one's payload.
 TEST_F(ConnectedClient, ClosesAConnectionWhoseResponseItsTimeOutCutShort)
 {
-    const std::vector<std::pair<const char*, uint32_t>> cases{{"part of the response came", 100},
-                                                              {"a huge response was declared", 0xFFFFFFF0}};
-    for (const auto& [what, declared] : cases) {
+    for (const auto& [what, declared, tagOffset] :
+         {CutShort{"part of the response came", 100, 0}, CutShort{"a huge response was declared", 0xFFFFFFF0, 0},
+          CutShort{"a huge frame for no request was declared", 0xFFFFFFF0, 1}}) {
         SCOPED_TRACE(what);
         auto command = startCommand(connection, {1}, 4096, 100);
         const uint32_t tag = nextTag();
-        Bytes huge = packetBytes(tag, {});
+        Bytes huge = packetBytes(tag + tagOffset, {});
         sim::putBig(huge, 20, 4, declared);
         peer.send(huge + packetBytes(tag, hex("01020304")));
         ASSERT_TRUE(eventually([&] { return hasRead(peer); }));
