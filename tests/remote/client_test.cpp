@@ -252,18 +252,25 @@ bool hasRead(const Link& peer)
 
 // A response that its time-out cut short leaves the stream out of step, by as much as its header declared: the
 // connection is closed, and the cache gives the next command a new one. The proper answer after the huge one is taken
-// for the huge one's payload.
+// for the huge one's payload. A header that stopped short would take its last bytes from the next response.
 TEST_F(ConnectedClient, ClosesAConnectionWhoseResponseItsTimeOutCutShort)
 {
-    const std::vector<std::pair<const char*, uint32_t>> cases{{"part of the response came", 100},
-                                                              {"a huge response was declared", 0xFFFFFFF0}};
-    for (const auto& [what, declared] : cases) {
-        SCOPED_TRACE(what);
+    struct Cut {
+        const char* what;
+        uint32_t declared;
+        size_t sent; // of the frames below
+    };
+    for (const Cut& cut :
+         {Cut{"part of the response came", 100, SIZE_MAX}, Cut{"a huge response was declared", 0xFFFFFFF0, SIZE_MAX},
+          Cut{"the header stopped before its tag", 0xFFFFFFF0, 24},
+          Cut{"the header stopped after its marker", 100, 16}}) {
+        SCOPED_TRACE(cut.what);
         auto command = startCommand(connection, {1}, 4096, 100);
         const uint32_t tag = nextTag();
         Bytes huge = packetBytes(tag, {});
-        sim::putBig(huge, 20, 4, declared);
-        peer.send(huge + packetBytes(tag, hex("01020304")));
+        sim::putBig(huge, 20, 4, cut.declared);
+        const Bytes frames = huge + packetBytes(tag, hex("01020304"));
+        peer.send(slice(frames, 0, std::min(cut.sent, frames.size())));
         ASSERT_TRUE(eventually([&] { return hasRead(peer); }));
         advanceClock(101s);
         EXPECT_EQ(command.get().status, 1009U);
