@@ -213,22 +213,26 @@ TEST_F(ConnectedClient, ReportsTheFullLengthOfAResponseThatDoesNotFit)
     EXPECT_EQ(command.get().length, 0U);
 }
 
+// The other's response may have begun to arrive, its header whole or not.
 TEST_F(ConnectedClient, TimesOutOneRequestWithoutSpoilingAnothersResponse)
 {
-    auto impatient = startCommand(connection, {1}, 4, 100);
-    const uint32_t impatientTag = nextTag();
-    auto patient = startCommand(connection);
-    const Bytes response = packetBytes(nextTag(), hex("01020304"));
-    auto marker = startCommand(connection);
-    peer.send(packetBytes(nextTag(), {}) + slice(response, 0, 30));
-    ASSERT_EQ(marker.get().status, 0U);
+    for (const size_t arrived : {30, 20}) {
+        SCOPED_TRACE(arrived);
+        auto impatient = startCommand(connection, {1}, 4, 100);
+        const uint32_t impatientTag = nextTag();
+        auto patient = startCommand(connection);
+        const Bytes response = packetBytes(nextTag(), hex("01020304"));
+        auto marker = startCommand(connection);
+        peer.send(packetBytes(nextTag(), {}) + slice(response, 0, arrived));
+        ASSERT_EQ(marker.get().status, 0U);
 
-    advanceClock(101s);
-    const Outcome late = impatient.get();
-    EXPECT_EQ(late.status, 1009U);
-    EXPECT_EQ(late.length, 0U);
-    peer.send(slice(response, 30, 2) + packetBytes(impatientTag, hex("ffffffff")));
-    EXPECT_EQ(patient.get().response, hex("01020304"));
+        advanceClock(101s);
+        const Outcome late = impatient.get();
+        EXPECT_EQ(late.status, 1009U);
+        EXPECT_EQ(late.length, 0U);
+        peer.send(slice(response, arrived, response.size() - arrived) + packetBytes(impatientTag, hex("ffffffff")));
+        EXPECT_EQ(patient.get().response, hex("01020304"));
+    }
 }
 
 // The client has taken all that `peer` sent, as the kernel lists the client's end of the connection.
