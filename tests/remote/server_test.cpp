@@ -462,6 +462,38 @@ TEST(Server, KeepsAConnectionThatOwesAnAnswerForNewcomers)
     }
 }
 
+// A peer that sends its next request before the answer to the one before, as the library's client does after a time-out
+// shorter than the daemon's answer: the first answer leaves the second still owed.
+TEST(Server, KeepsAConnectionThatStillOwesAnAnswerAfterAnEarlierOneForNewcomers)
+{
+    std::mutex mutex;
+    std::vector<Delivery> owed;
+    const Serving server{[&](const Delivery& delivery) {
+        if (delivery.request.size() != 256)
+            return echo(delivery);
+        const std::lock_guard lock{mutex};
+        owed.push_back(delivery);
+        return 0;
+    }};
+    const Link host = connect();
+    host.send(packetBytes(1, Bytes(256, 1)) + packetBytes(2, Bytes(256, 2)));
+    ASSERT_TRUE(eventually([&] {
+        const std::lock_guard lock{mutex};
+        return owed.size() == 2;
+    }));
+    EXPECT_EQ(owed[0].respond(owed[0].request), 0U);
+    EXPECT_EQ(host.readPacket().value().tag, 1U);
+
+    std::vector<Link> peers;
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_TRUE(isServed(peers.emplace_back(connect()))) << i;
+    }
+    EXPECT_EQ(owed[1].respond(owed[1].request), 0U);
+    const std::optional<Packet> second = host.readPacket();
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->tag, 2U);
+}
+
 // The server has closed the connection, without waiting.
 bool isEnded(const Link& peer)
 {
