@@ -264,18 +264,21 @@ TEST_F(ServerCheck, KeepsOneKeyForEachIpv6Prefix)
     EXPECT_EQ(checkedFrom("fd00:0:0:8::1", elsewhere), 0U);
 }
 
-// Outside the callback the key field of a frame only says which outstanding key to try. One that names none, as from a
-// peer that does not fill it in, leaves the key given out last; one that names another host's key is checked against
-// that key alone, and spends nothing of either.
-TEST_F(ServerCheck, TriesTheKeyThatAFrameNamesOrElseTheOneGivenOutLast)
+// Outside the callback the key field of a frame only says which outstanding key to try, besides the key given out
+// last, as from a peer that does not fill it in or fills it with another host's key. Neither spends the named key.
+TEST_F(ServerCheck, TriesTheKeyThatAFrameNamesAndTheOneGivenOutLast)
 {
     const KeyServer server;
     const Key honest = keyFrom("127.0.0.1");
-    const Key last = keyFrom("127.0.0.2");
-    EXPECT_EQ(check(patched(secured(plainFrame("0123"), last), 216, sim::toHex(honest))), 168U)
+    EXPECT_EQ(check(patched(secured(plainFrame("0123"), keyFrom("127.0.0.2")), 216, "00000000")), 0U) << "names none";
+    EXPECT_EQ(check(patched(secured(plainFrame("0123"), keyFrom("127.0.0.2")), 216, sim::toHex(honest))), 0U)
         << "names the honest key";
-    EXPECT_EQ(check(patched(secured(plainFrame("0123"), last), 216, "00000000")), 0U) << "names none";
+    const Key other = keyFrom("127.0.0.2");
+    keyFrom("127.0.0.3");
+    EXPECT_EQ(check(patched(secured(plainFrame("0123"), other), 216, sim::toHex(honest))), 168U)
+        << "made with a key that it does not name, and not the last";
     EXPECT_EQ(check(secured(plainFrame("0123"), honest)), 0U);
+    EXPECT_EQ(check(secured(plainFrame("0123"), other)), 0U);
 }
 
 // Thousands of askers cost little; once they are all taken, the key given out longest ago makes room.
