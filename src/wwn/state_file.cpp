@@ -116,7 +116,11 @@ Descriptor openStateFile()
     file = openRegularFile(kStateFile, O_RDONLY);
     if (file && givesNoOneMoreAsANewFileOfRoots(file))
         return file;
-    if (file)
+    // Only the verdict above reads a file as none. An open that the system refuses, as a security module may refuse
+    // root, leaves one unread that stands there.
+    if (!file && errno == EACCES)
+        errno = EIO;
+    else if (file)
         errno = EACCES;
     return {};
 }

@@ -478,15 +478,15 @@ TEST(Names, AChangeThatTheFileCannotRecordOutweighsTheOneThatItHolds)
     EXPECT_EQ(sim::countCalls({"", {{"command", MBX_WRITE_VOLATILE}}}), 1U);
 }
 
-// A process out of descriptors, say, cannot open the state file that stands there, which holds other processes'
-// changes: it is left as it is, and the change that could not be stored waits in this process, as where the file
-// cannot be written.
+// A process out of descriptors, say, or one that a security module keeps from the file, cannot open the state file
+// that stands there, which holds other processes' changes: it is left as it is, and the change that could not be
+// stored waits in this process, as where the file cannot be written. The argument is the open's error.
 const std::string kOther = "2100000000000001 2200000000000001";
 
 PEER(ChangesWithoutTheStateFile)
 {
     startLibrary();
-    files::failOpens("wwnmgmt.dat", EMFILE);
+    files::failOpens("wwnmgmt.dat", std::stoi(arguments.at(0)));
     EXPECT_EQ(change(0, kNew, RM_WWN_CHANGE_NON_VOLATILE | RM_WWN_SKIP_CHECKS), Outcome(0, 6));
     EXPECT_EQ(read(RM_WWN_READ_CONFIGURED), kNew + " 6");
     EXPECT_GT(files::failedOpens(), 0U);
@@ -494,16 +494,19 @@ PEER(ChangesWithoutTheStateFile)
 
 TEST(UnreadableStateFile, IsNotReplacedByAProcessThatNeverReadIt)
 {
-    sim::installHost(adapters({"orvela"}));
-    setLogMode(0x8000);
-    ASSERT_TRUE(runPeer("Changes", {"1", kOther, "1"}));
-    const Bytes stored = fileBytes(kStateFile);
+    for (const int error : {EMFILE, EACCES, EIO}) {
+        SCOPED_TRACE(std::strerror(error));
+        sim::installHost(adapters({"orvela"}));
+        setLogMode(0x8000);
+        ASSERT_TRUE(runPeer("Changes", {"1", kOther, "1"}));
+        const Bytes stored = fileBytes(kStateFile);
 
-    EXPECT_TRUE(runPeer("ChangesWithoutTheStateFile"));
-    EXPECT_EQ(fileBytes(kStateFile), stored);
-    EXPECT_THAT(fileText("/usr/sbin/qvmanager/wwnmgmt.log"),
-                HasSubstr("[WriteExecute] The state file was not read for board 0. It is left as it is"));
-    EXPECT_TRUE(runPeer("ReadsTheConfiguredNamesOfBoth", {"9", kOther + " 6"}));
+        EXPECT_TRUE(runPeer("ChangesWithoutTheStateFile", {std::to_string(error)}));
+        EXPECT_EQ(fileBytes(kStateFile), stored);
+        EXPECT_THAT(fileText("/usr/sbin/qvmanager/wwnmgmt.log"),
+                    HasSubstr("[WriteExecute] The state file was not read for board 0. It is left as it is"));
+        EXPECT_TRUE(runPeer("ReadsTheConfiguredNamesOfBoth", {"9", kOther + " 6"}));
+    }
 }
 
 // This process read the file when it began, and another has stored a change since.
