@@ -509,17 +509,37 @@ TEST(UnreadableStateFile, IsNotReplacedByAProcessThatNeverReadIt)
     }
 }
 
+// How the state file fails once, as a change is stored: its open, or its first read once it is open.
+struct Failure {
+    const char* name;
+    void (*fail)();
+    unsigned (*failed)();
+};
+
+void PrintTo(const Failure& failure, std::ostream* stream)
+{
+    *stream << failure.name;
+}
+
+const Failure kFailures[] = {
+    {"Open", [] { files::failOpens("wwnmgmt.dat", EMFILE, 1, 1); }, files::failedOpens},
+    {"Read", [] { files::failReads("wwnmgmt.dat", EIO, 1, 1); }, files::failedReads},
+};
+
+class StateFileThatFails : public testing::TestWithParam<Failure> {};
+INSTANTIATE_TEST_SUITE_P(In, StateFileThatFails, testing::ValuesIn(kFailures), testing::PrintToStringParamName());
+
 // This process read the file when it began, and another has stored a change since.
-TEST(UnreadableStateFile, IsNotReplacedWhenItFailsOnlyAsTheChangeIsStored)
+TEST_P(StateFileThatFails, AsTheChangeIsStoredIsNotReplaced)
 {
     startOn(adapters({"orvela"}));
     ASSERT_EQ(read(RM_WWN_READ_CONFIGURED, 0), "9");
     ASSERT_EQ(read(RM_WWN_READ_CONFIGURED, 1), "9");
     ASSERT_TRUE(runPeer("Changes", {"1", kOther, "1"}));
 
-    files::failOpens("wwnmgmt.dat", EMFILE, 1, 1);
+    GetParam().fail();
     EXPECT_EQ(change(0, kNew, RM_WWN_CHANGE_NON_VOLATILE | RM_WWN_SKIP_CHECKS), Outcome(0, 6));
-    EXPECT_EQ(files::failedOpens(), 1U);
+    EXPECT_EQ(GetParam().failed(), 1U);
     files::clearFaults();
     EXPECT_EQ(read(RM_WWN_READ_CONFIGURED, 0), kNew + " 6");
     EXPECT_TRUE(runPeer("ReadsTheConfiguredNamesOfBoth", {"9", kOther + " 6"}));
