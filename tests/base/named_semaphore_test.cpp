@@ -10,6 +10,7 @@
 #include "support/semaphore_replacement.h"
 
 #include <barrier>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -19,7 +20,9 @@
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace rized::test {
@@ -111,6 +114,29 @@ TEST(NamedSemaphore, OneMadeWhileAnotherWaitedToReplaceIsNeverMoved)
     EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec) << "renamed";
     EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec) << "renamed";
     ::sem_close(made);
+}
+
+// A child that the process forks while a replacement holds the lock has the lock's file description too, and may
+// outlive the replacement by far, as a rebuild of the ram disk does: the lock is let go all the same once it is done.
+TEST(NamedSemaphore, TheReplacementLockGoesWhileAChildForkedUnderItLives)
+{
+    ASSERT_EQ(asOutsider(": > /dev/shm/sem.forked"), 0);
+    const ReplacementHeld held{"/tmp/replacing", "/tmp/may-go"};
+    NamedSemaphore opened;
+    std::jthread replacer{[&] { opened = NamedSemaphore::open("/forked", 1); }};
+    ASSERT_TRUE(eventually([] { return std::filesystem::exists("/tmp/replacing"); }));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    putFile("/tmp/may-go", "");
+    replacer.join();
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(replacementLockHeld());
+    ASSERT_GT(child, 0);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
 }
 
 // What an account may mount at a name, or deeper in what it left there. Nothing of it is asked anything, so one that
