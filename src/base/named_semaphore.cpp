@@ -227,8 +227,14 @@ bool detachMounts(const Descriptor& shm, const std::string& entry, const TakenAw
         if (!mounted || !*mounted)
             return mounted.has_value() || errno == ENOENT;
         const std::string type = typeMountedAt(mountPoint);
-        if (::umount2(target.c_str(), MNT_DETACH | UMOUNT_NOFOLLOW) != 0)
+        beforeDetachingMount(mountPoint);
+        if (::umount2(target.c_str(), MNT_DETACH | UMOUNT_NOFOLLOW) != 0) {
+            // Its account may take it away as well, or swap the entry for another, between the look and the detach:
+            // the entry is looked at again.
+            if (errno == EINVAL)
+                continue;
             return false;
+        }
         if (told.detached)
             told.detached(type);
     }
@@ -568,6 +574,7 @@ sem_t* replace(const std::string& entry, const std::optional<struct stat>& stand
 } // namespace
 
 [[gnu::weak]] void beforeReplacingSemaphore(std::string_view /*path*/) {}
+[[gnu::weak]] void beforeDetachingMount(std::string_view /*path*/) {}
 [[gnu::weak]] void beforeListingLeftAside() {}
 [[gnu::weak]] void beforeRemovingAside() {}
 

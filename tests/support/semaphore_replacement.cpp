@@ -27,6 +27,9 @@ struct Hold {
 std::mutex holdLock;
 std::optional<Hold> hold;
 
+std::mutex detachLock;
+std::function<void()> detachStep;
+
 std::mutex workLock;
 test::AsideWork work;
 
@@ -43,6 +46,17 @@ void beforeReplacingSemaphore(std::string_view /*path*/)
         return;
     test::putFile(taken->arrived, "");
     [[maybe_unused]] const bool released = test::eventually([&] { return std::filesystem::exists(taken->go); });
+}
+
+void beforeDetachingMount(std::string_view /*path*/)
+{
+    std::function<void()> step;
+    {
+        const std::scoped_lock lock{detachLock};
+        step = std::exchange(detachStep, nullptr);
+    }
+    if (step)
+        step();
 }
 
 void beforeListingLeftAside()
@@ -71,6 +85,18 @@ ReplacementHeld::~ReplacementHeld()
 {
     const std::scoped_lock lock{holdLock};
     hold.reset();
+}
+
+BeforeDetaching::BeforeDetaching(std::function<void()> step)
+{
+    const std::scoped_lock lock{detachLock};
+    detachStep = std::move(step);
+}
+
+BeforeDetaching::~BeforeDetaching()
+{
+    const std::scoped_lock lock{detachLock};
+    detachStep = nullptr;
 }
 
 ReplacementLockHeld::ReplacementLockHeld()
