@@ -196,9 +196,10 @@ TEST(NamedSemaphore, ReplacesWhatStandsOnceAMountWentJustBeforeItsDetach)
 }
 
 // An account that fills /dev/shm makes each listing of it slow, and what it leaves at a name may be large. A process
-// lists the directory once, at its first new semaphore, for what earlier replacements left, and it removes what it
-// took out of use only once it has let go of the lock, so that it keeps no other process of root's waiting.
-TEST(NamedSemaphore, ListsTheDirectoryOnceAndRemovesOnlyOutsideTheLock)
+// lists the directory once, at its first replacement, for what earlier replacements left, before it takes the lock, and
+// it removes what it took out of use only once it has let go of the lock, so that it keeps no other process of root's
+// waiting.
+TEST(NamedSemaphore, ListsTheDirectoryOnceAndListsAndRemovesOnlyOutsideTheLock)
 {
     shell("mkdir -m 700 /dev/shm/.sem-aside.left && mkdir /dev/shm/.sem-aside.left/new && "
           ": > /dev/shm/.sem-aside.left/new/file");
@@ -216,6 +217,7 @@ TEST(NamedSemaphore, ListsTheDirectoryOnceAndRemovesOnlyOutsideTheLock)
 
     const AsideWork work = asideWork();
     EXPECT_EQ(work.listings, 1);
+    EXPECT_EQ(work.listingsUnderLock, 0);
     EXPECT_GT(work.removals, 0);
     EXPECT_EQ(work.removalsUnderLock, 0);
 }

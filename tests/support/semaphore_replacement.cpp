@@ -61,8 +61,10 @@ void beforeDetachingMount(std::string_view /*path*/)
 
 void beforeListingLeftAside()
 {
+    const bool underLock = test::replacementLockHeld();
     const std::scoped_lock lock{workLock};
     ++work.listings;
+    work.listingsUnderLock += underLock ? 1 : 0;
 }
 
 void beforeRemovingAside()

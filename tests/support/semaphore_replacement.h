@@ -44,10 +44,11 @@ private:
 bool replacementLockHeld();
 
 // What this process has done so far with the directories that replacements take out of use: how many times it listed
-// /dev/shm for those that earlier ones left, how many times it began to remove some, and of those how many while the
+// /dev/shm for those that earlier ones left, how many times it began to remove some, and of each how many while the
 // replacement lock was held (by any process).
 struct AsideWork {
     int listings = 0;
+    int listingsUnderLock = 0;
     int removals = 0;
     int removalsUnderLock = 0;
 };
