@@ -478,28 +478,33 @@ TEST(Names, AChangeThatTheFileCannotRecordOutweighsTheOneThatItHolds)
     EXPECT_EQ(sim::countCalls({"", {{"command", MBX_WRITE_VOLATILE}}}), 1U);
 }
 
-// A process out of descriptors, say, cannot open the state file that stands there, which holds other processes'
-// changes: it is left as it is, and the change that could not be stored waits in this process, as where the file
-// cannot be written.
+// A process out of descriptors, say, or denied the file by a security module, cannot open the state file that stands
+// there, which holds other processes' changes: it is left as it is, and the change that could not be stored waits in
+// this process, as where the file cannot be written.
 const std::string kOther = "2100000000000001 2200000000000001";
 
+// Every open of the state file fails with the error numbered by the argument.
 PEER(ChangesWithoutTheStateFile)
 {
     startLibrary();
-    files::failOpens("wwnmgmt.dat", EMFILE);
+    files::failOpens("wwnmgmt.dat", std::stoi(arguments.at(0)));
     EXPECT_EQ(change(0, kNew, RM_WWN_CHANGE_NON_VOLATILE | RM_WWN_SKIP_CHECKS), Outcome(0, 6));
     EXPECT_EQ(read(RM_WWN_READ_CONFIGURED), kNew + " 6");
     EXPECT_GT(files::failedOpens(), 0U);
 }
 
-TEST(UnreadableStateFile, IsNotReplacedByAProcessThatNeverReadIt)
+class StateFileThatCannotBeOpened : public testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(With, StateFileThatCannotBeOpened, testing::Values(EMFILE, ENFILE, EACCES, EIO, ENOMEM),
+                         [](const auto& error) { return std::string{strerrorname_np(error.param)}; });
+
+TEST_P(StateFileThatCannotBeOpened, IsNotReplacedByAProcessThatNeverReadIt)
 {
     sim::installHost(adapters({"orvela"}));
     setLogMode(0x8000);
     ASSERT_TRUE(runPeer("Changes", {"1", kOther, "1"}));
     const Bytes stored = fileBytes(kStateFile);
 
-    EXPECT_TRUE(runPeer("ChangesWithoutTheStateFile"));
+    EXPECT_TRUE(runPeer("ChangesWithoutTheStateFile", {std::to_string(GetParam())}));
     EXPECT_EQ(fileBytes(kStateFile), stored);
     EXPECT_THAT(fileText("/usr/sbin/qvmanager/wwnmgmt.log"),
                 HasSubstr("[WriteExecute] The state file was not read for board 0. It is left as it is"));
