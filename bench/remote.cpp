@@ -110,7 +110,7 @@ double idlePercent()
     std::vector<Descriptor> links;
     while (links.size() < kIdleConnections) {
         links.push_back(loopbackSocket(RM_OOB_DEFAULT_PORT, false));
-        std::this_thread::sleep_for(std::chrono::milliseconds{50}); // the listen backlog is only 2
+        std::this_thread::sleep_for(std::chrono::milliseconds{50}); // one at a time, as peers come
     }
     ::sleep(1);
 

@@ -96,14 +96,18 @@ RIZED_API RM_STATUS OOB_SendMgmtCommand(uint32_t connection, void* context, cons
  * it has gone: a handle is never 0, and the process gives it to no other connection for 2^32 connections.
  *
  * @return RM_OOB_DELIVER_AGAIN to be called again after a short pause, three times in all; anything else when done.
+ *         Each of the three is followed by its pause (20, 40 and 60 ms), the last one's too, and every connection's
+ *         requests wait meanwhile.
  */
 typedef int32_t (*RM_OOB_RECEIVE_CALLBACK)(void* request, uint32_t length, uint32_t tag, uint32_t connection);
 
 /**
  * Starts the server on every IPv4 and IPv6 address, for up to 30 connections. Without IPv6 it serves IPv4 alone. With
- * all 30 taken, a new connection closes the one that has lain idle longest, with neither a request nor an answer under
- * way, or else is refused. A connection that stops in the middle of a frame for 60 seconds is closed, and so is one
- * whose peer has vanished, within minutes.
+ * all 30 taken, a new connection closes one whose peer has already closed or reset it, or else the one that has lain
+ * idle longest, with neither a request nor an answer under way, or else is refused. An answer is under way from its
+ * request's delivery until it is written, or for 60 seconds when the daemon gives none, also once the callback has
+ * returned; a request while its frame keeps coming, with no pause of 5 seconds, for a minute at most. A connection
+ * that stops in the middle of a frame for 60 seconds is closed, and so is one whose peer has vanished, within minutes.
  *
  * @param port    a value below 1024 stands for RM_OOB_DEFAULT_PORT
  * @param result  receives RM_STATUS_OK; RM_STATUS_OOB_ALREADY_STARTED, though the callback is replaced;

@@ -8,11 +8,12 @@
  * used.
  *
  * A process holds one set of credentials, so run one authentication at a time. A daemon holds one outstanding one-use
- * key for each host that asked for one, by the peer address of the request that the out-of-band server is delivering
- * to its receive callback (not by port: a host asks for its key on a connection of its own). So a daemon calls
- * SM_GetSecureRequestKey and SM_EnforceSecurityServer from within that callback, on the thread that delivers the
- * request. Requests that no server delivers, as in band, share one key; up to 30 hosts wait for theirs at a time,
- * and a 31st takes the place of the one that asked longest ago.
+ * key for each host that asked for one from within the out-of-band server's receive callback, by the peer address of
+ * the request being delivered (not by port: a host asks for its key on a connection of its own; over IPv6 a /64 counts
+ * as one host). Keys issued on any other thread, as for requests that came in band, share one. Up to 4096 wait at a
+ * time, and one more takes the place of the one given out longest ago. In the callback a command is checked against
+ * its host's key alone; on any other thread against any key outstanding, the one that the command carries, so a daemon
+ * may check commands on a thread of its own. Run no two of these calls at once.
  */
 #ifndef RIZED_SECURITY_H
 #define RIZED_SECURITY_H
@@ -89,8 +90,9 @@ RIZED_API RM_STATUS SM_FormatSecurityClient(void** frame, uint32_t* length, cons
 
 /**
  * Issues a new one-use key for the host that asks, in place of its last, or with RM_REQUEST_KEY_READ gives that host's
- * outstanding one (zeros for none). A daemon answers command 0x441 with an accept that has the key at bytes 248 to
- * 251 on the wire.
+ * outstanding one (zeros for none). Outside the receive callback RM_REQUEST_KEY_READ gives the key that the process
+ * issued last, also in the callback, while it is outstanding. A daemon answers command 0x441 with an accept that has
+ * the key at bytes 248 to 251 on the wire.
  *
  * @return RM_STATUS_OK; RM_STATUS_ERROR_ARG for a null `key`; RM_STATUS_ERROR_SECURE_MGMT_DISABLED; RM_STATUS_ERROR
  *         when the system has no random bytes.
@@ -110,7 +112,8 @@ RIZED_API RM_STATUS SM_GetSecureRequestKey(uint32_t mode, uint8_t key[RM_REQUEST
  *         security is off;
  *         RM_STATUS_ERROR_CT_FORMAT for a short or malformed frame;
  *         RM_STATUS_ERROR_INSUFFICIENT_CREDENTIALS for an unsecured command or a user who is no administrator;
- *         RM_STATUS_ERROR_DIGEST_MISMATCH when the command was not made for its host's outstanding key, as in a replay;
+ *         RM_STATUS_ERROR_DIGEST_MISMATCH when the command was not made for an outstanding key (in the receive
+ *         callback, its host's), as in a replay;
  *         RM_STATUS_ERROR_BAD_CREDENTIALS; RM_STATUS_ERROR_ENCRYPTION; or a status of SM_AuthenticateUser.
  */
 RIZED_API RM_STATUS SM_EnforceSecurityServer(void* frame, uint32_t* length);

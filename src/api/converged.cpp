@@ -4,6 +4,7 @@
 #include "base/descriptor.h"
 #include "base/file.h"
 #include "cnatree/library_files.h"
+#include "frame/door_refusal.h"
 #include "model/flat/settings.h"
 
 #include <rized/converged.h>
@@ -23,11 +24,12 @@ constexpr size_t kLargestProvisioningFile = 16320;
 // the library gets a private copy of the bytes whose size was checked, never a file put under the name since.
 RM_STATUS provisionFromFile(const std::string& path, const std::function<RM_STATUS(const FileToRead& file)>& apply)
 {
-    const Descriptor file = openRegularFile(path, O_RDONLY);
-    if (!file)
+    const DoorFile door = openThroughDoor(Purpose::ReadForCaller, path);
+    traceRefusal(path, door);
+    if (!door)
         return RM_STATUS_ERROR_OPENING_RESOURCE;
     Bytes content(kLargestProvisioningFile + 1);
-    const std::optional<size_t> size = file.read(content);
+    const std::optional<size_t> size = door.file.read(content);
     if (!size)
         return RM_STATUS_ERROR_OPENING_RESOURCE;
     if (*size < kSmallestProvisioningFile || *size > kLargestProvisioningFile)

@@ -20,12 +20,8 @@ bool isMasked(AccessTag tag)
     return tag == AccessTag::User || tag == AccessTag::OwningGroup || tag == AccessTag::Group;
 }
 
-} // namespace
-
-std::optional<std::vector<AccessEntry>> accessListOf(const std::string& name)
+std::optional<std::vector<AccessEntry>> decoded(Bytes& list, ssize_t size)
 {
-    Bytes list(XATTR_SIZE_MAX);
-    const ssize_t size = ::getxattr(name.c_str(), kAccessListAttribute, list.data(), list.size());
     if (size < 0)
         return errno == ENODATA || errno == EOPNOTSUPP ? std::optional{std::vector<AccessEntry>{}} : std::nullopt;
 
@@ -42,7 +38,7 @@ std::optional<std::vector<AccessEntry>> accessListOf(const std::string& name)
     return reader.ok() ? std::optional{entries} : std::nullopt;
 }
 
-bool setAccessList(const std::string& name, const std::vector<AccessEntry>& entries)
+Bytes encoded(const std::vector<AccessEntry>& entries)
 {
     Bytes list(kHeader + kEntry * entries.size());
     ByteWriter writer{list, ByteOrder::Little};
@@ -52,7 +48,33 @@ bool setAccessList(const std::string& name, const std::vector<AccessEntry>& entr
         writer.u16(entry.rights);
         writer.u32(entry.id);
     }
+    return list;
+}
+
+} // namespace
+
+std::optional<std::vector<AccessEntry>> accessListOf(const std::string& name)
+{
+    Bytes list(XATTR_SIZE_MAX);
+    return decoded(list, ::getxattr(name.c_str(), kAccessListAttribute, list.data(), list.size()));
+}
+
+std::optional<std::vector<AccessEntry>> accessListOf(const Descriptor& file)
+{
+    Bytes list(XATTR_SIZE_MAX);
+    return decoded(list, ::fgetxattr(file.get(), kAccessListAttribute, list.data(), list.size()));
+}
+
+bool setAccessList(const std::string& name, const std::vector<AccessEntry>& entries)
+{
+    const Bytes list = encoded(entries);
     return ::setxattr(name.c_str(), kAccessListAttribute, list.data(), list.size(), 0) == 0;
+}
+
+bool setAccessList(const Descriptor& file, const std::vector<AccessEntry>& entries)
+{
+    const Bytes list = encoded(entries);
+    return ::fsetxattr(file.get(), kAccessListAttribute, list.data(), list.size(), 0) == 0;
 }
 
 bool settleHeldBackRights(const std::string& name)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/bytes.h"
+#include "base/descriptor.h"
 
 #include <cstdint>
 #include <optional>
@@ -35,8 +36,13 @@ struct AccessEntry {
 // that the kernel wrote. `name` is followed where it is a link, as a name through a descriptor is.
 std::optional<std::vector<AccessEntry>> accessListOf(const std::string& name);
 
+// The same for the open file, which must be opened for reading (O_PATH will not do).
+std::optional<std::vector<AccessEntry>> accessListOf(const Descriptor& file);
+
 // Sets the list, which must hold a mask where it holds named entries.
 [[nodiscard]] bool setAccessList(const std::string& name, const std::vector<AccessEntry>& entries);
+// The same, on the open file itself: no name is looked up again.
+[[nodiscard]] bool setAccessList(const Descriptor& file, const std::vector<AccessEntry>& entries);
 
 // Takes from each entry that the mask limits, the named ones and the owning group's, what the mask holds back, so that
 // what each may do is what it may do already and a new mask, as setfacl computes one, cannot widen it. True where

@@ -168,6 +168,12 @@ bool takeRights(const Descriptor& file, const Rights& rights)
             ::fsetxattr(file.get(), kAccessListAttribute, rights.accessList.data(), rights.accessList.size(), 0) == 0);
 }
 
+bool inGroupsFolder(const Descriptor& directory)
+{
+    struct stat facts {};
+    return ::fstat(directory.get(), &facts) == 0 && isGroupsFolder(facts);
+}
+
 // Where a replacement stands: in root's own trees, or in a folder that the groups may write, where the new file is
 // marked as one that the library wrote there, unless what it holds is a copy of a file that another account may have
 // chosen.
@@ -194,7 +200,7 @@ bool replaceWith(const PlaceInDirectory& target, ByteView content, const Rights&
 
     if (!file.writeAll(content) || !takeRights(file, rights) || ::fsync(file.get()) != 0)
         return false;
-    if (place == Place::Shared)
+    if (place == Place::Shared && inGroupsFolder(target.directory))
         markAsWrittenHere(file);
     Descriptor opened = made != nullptr ? Descriptor::open(nameThroughDescriptor(file.get()), O_RDONLY) : Descriptor{};
     if ((made != nullptr && !opened) || !file.close())
@@ -278,16 +284,12 @@ std::optional<std::string> readTextFile(const std::string& path)
     if (!file)
         return std::nullopt;
     // The files of /proc and /sys do not know their size, so the bound holds for what is read as well. The groups may
-    // write some of the settings in /etc, and a sparse file there is refused before it is read.
-    struct stat facts {};
-    if (::fstat(file.get(), &facts) != 0)
-        return std::nullopt;
-    if (S_ISREG(facts.st_mode) && static_cast<uint64_t>(facts.st_size) > kMostReadWhole) {
-        errno = EFBIG;
-        return std::nullopt;
-    }
+    // write some of the settings in /etc, and a sparse file there is refused before more than its first block is read.
+    // A setting fits in one block, and is read with no more calls than that: the anti-replay digest reads its key here
+    // on every command. The block is not cleared, as only what is read into it is used.
     std::string content;
-    std::array<uint8_t, 16384> block{};
+    std::array<uint8_t, 16384> block; // NOLINT(cppcoreguidelines-pro-type-member-init)
+    bool sizeJudged = false;
     while (const std::optional<size_t> count = file.read(block)) {
         if (content.size() + *count > kMostReadWhole) {
             errno = EFBIG;
@@ -296,6 +298,16 @@ std::optional<std::string> readTextFile(const std::string& path)
         content += charsOf(std::span{block}.first(*count));
         if (*count < block.size())
             return content;
+        if (!sizeJudged) {
+            struct stat facts {};
+            if (::fstat(file.get(), &facts) != 0)
+                return std::nullopt;
+            if (S_ISREG(facts.st_mode) && static_cast<uint64_t>(facts.st_size) > kMostReadWhole) {
+                errno = EFBIG;
+                return std::nullopt;
+            }
+            sizeJudged = true;
+        }
     }
     return std::nullopt;
 }
@@ -354,7 +366,7 @@ Descriptor createNewFile(const std::string& path, mode_t mode, int flags)
 {
     const PlaceInDirectory place = walkToDirectory(path);
     Descriptor file = place.directory ? createIn(place, place.name, mode, flags) : Descriptor{};
-    if (file)
+    if (file && inGroupsFolder(place.directory))
         markAsWrittenHere(file);
     return file;
 }

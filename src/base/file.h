@@ -3,6 +3,7 @@
 
 #include "base/bytes.h"
 #include "base/descriptor.h"
+#include "base/file_door.h"
 #include "base/ownership.h"
 #include "base/path_walk.h"
 
@@ -75,7 +76,6 @@ Descriptor openToPassOn(const std::string& path, LastName last, Origin origin = 
 // name. Anywhere else, where hard links are unprotected, the name may be a member's for any file of the host, so its
 // copy is marked only where the file itself may go on: every account may read it, or the library wrote it. Through a
 // link of root's at the last name only the file itself counts.
-enum class Mark { WrittenHere, None };
 struct CopySource {
     Descriptor file;
     Mark copyMark = Mark::None;

@@ -66,8 +66,9 @@ std::optional<std::string> targetOf(const Descriptor& link)
 }
 
 // Where the last name that a walk looks up is missing, `vacant`, if given, takes the directory that it was looked up
-// in, and the name.
-Descriptor walk(Descriptor at, Names pending, LastName last, PlaceInDirectory* vacant = nullptr)
+// in, and the name. Where it is found, `holder`, if given, takes the directory that holds it.
+Descriptor walk(Descriptor at, Names pending, LastName last, PlaceInDirectory* vacant = nullptr,
+                Descriptor* holder = nullptr)
 {
     int linksFollowed = 0;
     while (at && !pending.empty()) {
@@ -85,8 +86,11 @@ Descriptor walk(Descriptor at, Names pending, LastName last, PlaceInDirectory* v
             return {};
 
         if (S_ISLNK(facts.st_mode)) {
-            if (isLast && last == LastName::AsItStands)
+            if (isLast && last == LastName::AsItStands) {
+                if (holder != nullptr)
+                    *holder = std::move(at);
                 return next;
+            }
             // Every link that a member makes is their own, and one of root's that has a second name may have been
             // given it by a member.
             if (!isRootsOwn(facts) || ++linksFollowed > kMostLinksFollowed)
@@ -102,6 +106,8 @@ Descriptor walk(Descriptor at, Names pending, LastName last, PlaceInDirectory* v
         }
         if (!isLast && !S_ISDIR(facts.st_mode))
             return fail(ENOTDIR);
+        if (isLast && holder != nullptr)
+            *holder = std::move(at);
         at = std::move(next);
     }
     return at;
@@ -123,6 +129,17 @@ Descriptor walkPath(const std::string& path, LastName last)
     Names pending;
     pushNames(path, pending);
     return walk(startOf(path), std::move(pending), last);
+}
+
+FoundInDirectory walkPathToHolder(const std::string& path, LastName last)
+{
+    if (path.empty())
+        return {fail(ENOENT), {}};
+    Names pending;
+    pushNames(path, pending);
+    FoundInDirectory end;
+    end.found = walk(startOf(path), std::move(pending), last, nullptr, &end.holder);
+    return end;
 }
 
 WalkEnd walkPathOrVacancy(const std::string& path)
@@ -164,7 +181,12 @@ std::string nameThroughDescriptor(int descriptor, std::string_view below)
 
 std::string nameThroughCallingThread(int descriptor, std::string_view below)
 {
-    return withNameBelow(formatText("/proc/%d/task/%d/fd/%d", ::getpid(), ::gettid(), descriptor), below);
+    // The numbers as the proc file system that this process sees gives them: in a PID namespace of its own that sees
+    // another's /proc, getpid() and gettid() would name some other process there.
+    std::array<char, PATH_MAX> thread{};
+    const ssize_t size = ::readlink("/proc/thread-self", thread.data(), thread.size() - 1);
+    const std::string numbers = size > 0 ? std::string{thread.data(), static_cast<size_t>(size)} : "thread-self";
+    return withNameBelow(formatText("/proc/%s/fd/%d", numbers.c_str(), descriptor), below);
 }
 
 } // namespace rized

@@ -24,6 +24,14 @@ enum class LastName {
 // rename meanwhile can swap it.
 Descriptor walkPath(const std::string& path, LastName last);
 
+// What walkPath reaches, with an O_PATH descriptor of the directory that holds it where that is the last name that the
+// walk looked up: the directory of root's link's target where the last name is a link that was followed.
+struct FoundInDirectory {
+    Descriptor found;
+    Descriptor holder;
+};
+FoundInDirectory walkPathToHolder(const std::string& path, LastName last);
+
 // An O_PATH descriptor of the directory that holds the last name of the path, reached as walkPath reaches it, and that
 // name, which is neither empty, "." nor "..": a path that ends in one of them fails with EISDIR.
 struct PlaceInDirectory {

@@ -2,6 +2,7 @@
 #include "base/private_directory.h"
 
 #include "base/file.h"
+#include "base/file_door.h"
 #include "base/ownership.h"
 #include "base/path_walk.h"
 #include "base/random_name.h"
@@ -155,7 +156,9 @@ bool PrivateDirectory::moveOut(std::string_view name, const std::string& target)
     const Descriptor file{::openat(directory_.get(), own.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     if (!file || !settleAsNewFile(file, kNewFileMode))
         return false;
-    markAsWrittenHere(file);
+    struct stat parent {};
+    if (::fstat(parent_.get(), &parent) == 0 && isGroupsFolder(parent))
+        markAsWrittenHere(file);
     return ::renameat(directory_.get(), own.c_str(), parent_.get(), target.c_str()) == 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include "base/file.h"
 #include "base/path_walk.h"
+#include "frame/door_refusal.h"
 
 #include <fcntl.h>
 
@@ -40,8 +41,10 @@ RM_STATUS FileToRead::handOn(const WithPrivateName& read) const
     std::optional<PrivateCopy> copy;
     if (given_) {
         copy = PrivateCopy::of(content_);
-    } else if (const Descriptor file = openRegularFile(path_, O_RDONLY)) {
-        copy = PrivateCopy::readFrom(file, kMostReadWhole);
+    } else if (const DoorFile door = openThroughDoor(Purpose::ReadForCaller, path_)) {
+        copy = PrivateCopy::readFrom(door.file, kMostReadWhole);
+    } else {
+        traceRefusal(path_, door);
     }
     if (copy)
         return read(copy->name());

@@ -2,6 +2,8 @@
 // pointers that comes before it.
 #pragma once
 
+#include "frame/log.h"
+
 #include <rized/status.h>
 
 #include <algorithm>
@@ -28,6 +30,15 @@ inline bool missingBuffer(const void* buffer, size_t length)
     return buffer == nullptr && length != 0;
 }
 
+// What an exception said, in the log, where it becomes a status. Room may have run out, so nothing is made for it.
+inline void traceException(const std::exception& error) noexcept
+{
+    try {
+        trace(Log::Error, "\nException turned into a status: %s\n", error.what());
+    } catch (...) { // NOLINT(bugprone-empty-catch): the status is what counts
+    }
+}
+
 // Returns the status of `body`, or one that stands for its exception. Thread cancellation passes through.
 template <typename Body>
 RM_STATUS guarded(Body&& body)
@@ -36,9 +47,11 @@ RM_STATUS guarded(Body&& body)
         return static_cast<RM_STATUS>(body());
     } catch (const std::bad_alloc&) {
         return RM_STATUS_ERROR_BUFFER_ALLOCATION;
-    } catch (const std::length_error&) {
+    } catch (const std::length_error& error) {
+        traceException(error);
         return RM_STATUS_ERROR_BUFFER_ALLOCATION;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        traceException(error);
         return RM_STATUS_ERROR;
     }
 }
@@ -49,7 +62,8 @@ Result guardedOr(Result fallback, Body&& body)
 {
     try {
         return body();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        traceException(error);
         return fallback;
     }
 }

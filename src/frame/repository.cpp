@@ -4,6 +4,7 @@
 #include "base/descriptor.h"
 #include "base/file.h"
 #include "base/whole_file.h"
+#include "frame/door_refusal.h"
 #include "frame/log.h"
 
 #include <fcntl.h>
@@ -29,7 +30,9 @@ struct Image {
 // refused at once, and so is a file too large for any flash, a sparse one among them, before it is read.
 std::optional<Image> readWholeImage(const std::string& path)
 {
-    const auto [file, copyMark] = openToCopy(path);
+    const DoorFile door = openThroughDoor(Purpose::CopyIn, path);
+    traceRefusal(path, door);
+    const Descriptor& file = door.file;
     if (!file)
         return std::nullopt;
     struct stat facts {};
@@ -40,7 +43,7 @@ std::optional<Image> readWholeImage(const std::string& path)
     std::optional<FileContent> content = readWholeFile(file);
     if (!content)
         return std::nullopt;
-    return Image{std::move(*content), copyMark};
+    return Image{std::move(*content), door.copyMark};
 }
 
 } // namespace
@@ -84,7 +87,7 @@ RM_STATUS importIntoRepository(const std::string& path)
     // is never written through. They may also move any of root's files there to the name, so the copy is never more
     // open than the repository's mode less the umask, whatever stood there. The transfer sends it as the library's own
     // only where no other account chose the file that was read.
-    return replaceFileAtName(copy, image->content.bytes(), kRepositoryMode, image->copyMark)
+    return writeThroughDoor(copy, image->content.bytes(), kRepositoryMode, image->copyMark)
                ? RM_STATUS_OK
                : RM_STATUS_ERROR_OPENING_RESOURCE;
 }

@@ -420,7 +420,9 @@ bool carriesTheMark(const std::string& path)
 }
 
 // Every file that the library writes in a folder of the groups carries the mark by which the transfer knows it there,
-// whichever helper writes it; another file there carries none.
+// whichever helper writes it; another file there carries none, and nor does what it writes anywhere else: in a folder
+// of root's alone, or in one that every account may write, as /var/tmp, where a member could give it a second name in
+// a folder of the groups'.
 TEST(WrittenHere, EveryNewFileInTheGroupsFoldersIsMarked)
 {
     struct stat read {};
@@ -435,11 +437,14 @@ TEST(WrittenHere, EveryNewFileInTheGroupsFoldersIsMarked)
         {"one made from a file read, kept open",
          [&](const std::string& path) { return bool{replaceFileMadeFromAndOpen(path, bytesOf("new"sv), 0600, read)}; }},
     };
-    shell("mkdir dir");
+    shell("mkdir dir roots tmp; chmod 775 dir; chmod 1777 tmp");
     for (const auto& [what, write] : writers) {
-        shell("rm -f dir/name");
-        ASSERT_TRUE(write("dir/name")) << what;
-        EXPECT_TRUE(carriesTheMark("dir/name")) << what;
+        for (const char* folder : {"dir", "roots", "tmp"}) {
+            const std::string name = folder + "/name"s;
+            shell("rm -f " + name);
+            ASSERT_TRUE(write(name)) << what;
+            EXPECT_EQ(carriesTheMark(name), folder == "dir"sv) << what << " in " << folder;
+        }
     }
 
     putFile("dir/other", "not the library's");

@@ -1,4 +1,5 @@
 // Directories of root's alone and copies in memory, for the files that another library opens by their names.
+#include "base/path_walk.h"
 #include "base/private_directory.h"
 #include "support/files.h"
 
@@ -8,9 +9,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -194,6 +198,54 @@ TEST(PrivateCopy, HoldsWhatWasReadAndNoMore)
         ::close(pipe[1]);
         EXPECT_FALSE(PrivateCopy::readFrom(reader, 7).has_value()) << written;
     }
+}
+
+// The exit status of `body` run in a process of a PID namespace of its own, which still sees the outer /proc, as a
+// process that `unshare --pid --fork` starts: there, getpid() gives 1, and /proc/1 is the host's first process.
+int inPidNamespaceOfItsOwn(const std::function<int()>& body)
+{
+    const pid_t outer = ::fork();
+    if (outer == 0) {
+        if (::unshare(CLONE_NEWPID) != 0)
+            ::_exit(100);
+        const pid_t inner = ::fork();
+        if (inner == 0)
+            ::_exit(body());
+        int status = 0;
+        ::waitpid(inner, &status, 0);
+        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 101);
+    }
+    int status = 0;
+    ::waitpid(outer, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
+}
+
+// Whether the name leads to the open file itself, looked at without opening it, so that a FIFO of another process's
+// holds nothing up.
+bool leadsTo(const std::string& name, int descriptor)
+{
+    struct stat reached {};
+    struct stat own {};
+    return ::stat(name.c_str(), &reached) == 0 && ::fstat(descriptor, &own) == 0 && reached.st_dev == own.st_dev &&
+           reached.st_ino == own.st_ino;
+}
+
+TEST(PrivateName, LeadsToThisProcesssFileWhateverItsPidNamespace)
+{
+    const int status = inPidNamespaceOfItsOwn([] {
+        if (::getpid() != 1)
+            return 3;
+        const std::optional<PrivateCopy> copy = PrivateCopy::of(bytesOf(std::string_view{"inside"}));
+        if (!copy || fileText(copy->name().reached()) != "inside")
+            return 4;
+        std::optional<PrivateDirectory> directory = makeIn(".");
+        if (!directory || !directory->putFile("file", bytesOf(std::string_view{"put"})))
+            return 5;
+        return fileText(directory->namesOf("file").reached()) == "put" ? 0 : 6;
+    });
+    EXPECT_EQ(status, 0);
+    const Descriptor here = Descriptor::open(".", O_PATH | O_DIRECTORY);
+    EXPECT_TRUE(leadsTo(nameThroughCallingThread(here.get()), here.get())) << "and outside it";
 }
 
 } // namespace

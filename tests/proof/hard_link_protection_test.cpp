@@ -187,8 +187,8 @@ TEST(HardLinkProtection, TheGrantNeverOpensAFileThatRootDidNotMakeThere)
     EXPECT_EQ(shell("getfacl -cp " + name + " | grep -v qvm"), "user::rw-\ngroup::r--\nmask::rw-\nother::r--\n\n");
 }
 
-// The groups' entries are taken from an outside file that a member gave a name in config/, and every other entry of
-// its list stays as it stood, the mask among them.
+// The removal takes only what the grant gives, and only where that widens nothing: an outside file that a member gave
+// a name in config/ keeps every entry of its own, a deny entry of a management group's above all, and the mask.
 TEST(HardLinkProtection, AnOutsideFileKeepsItsAccessListThroughTheRemoval)
 {
     const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
@@ -196,16 +196,62 @@ TEST(HardLinkProtection, AnOutsideFileKeepsItsAccessListThroughTheRemoval)
     addUser("otto", kOtto);
     putFile(kInstalled + "jre/bin/java", "");
     putFile(kInstalled + "config/.keep", "");
-    const std::string name = kInstalled + "config/outside";
-    putStaleName(name, 0640, "u:otto:rw-,g:qvmuser:r--,m::r--");
-    shell("setfacl -n -m g:users:--- " + name);
-    const std::string list = shell("getfacl -cnp " + name);
-    ASSERT_THAT(list, testing::HasSubstr("user:2003:rw-\t#effective:r--"));
+    const std::string listed = kInstalled + "config/outside";
+    putStaleName(listed, 0640, "u:otto:rw-,g:qvmuser:r--,m::r--");
+    shell("setfacl -n -m g:users:--- " + listed);
+    const std::string denied = kInstalled + "config/denied";
+    putStaleName(denied, 0644, "g:qvmuser:---");
+    ASSERT_FALSE(userCan("ursula", "cat " + denied));
+    const std::string lists = shell("getfacl -cnp " + listed + " " + denied);
+    ASSERT_THAT(lists, testing::HasSubstr("user:2003:rw-\t#effective:r--"));
 
     ASSERT_EQ(RemoveGroupPrivileges(), 0U);
-    std::string expected = list;
-    expected.erase(expected.find("group:3002:r--\n"), std::string_view{"group:3002:r--\n"}.size());
-    EXPECT_EQ(shell("getfacl -cnp " + name), expected);
+    EXPECT_EQ(shell("getfacl -cnp " + listed + " " + denied), lists);
+    EXPECT_FALSE(userCan("ursula", "cat " + denied));
+}
+
+// What the grant gave, the removal takes away, and the file is as it was before.
+TEST(HardLinkProtection, TheRemovalTakesWhatTheGrantGave)
+{
+    const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
+    installAccounts();
+    putFile(kInstalled + "jre/bin/java", "");
+    putFile(kInstalled + "config/settings", "root's");
+    ASSERT_EQ(::chmod((kInstalled + "config/settings").c_str(), 0644), 0);
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+    ASSERT_TRUE(userCan("ursula", "echo more >>" + kInstalled + "config/settings"));
+
+    ASSERT_EQ(RemoveGroupPrivileges(), 0U);
+    EXPECT_EQ(shell("getfacl -cp " + kInstalled + "config/settings"), "user::rw-\ngroup::r--\nother::r--\n\n");
+    EXPECT_FALSE(userCan("ursula", "echo more >>" + kInstalled + "config/settings"));
+}
+
+// An older install left misc/ open, and a member put a link to an outside file at one lock file's name and a second
+// name of another at the other's. The grant gives the groups' entries to new lock files of root's in their place, and
+// neither outside file gains an entry; misc/ is then closed to its group as well as to the others.
+TEST(HardLinkProtection, TheGrantGivesTheLockFilesNamesToNewLockFiles)
+{
+    for (const char* protection : {"0", "1"}) {
+        const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", protection};
+        installAccounts();
+        const std::string misc = kInstalled + "misc/";
+        shell("rm -rf " + misc + " /root/outside /root/library; mkdir -p " + misc + "; chmod 777 " + misc);
+        putFile("/root/outside", "secret");
+        putFile("/root/library", "code");
+        shell("chmod 600 /root/outside; chmod 644 /root/library");
+        putLink("/root/outside", misc + "lockFile.sem", kMemberId);
+        ASSERT_EQ(::link("/root/library", (misc + "hbahost_lock.sem").c_str()), 0);
+        const std::string before = shell("getfacl -cn /root/outside /root/library");
+
+        ASSERT_EQ(AddGroupPrivileges(), 0U) << protection;
+        EXPECT_EQ(shell("getfacl -cn /root/outside /root/library"), before) << protection;
+        EXPECT_EQ(shell("stat -c '%F %u %h' " + misc + "lockFile.sem " + misc + "hbahost_lock.sem"),
+                  "regular empty file 0 1\nregular empty file 0 1\n")
+            << protection;
+        EXPECT_THAT(shell("getfacl -cp " + misc + "lockFile.sem"), testing::HasSubstr("group:qvmuser:rw-"));
+        EXPECT_EQ(shell("stat -c %a " + misc), "750\n") << "the group bits show the mask of the groups' entries";
+        EXPECT_EQ(shell("getfacl -cp " + misc + " | grep -v qvm"), "user::rwx\ngroup::---\nmask::r-x\nother::---\n\n");
+    }
 }
 
 // The empty setting stands for one that says nothing, which protects nothing. An entry that shuts one account out

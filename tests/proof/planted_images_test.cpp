@@ -5,6 +5,7 @@
 #include "firmware/fixture.h"
 #include "support/at_once.h"
 #include "support/files.h"
+#include "support/kernel_setting.h"
 #include "support/lists.h"
 #include "support/tree.h"
 
@@ -257,6 +258,42 @@ TEST_P(ImageWithASecondName, IsReadAsIfItHadOnlyOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(In, ImageWithASecondName, testing::ValuesIn(kReads), testing::PrintToStringParamName());
+
+class ImageOnAnUnprotectedHost : public testing::TestWithParam<ImageRead> {};
+
+// Where hard links are unprotected, a member may give a file of root's that no one else may read a second name in the
+// repository: it is refused as a file that cannot be read, and nothing of it reaches an adapter. One that every account
+// may read, or root's own in a folder of root's behind root's link, is read as before.
+TEST_P(ImageOnAnUnprotectedHost, TakesASecondNameOnlyOfWhatEveryoneMayRead)
+{
+    const ImageRead& read = GetParam();
+    const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
+    const Outcome itself = readOn(read, [&](const std::string& path) { putFile(path, read.image); });
+    ASSERT_NE(itself.status, read.refused);
+    const auto secondNameOf = [&](mode_t mode) {
+        return readOn(read, [&](const std::string& path) {
+            putFile("/root/fw/v2.img", read.image);
+            std::filesystem::permissions("/root/fw/v2.img", static_cast<std::filesystem::perms>(mode));
+            std::filesystem::create_hard_link("/root/fw/v2.img", path);
+        });
+    };
+
+    const Outcome members = secondNameOf(0600);
+    EXPECT_EQ(members.status, read.refused);
+    EXPECT_TRUE(members.writes.empty());
+    const Outcome open = secondNameOf(0644);
+    EXPECT_EQ(open.status, itself.status);
+    EXPECT_EQ(open.writes, itself.writes);
+    const Outcome linked = readOn(read, [&](const std::string& path) {
+        putFile("/root/fw/v2.img", read.image);
+        std::filesystem::permissions("/root/fw/v2.img", std::filesystem::perms::owner_read);
+        putLink("/root/fw/v2.img", path, kRootId);
+    });
+    EXPECT_EQ(linked.status, itself.status);
+    EXPECT_EQ(linked.writes, itself.writes);
+}
+
+INSTANTIATE_TEST_SUITE_P(In, ImageOnAnUnprotectedHost, testing::ValuesIn(kReads), testing::PrintToStringParamName());
 
 // The roads that read a file that the caller names whole into memory, where each finds it, and what each gives for a
 // file that it cannot read. The images are ones that the roads take.

@@ -1,16 +1,20 @@
 // The TCP client and its connection cache, against a peer on plain sockets.
+#include "core/encoding.h"
 #include "support/clock.h"
 #include "support/files.h"
 #include "wire.h"
 
 #include <rized/out_of_band.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <gmock/gmock.h>
 #include <poll.h>
 #include <set>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/socket.h>
 
@@ -227,17 +231,54 @@ TEST_F(ConnectedClient, TimesOutOneRequestWithoutSpoilingAnothersResponse)
     EXPECT_EQ(patient.get().response, hex("01020304"));
 }
 
-TEST_F(ConnectedClient, StopsStoringAResponseWhoseRequestTimedOut)
+// The client has taken all that `peer` sent, as the kernel lists the client's end of the connection.
+bool hasRead(const Link& peer)
 {
-    auto command = startCommand(connection);
-    const Bytes response = packetBytes(nextTag(), hex("01020304"));
-    peer.send(slice(response, 0, 30));
-    advanceClock(601s);
-    EXPECT_EQ(command.get().status, 1009U);
+    sockaddr_in remote{};
+    socklen_t size = sizeof remote;
+    ::getpeername(peer.descriptor(), reinterpret_cast<sockaddr*>(&remote), &size);
+    std::ifstream lines{"/proc/net/tcp"};
+    std::string line;
+    std::getline(lines, line); // the headings
+    while (std::getline(lines, line)) {
+        std::istringstream fields{line};
+        std::string entry, local, far, state, queues;
+        fields >> entry >> local >> far >> state >> queues;
+        if (std::stoul(local.substr(local.find(':') + 1), nullptr, 16) == ntohs(remote.sin_port))
+            return std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16) == 0;
+    }
+    return false;
+}
 
-    command = startCommand(connection);
-    peer.send(slice(response, 30, 2) + packetBytes(nextTag(), hex("05060708")));
-    EXPECT_EQ(command.get().response, hex("05060708"));
+// A response that its time-out cut short leaves the stream out of step, by as much as its header declared: the
+// connection is closed, and the cache gives the next command a new one. The proper answer after the huge one is taken
+// for the huge one's payload.
+TEST_F(ConnectedClient, ClosesAConnectionWhoseResponseItsTimeOutCutShort)
+{
+    const std::vector<std::pair<const char*, uint32_t>> cases{{"part of the response came", 100},
+                                                              {"a huge response was declared", 0xFFFFFFF0}};
+    for (const auto& [what, declared] : cases) {
+        SCOPED_TRACE(what);
+        auto command = startCommand(connection, {1}, 4096, 100);
+        const uint32_t tag = nextTag();
+        Bytes huge = packetBytes(tag, {});
+        sim::putBig(huge, 20, 4, declared);
+        peer.send(huge + packetBytes(tag, hex("01020304")));
+        ASSERT_TRUE(eventually([&] { return hasRead(peer); }));
+        advanceClock(101s);
+        EXPECT_EQ(command.get().status, 1009U);
+
+        EXPECT_EQ(OOB_TvnOBTcpSockCloseRemoteHost(connection), 0U);
+        connection = open();
+        auto next = startCommand(connection, {1}, 4, 100);
+        if (!peer.read(1).empty()) {
+            advanceClock(101s);
+            FAIL() << "the next command came on the connection that was cut short";
+        }
+        peer = listener.accept();
+        peer.sendPacket(nextTag(), hex("05060708"));
+        EXPECT_EQ(next.get().response, hex("05060708"));
+    }
 }
 
 // A payload may hold anything, also bytes that look like a frame for another request, and one that the client does
@@ -256,16 +297,6 @@ TEST_F(ConnectedClient, NeverTakesAFrameFromInsideAPayloadThatItDrops)
              advanceClock(101s);
              EXPECT_EQ(command.get().status, 1009U);
              return answerHolding(tag, tag + 1);
-         }},
-        {"the time-out came in the middle of the answer",
-         [&] {
-             auto command = startCommand(connection, {1}, 4, 100);
-             const uint32_t tag = nextTag();
-             const Bytes answer = answerHolding(tag, tag + 1);
-             peer.send(slice(answer, 0, 30));
-             advanceClock(101s);
-             EXPECT_EQ(command.get().status, 1009U);
-             return slice(answer, 30, answer.size() - 30);
          }},
         {"the answer is longer than its room",
          [&] {

@@ -11,7 +11,7 @@ namespace {
 // A connection of the table alone, without a socket.
 class Entry {
 public:
-    explicit Entry(uint32_t handle) : handle_{handle} {}
+    Entry(uint32_t handle, size_t /*slot*/) : handle_{handle} {}
 
     uint32_t handle() const { return handle_; }
     void updateWatches() {}

@@ -1,4 +1,5 @@
 // This process as a client of the test daemon.
+#include "base/process.h"
 #include "core/encoding.h"
 #include "frame/repository.h"
 #include "remote/addresses/ip_address.h"
@@ -152,14 +153,14 @@ TEST(EndToEnd, TheDaemonRefusesWhatIsNotProved)
     EXPECT_EQ(query(), 181U) << "this client no longer secures its commands";
 }
 
-// Passes frames between this process and the daemon. After each answer from the daemon it asks `hook`, which may
-// act in the meantime, whether to pass the answer on; if not, it drops this side of that connection.
+// Passes frames between this process and the daemon at `daemon`. After each answer from the daemon it asks `hook`,
+// which may act in the meantime, whether to pass the answer on; if not, it drops this side of that connection.
 class Proxy {
 public:
     static constexpr uint16_t kPort = 23334;
     using Hook = std::function<bool(const Bytes& request, const Bytes& answer)>;
 
-    explicit Proxy(Hook hook) : hook_{std::move(hook)}
+    explicit Proxy(Hook hook, const char* daemon = "127.0.0.1") : hook_{std::move(hook)}, daemon_{daemon}
     {
         acceptor_ = std::jthread{[this] {
             for (Link client = listener_.accept(); client.descriptor() >= 0; client = listener_.accept())
@@ -172,7 +173,7 @@ public:
 private:
     void relay(Link& client)
     {
-        const Link daemon = Link::to(ipAddress("127.0.0.1"));
+        const Link daemon = Link::to(ipAddress(daemon_));
         while (const std::optional<Packet> request = client.readPacket()) {
             daemon.sendPacket(request->tag, request->payload);
             const std::optional<Packet> answer = daemon.readPacket();
@@ -187,6 +188,7 @@ private:
     }
 
     Hook hook_;
+    const char* daemon_;
     Listener listener_{kPort};
     std::vector<std::jthread> relays_; // joined after the acceptor, which adds to it
     std::jthread acceptor_;
@@ -219,11 +221,12 @@ TEST(EndToEnd, ASecuredCommandRunsAtMostOnceWhenItsConnectionIsLost)
 }
 
 // A key request from another address of this host, as a peer on a raw socket makes it.
-Bytes keyFromAnotherAddress()
+Bytes keyFromAnotherAddress(const char* address = "127.0.0.2", const char* daemonAddress = "127.0.0.1")
 {
-    Descriptor socket{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
-    const SocketAddress from = toSocketAddress(ipAddress("127.0.0.2", 0));
-    const SocketAddress daemon = toSocketAddress(ipAddress("127.0.0.1"));
+    const RM_IP_INFO own = ipAddress(address, 0);
+    Descriptor socket{::socket(isIpv6(own) ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+    const SocketAddress from = toSocketAddress(own);
+    const SocketAddress daemon = toSocketAddress(ipAddress(daemonAddress));
     if (::bind(socket.get(), from.get(), from.length) != 0 || ::connect(socket.get(), daemon.get(), daemon.length) != 0)
         return {};
     const Link link{std::move(socket)};
@@ -251,6 +254,70 @@ TEST(EndToEnd, APeerThatAsksForKeysSpoilsOnlyItsOwn)
     for (int command = 0; command < 5; ++command)
         EXPECT_EQ(RRM_QueryHBA(directHandle(Proxy::kPort), kDaemonPort), 0U);
     EXPECT_EQ(othersKeys, 5);
+    OOB_TvnOBTcpSockUninit();
+}
+
+// The same, with a daemon that checks commands on a thread of its own, where its callback issued the keys.
+TEST(EndToEnd, ADaemonThatChecksCommandsElsewhereServesThem)
+{
+    enableSecurity();
+    const Daemon daemon{{}, {"elsewhere"}};
+    ASSERT_EQ(OOB_TvnOBTcpSockInit(), 0U);
+    logInAs("ada");
+    EXPECT_EQ(RRM_QueryHBA(directHandle(), kDaemonPort), 0U);
+    const Proxy proxy{[&](const Bytes& request, const Bytes&) {
+        if (codeOf(request) == 0x441) {
+            EXPECT_EQ(codeOf(keyFromAnotherAddress()), kAccept);
+        }
+        return true;
+    }};
+    for (int command = 0; command < 3; ++command)
+        EXPECT_EQ(RRM_QueryHBA(directHandle(Proxy::kPort), kDaemonPort), 0U);
+    OOB_TvnOBTcpSockUninit();
+}
+
+// A /64 of this host's own, on the loopback device of the test's network.
+void addAddresses(const std::string& prefix, int count)
+{
+    for (int host = 1; host <= count; ++host) {
+        const auto added =
+            runProgram({"ip", "-6", "addr", "add", prefix + std::to_string(host) + "/64", "dev", "lo", "nodad"});
+        ASSERT_TRUE(added && added->exitStatus == 0) << prefix << host;
+    }
+}
+
+struct Crowd {
+    const char* family;
+    const char* daemon;
+    std::string (*address)(int);
+};
+
+// Between the honest host's key request and its command, keys are asked from 60 addresses: more than the server has
+// connections, and over IPv6 all of one /64.
+TEST(EndToEnd, KeysAskedFromManyAddressesSpoilNoOtherHostsCommand)
+{
+    enableSecurity();
+    addAddresses("fd00:0:0:7::", 60);
+    const Daemon daemon;
+    ASSERT_EQ(OOB_TvnOBTcpSockInit(), 0U);
+    logInAs("ada");
+    for (const Crowd& crowd : {Crowd{"IPv4", "127.0.0.1", [](int host) { return "127.0.1." + std::to_string(host); }},
+                               Crowd{"IPv6", "::1", [](int host) { return "fd00:0:0:7::" + std::to_string(host); }}}) {
+        SCOPED_TRACE(crowd.family);
+        std::atomic<int> othersKeys = 0;
+        const Proxy proxy{[&](const Bytes& request, const Bytes&) {
+                              for (int host = 1; host <= 60 && codeOf(request) == 0x441; ++host) {
+                                  const Bytes answer = keyFromAnotherAddress(crowd.address(host).c_str(), crowd.daemon);
+                                  othersKeys += answer.size() >= 252 && codeOf(answer) == kAccept ? 1 : 0;
+                              }
+                              return true;
+                          },
+                          crowd.daemon};
+        for (int command = 0; command < 2; ++command)
+            EXPECT_EQ(RRM_QueryHBA(directHandle(Proxy::kPort), kDaemonPort), 0U);
+        EXPECT_EQ(othersKeys, 120);
+        OOB_TvnOBTcpSockOpenCacheControl(RM_OOB_CACHE_FLUSH | RM_OOB_CACHE_ENABLED);
+    }
     OOB_TvnOBTcpSockUninit();
 }
 

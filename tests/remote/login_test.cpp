@@ -260,48 +260,22 @@ TEST(GroupPrivileges, ReachOnlyTheRegularFilesOfTheSharedConfiguration)
     EXPECT_THAT(shell("getfacl -cEp /etc/tavrinRMKeys"), testing::HasSubstr("group:users:r--"));
 }
 
-// Keeps the arguments of every setfacl that the library runs, one line each, and lets the real program do the work:
-// a wrapper takes its place in the sandbox's copy of the host.
-class SetfaclJournal {
-public:
-    SetfaclJournal()
-    {
-        shell("mv /usr/bin/setfacl /usr/bin/setfacl.real; : >/tmp/setfacl.journal");
-        putFile("/usr/bin/setfacl",
-                "#!/bin/sh\necho \"$*\" >>/tmp/setfacl.journal\nexec /usr/bin/setfacl.real \"$@\"\n");
-        shell("chmod 755 /usr/bin/setfacl");
-    }
-
-    // The commands whose last argument starts with `prefix`.
-    std::string commandsOn(std::string_view prefix) const
-    {
-        const std::string journal = fileText("/tmp/setfacl.journal");
-        std::string commands;
-        for (std::string_view line : splitLines(journal)) {
-            line = trimRight(line);
-            if (line.substr(line.rfind(' ') + 1).starts_with(prefix))
-                commands.append(line).append("\n");
-        }
-        return commands;
-    }
-};
-
-// The installer's commands for the configuration files in /etc run group by group, each group's for all four files.
+// Each group's entries go on their own: a host that lacks one of the groups still gives the others theirs, on all four
+// files, and no program is given the files' names.
 TEST(GroupPrivileges, GoToTheConfigurationFilesGroupByGroup)
 {
     installAccounts();
+    shell("sed -i /^qvmlocaladmin:/d /etc/group; mv /usr/bin/setfacl /usr/bin/setfacl.real");
     const char* const files[] = {"tavrinDiscConfig", "tavrinRMConfig", "tavrinRMOptions", "tavrinRMPref"};
     for (const char* file : files)
         putFile(std::string{"/etc/"} + file, "");
-    const SetfaclJournal journal;
     ASSERT_EQ(AddGroupPrivileges(), 0U);
+    shell("mv /usr/bin/setfacl.real /usr/bin/setfacl");
 
-    std::string expected;
-    for (const char* entry : {"g:qvmadmin:rw", "g:qvmlocaladmin:rw", "g:qvmuser:r", "g:qvmlocaluser:r"}) {
-        for (const char* file : files)
-            expected += formatText("-m %s /etc/%s\n", entry, file);
-    }
-    EXPECT_EQ(journal.commandsOn("/etc/"), expected);
+    for (const char* file : files)
+        EXPECT_EQ(shell(std::string{"getfacl -cp /etc/"} + file + " | grep '^group:'"),
+                  "group::r--\ngroup:qvmlocaluser:r--\ngroup:qvmuser:r--\ngroup:qvmadmin:rw-\n")
+            << file;
 }
 
 // What an account may do, as getfacl shows it: the rights of its entry as far as the mask lets them.

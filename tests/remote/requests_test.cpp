@@ -158,7 +158,12 @@ TEST_F(Requests, FileTransferSendsOnlyWhatLiesInTheRepository)
 // Where hard links are unprotected, a member can give any file of the host a name in the repository that outlives its
 // first. The transfer then sends only what every account may read, or what the library itself wrote there.
 struct UnprotectedHost : testing::Test {
-    void SetUp() override { clientRepository = "repository/"; }
+    // The repository is a folder that the groups may write, where the library marks what it writes.
+    void SetUp() override
+    {
+        clientRepository = "repository/";
+        shell("mkdir -p repository; chmod 775 repository");
+    }
 
     // Before the scripted host starts its thread.
     const KernelSetting protection{"/proc/sys/fs/protected_hardlinks", "0"};
@@ -191,8 +196,8 @@ TEST_F(UnprotectedHost, TransferSendsWhatEveryoneMayReadOrWhatTheLibraryWroteThe
 }
 
 // An imported copy is the library's own only where no other account chose the file that it was read from: one in a
-// folder that anyone may write may be a member's name for any file of the host, and its copy goes on only as that
-// file would.
+// folder that anyone may write may be a member's name for any file of the host, and is not imported at all unless
+// every account may read it. Nor is one with two names, where one of them may be elsewhere.
 TEST_F(UnprotectedHost, TransferSendsAnImportOnlyAsTheFileItWasReadFrom)
 {
     putFile("/root/shadow", "secret");
@@ -206,13 +211,19 @@ TEST_F(UnprotectedHost, TransferSendsAnImportOnlyAsTheFileItWasReadFrom)
     shell("chmod 644 incoming/open.prg");
     putFile("/root/private/both.prg", "root's image");
     shell("chmod 600 /root/private/both.prg; ln /root/private/both.prg /root/private/twice.prg");
+    putFile("/root/private/once.prg", "root's image");
+    shell("chmod 600 /root/private/once.prg");
 
-    const std::pair<const char*, RM_STATUS> files[] = {{"incoming/linked.prg", 200},
-                                                       {"incoming/outlived.prg", 200},
-                                                       {"incoming/open.prg", 0},
-                                                       {"/root/private/twice.prg", 0}};
-    for (const auto& [path, status] : files) {
-        ASSERT_EQ(importIntoRepository(path), 0U) << path;
+    struct Import {
+        const char* path;
+        RM_STATUS imported;
+        RM_STATUS sent;
+    };
+    const Import files[] = {{"incoming/linked.prg", 1, 200},    {"incoming/outlived.prg", 1, 200},
+                            {"incoming/open.prg", 0, 0},        {"/root/private/twice.prg", 1, 200},
+                            {"/root/private/both.prg", 1, 200}, {"/root/private/once.prg", 0, 0}};
+    for (const auto& [path, imported, status] : files) {
+        EXPECT_EQ(importIntoRepository(path), imported) << path;
         const std::string name = std::string{path}.substr(std::string_view{path}.rfind('/') + 1);
         outputOf([&] {
             EXPECT_EQ(RRM_SendSoftwareResource(directHandle(), kTargetPort, "fw.all", name.c_str(), 0), status) << path;

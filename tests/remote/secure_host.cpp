@@ -22,11 +22,12 @@ void appendLine(const std::string& path, const std::string& line)
     putFile(path, fileText(path) + line + "\n");
 }
 
-Arguments daemonCommand(Arguments program)
+Arguments daemonCommand(Arguments program, const Arguments& options)
 {
     if (program.empty())
         program = commandFor(sim::buildPath("bin/remote_daemon"));
     program.insert(program.end(), {std::to_string(kPort), sim::toHex(kDaemonPort.bytes)});
+    program.insert(program.end(), options.begin(), options.end());
     return program;
 }
 
@@ -85,7 +86,7 @@ void logInAs(const char* user, const char* password)
     ASSERT_EQ(SM_AuthenticateUser(user, password, &group), 0U);
 }
 
-Daemon::Daemon(const Arguments& program) : process_{daemonCommand(program)}
+Daemon::Daemon(const Arguments& program, const Arguments& options) : process_{daemonCommand(program, options)}
 {
     if (!eventually([] { return fileExists("daemon-ready"); }))
         throw std::runtime_error{"the daemon did not start"};

@@ -30,8 +30,8 @@ void logInAs(const char* user, const char* password = kPassword);
 // Runs until it goes out of scope.
 class Daemon {
 public:
-    // `program` is the command that starts it; by default the daemon of this build.
-    explicit Daemon(const Arguments& program = {});
+    // `program` is the command that starts it; by default the daemon of this build. `options` follow its arguments.
+    explicit Daemon(const Arguments& program = {}, const Arguments& options = {});
 
 private:
     Child process_;

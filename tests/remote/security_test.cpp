@@ -1,6 +1,7 @@
 // Securing a frame and checking it, both in this process.
 #include "core/encoding.h"
 #include "frame/log.h"
+#include "remote/addresses/ip_address.h"
 #include "remote/crypto/anti_replay.h"
 #include "remote/crypto/cipher.h"
 #include "remote/security/groups.h"
@@ -9,7 +10,11 @@
 #include "support/host.h"
 #include "wire.h"
 
+#include <rized/out_of_band.h>
 #include <rized/security.h>
+
+#include <cstring>
+#include <sys/socket.h>
 
 namespace rized::test {
 namespace {
@@ -141,6 +146,94 @@ TEST_F(ServerCheck, AcceptsEachKeyOnce)
     const Bytes overtaken = secured(plainFrame("0123"));
     requestKey();
     EXPECT_EQ(check(overtaken), 168U);
+}
+
+// A server in this process whose callback answers an empty request with the key that it issues and the one it reads
+// back, and any other with the status of its check as a command.
+struct KeyServer {
+    KeyServer()
+    {
+        RM_STATUS started = 99;
+        EXPECT_EQ(OOB_RegisterForCTEventsFunc(kPort, 0, serve, nullptr, &started), 0U);
+        EXPECT_EQ(started, 0U);
+    }
+    KeyServer(const KeyServer&) = delete;
+    KeyServer& operator=(const KeyServer&) = delete;
+    ~KeyServer() { OOB_UnregisterForCTEventsFunc(0); }
+
+    static int32_t serve(void* request, uint32_t length, uint32_t tag, uint32_t connection)
+    {
+        std::array<uint8_t, 8> answer{};
+        if (length == 0) {
+            EXPECT_EQ(SM_GetSecureRequestKey(0, answer.data()), 0U);
+            EXPECT_EQ(SM_GetSecureRequestKey(1, answer.data() + 4), 0U);
+        } else {
+            const RM_STATUS status = check({static_cast<uint8_t*>(request), static_cast<uint8_t*>(request) + length});
+            std::memcpy(answer.data(), &status, sizeof status);
+        }
+        return static_cast<int32_t>(OOB_SendMgmtResponseCommandFunc(0, answer.data(), 8, tag, connection));
+    }
+};
+
+// The server's answer to `request` from a peer at `address`.
+Bytes askFrom(const char* address, const Bytes& request)
+{
+    Descriptor socket{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+    const SocketAddress from = toSocketAddress(ipAddress(address, 0));
+    const SocketAddress server = toSocketAddress(ipAddress("127.0.0.1"));
+    EXPECT_EQ(::bind(socket.get(), from.get(), from.length), 0);
+    EXPECT_EQ(::connect(socket.get(), server.get(), server.length), 0);
+    const Link link{std::move(socket)};
+    link.sendPacket(1, request);
+    return link.readPacket().value().payload;
+}
+
+// A key that the server's callback issued for a peer at `address`.
+Key keyFrom(const char* address)
+{
+    const Bytes keys = askFrom(address, {});
+    EXPECT_EQ(slice(keys, 0, 4), slice(keys, 4, 4)) << "read back in the callback";
+    Key key{};
+    copyBytes(key, slice(keys, 0, 4));
+    return key;
+}
+
+// The status of the check of `command` in the server's callback, for a peer at `address`.
+RM_STATUS checkedFrom(const char* address, const Bytes& command)
+{
+    RM_STATUS status = 99;
+    std::memcpy(&status, askFrom(address, command).data(), sizeof status);
+    return status;
+}
+
+// The daemon may check a command on a thread of its own, with the key that its callback gave the command's host. A
+// key given to another host meanwhile spoils nothing.
+TEST_F(ServerCheck, TakesTheKeysOfTheCallbackOnAnyThread)
+{
+    const KeyServer server;
+    const Key honest = keyFrom("127.0.0.1");
+    EXPECT_EQ(requestKey(1), honest) << "read back on another thread";
+    const Bytes command = secured(plainFrame("0123"), honest);
+    const Key other = keyFrom("127.0.0.2");
+    EXPECT_EQ(requestKey(1), other) << "the key given out last";
+
+    EXPECT_EQ(check(command), 0U);
+    EXPECT_EQ(check(command), 168U) << "its key is used up";
+    EXPECT_EQ(requestKey(1), other);
+    EXPECT_EQ(check(secured(plainFrame("0123"), other)), 0U);
+    EXPECT_EQ(requestKey(1), Key{});
+}
+
+// In the callback a host's command is checked against that host's own key: a peer elsewhere that sends it first, as
+// one that overheard it could, spends nothing, and another host's key request meanwhile spoils nothing.
+TEST_F(ServerCheck, SpendsOnlyTheHostsOwnKeyInTheCallback)
+{
+    const KeyServer server;
+    const Bytes command = secured(plainFrame("0123"), keyFrom("127.0.0.1"));
+    keyFrom("127.0.0.3");
+    EXPECT_EQ(checkedFrom("127.0.0.2", command), 168U);
+    EXPECT_EQ(checkedFrom("127.0.0.1", command), 0U) << "its key is still outstanding";
+    EXPECT_EQ(checkedFrom("127.0.0.1", command), 168U) << "and now used up";
 }
 
 TEST_F(ServerCheck, IssuesKeysThatTheSeedDoesNotForetell)

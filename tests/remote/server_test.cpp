@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <map>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sstream>
 #include <sys/ioctl.h>
 
@@ -409,8 +410,8 @@ TEST(Server, EndsTheConnectionIdleLongestForANewOne)
     }
 }
 
-// Bytes that make no request are no use of the connection: a peer that sends them on its own connections does not make
-// a host that was answered after they connected the one that idled longest.
+// Bytes that make no request are no use of the connection, nor is a frame that has stalled: a peer that sends them on
+// its own connections does not make a host that was answered after they connected the one that idled longest.
 TEST(Server, CountsNoStrayBytesAsUseWhenItChoosesTheConnectionToEnd)
 {
     const Serving server;
@@ -423,11 +424,108 @@ TEST(Server, CountsNoStrayBytesAsUseWhenItChoosesTheConnectionToEnd)
         peers[i].send(hex("78"));
     peers[1].send(slice(packetBytes(1, Bytes(10)), 0, 30));
     awaitReaderPass(peers.front());
+    advanceClock(6s);
 
     const Link newcomer = connect();
     EXPECT_TRUE(isServed(newcomer));
     EXPECT_TRUE(isServed(host));
     EXPECT_TRUE(peers[1].read(1).empty()) << "connected first, and never asked for anything";
+}
+
+// A daemon may answer from another thread once its callback has returned. Until then the connection is busy, however
+// many newcomers come.
+TEST(Server, KeepsAConnectionThatOwesAnAnswerForNewcomers)
+{
+    for (const bool answersLater : {true, false}) {
+        SCOPED_TRACE(answersLater ? "answered after the callback" : "answered in the callback");
+        std::promise<Delivery> owed;
+        const Serving server{[&](const Delivery& delivery) {
+            if (delivery.request.size() != 256)
+                return echo(delivery);
+            if (!answersLater)
+                return echo(delivery);
+            owed.set_value(delivery);
+            return 0;
+        }};
+        const HonestHost host;
+        auto command = std::async(std::launch::async, [] { return HonestHost::command(); });
+        const Delivery delivery = answersLater ? owed.get_future().get() : Delivery{};
+
+        std::vector<Link> peers;
+        for (int i = 0; i < 60; ++i) {
+            ASSERT_TRUE(isServed(peers.emplace_back(connect()))) << i;
+        }
+        if (answersLater) {
+            EXPECT_EQ(delivery.respond(delivery.request), 0U);
+        }
+        EXPECT_EQ(command.get(), 0U);
+    }
+}
+
+// The server has closed the connection, without waiting.
+bool isEnded(const Link& peer)
+{
+    pollfd state{.fd = peer.descriptor(), .events = POLLIN, .revents = 0};
+    uint8_t byte = 0;
+    return ::poll(&state, 1, 0) == 1 && ::recv(peer.descriptor(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
+}
+
+struct Arrival {
+    const char* what;
+    int pieces;
+    clock::Duration pause;
+    bool isAnswered;
+};
+
+// A request that arrives slowly is under way while it keeps coming, and for a minute at most: its connection is ended
+// for none of the newcomers that arrive meanwhile, though it connected first. One that stalls is idle.
+TEST(Server, KeepsAConnectionWhoseRequestKeepsComingForNewcomers)
+{
+    for (const Arrival& arrival : {Arrival{"a piece a second", 4, 1s, true}, Arrival{"a stall", 2, 6s, false},
+                                   Arrival{"over a minute", 17, 4s, false}}) {
+        SCOPED_TRACE(arrival.what);
+        const ClockStopped stopped;
+        const Serving server;
+        const Link host = connect();
+        std::vector<Link> peers;
+        for (int i = 0; i < 29; ++i)
+            ASSERT_TRUE(isServed(peers.emplace_back(connect())));
+
+        const Bytes request = packetBytes(1, Bytes(8000, 0x42));
+        const size_t piece = request.size() / static_cast<size_t>(arrival.pieces) + 1;
+        for (size_t at = 0; at < request.size() && !isEnded(host); at += piece) {
+            host.send(slice(request, at, std::min(piece, request.size() - at)));
+            ASSERT_TRUE(eventually([] {
+                return std::ranges::all_of(serverSockets(),
+                                           [](const ServerSocket& socket) { return socket.unread == 0; });
+            })) << "the server has read the piece";
+            advanceClock(arrival.pause);
+            ASSERT_TRUE(isServed(peers.emplace_back(connect())));
+        }
+        const std::optional<Packet> answer = host.readPacket();
+        EXPECT_EQ(answer.has_value(), arrival.isAnswered);
+    }
+}
+
+// The kernel's backlog holds them while the listener takes them one at a time.
+TEST(Server, CompletesSixtyFourConnectsAtOnceWithinTheClientsTimeOut)
+{
+    const Serving server;
+    const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(kPort), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    std::vector<Descriptor> sockets;
+    std::vector<pollfd> pending;
+    for (int i = 0; i < 64; ++i) {
+        const Descriptor& socket =
+            sockets.emplace_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        pending.push_back({.fd = socket.get(), .events = POLLOUT, .revents = 0});
+    }
+    const auto deadline = std::chrono::steady_clock::now() + 400ms;
+    while (!pending.empty() && std::chrono::steady_clock::now() < deadline) {
+        ::poll(pending.data(), pending.size(), 10);
+        std::erase_if(pending, [](const pollfd& entry) { return entry.revents != 0; });
+    }
+    EXPECT_EQ(pending.size(), 0U) << "connects still waiting";
 }
 
 // Both listeners make room at once: each newcomer gets the slot that was freed for it.
@@ -593,6 +691,7 @@ TEST(Server, ClosesAConnectionThatStopsInTheMiddleOfAFrameAfterAMinuteAndNotBefo
     }
 }
 
+// The pause after the third call holds back the next request too.
 TEST(Server, DeliversAgainAtMostThreeTimes)
 {
     std::mutex mutex;
@@ -606,7 +705,7 @@ TEST(Server, DeliversAgainAtMostThreeTimes)
     peer.sendPacket(1, {});
     ASSERT_TRUE(isServed(peer));
     const std::lock_guard lock{mutex};
-    EXPECT_EQ(calls, (decltype(calls){{1, 0}, {1, 20}, {1, 60}, {7, 60}}));
+    EXPECT_EQ(calls, (decltype(calls){{1, 0}, {1, 20}, {1, 60}, {7, 120}}));
 }
 
 size_t threadCount()

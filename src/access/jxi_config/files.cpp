@@ -6,6 +6,7 @@
 #include "base/descriptor.h"
 #include "base/file.h"
 #include "base/whole_file.h"
+#include "frame/door_refusal.h"
 #include "frame/log.h"
 
 #include <cerrno>
@@ -36,9 +37,10 @@ bool wasWritten(RM_STATUS status)
 // never be written as the whole, and a file too large for any flash, a sparse one among them, is refused unread.
 RM_STATUS readHostFile(const std::string& fileName, FileContent& content)
 {
-    const Descriptor file = openRegularFile(fileName, O_RDONLY);
-    if (file) {
-        if (std::optional<FileContent> whole = readWholeFile(file)) {
+    const DoorFile door = openThroughDoor(Purpose::ReadForCaller, fileName);
+    traceRefusal(fileName, door);
+    if (door) {
+        if (std::optional<FileContent> whole = readWholeFile(door.file)) {
             content = std::move(*whole);
             return RM_STATUS_OK;
         }
@@ -94,11 +96,12 @@ RM_STATUS FFS_DownloadFirmware(uint32_t board, const std::string& fileName)
 
 RM_STATUS VerifyGRP_InitHeader(GRP_HEADER& header, const std::string& fileName)
 {
-    const Descriptor file = openRegularFile(fileName, O_RDONLY);
-    if (!file)
+    const DoorFile door = openThroughDoor(Purpose::ReadForCaller, fileName);
+    traceRefusal(fileName, door);
+    if (!door)
         return RM_STATUS_ERROR_READING_RESOURCE;
     std::array<uint8_t, sizeof(GRP_HEADER)> start{};
-    if (file.read(start) != start.size())
+    if (door.file.read(start) != start.size())
         return RM_STATUS_ERROR_SHORT_FWIMAGE;
 
     ByteReader reader{bytesOf(start), ByteOrder::Big};

@@ -7,6 +7,7 @@
 #include "cnaconfig/asic/channel.h"
 #include "cnaconfig/asic/commands.h"
 #include "cnaconfig/asic/maintenance.h"
+#include "frame/door_refusal.h"
 #include "frame/log.h"
 
 #include <cerrno>
@@ -117,7 +118,9 @@ RM_STATUS readCheckedFile(const std::string& path, FileContent& file)
         rm_printf("\nEPT: VerifyPelkoFirmwareFile: \n pFileName=%s", path.c_str());
 
     // The repository is writable by the management groups: a link that a member made, or a pipe, is refused at once.
-    const Descriptor opened = openRegularFile(path, O_RDONLY);
+    const DoorFile door = openThroughDoor(Purpose::ReadForCaller, path);
+    traceRefusal(path, door);
+    const Descriptor& opened = door.file;
     struct stat facts {};
     if (!opened || ::fstat(opened.get(), &facts) != 0)
         return unreadable();

@@ -3,6 +3,7 @@
 
 #include "base/file.h"
 #include "firmware/results.h"
+#include "frame/door_refusal.h"
 
 #include <array>
 #include <fcntl.h>
@@ -57,10 +58,11 @@ RM_STATUS ImageFile::read(const std::string& path)
     // The repository is writable by the management groups: a link that a member planted there must not lead root to
     // another file, nor a pipe make it wait, with the port's semaphore held, for a writer. Root's own links are
     // followed.
-    const Descriptor file = openRegularFile(path, O_RDONLY);
-    if (!file)
+    const DoorFile door = openThroughDoor(Purpose::ReadForCaller, path);
+    traceRefusal(path, door);
+    if (!door)
         return kFileOpenFailed;
-    std::optional<FileContent> whole = readWholeFile(file);
+    std::optional<FileContent> whole = readWholeFile(door.file);
     if (!whole)
         return kFileReadFailed;
     content_ = std::move(*whole);

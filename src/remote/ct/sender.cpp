@@ -9,7 +9,7 @@
 #include "remote/ct/commands.h"
 #include "remote/ct/route.h"
 #include "remote/ct/transaction_id.h"
-#include "remote/security/secure_client.h"
+#include "remote/ct/upcalls.h"
 
 #include <rized/remote.h>
 

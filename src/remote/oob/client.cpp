@@ -6,8 +6,6 @@
 #include "base/scope_exit.h"
 #include "remote/oob/connection_table.h"
 
-#include <poll.h>
-
 namespace rized::oob {
 namespace {
 
@@ -16,8 +14,9 @@ constexpr size_t kMaxConnections = 32;
 
 class ClientConnection final : public Connection {
 public:
-    ClientConnection(uint32_t handle, Descriptor connected, const RM_IP_INFO& peer, const SocketWatcher& watcher)
-        : Connection{handle, std::move(connected), peer}, watch_{watcher, socket(), slot()}
+    ClientConnection(uint32_t handle, size_t slot, Descriptor connected, const RM_IP_INFO& peer,
+                     const SocketWatcher& watcher)
+        : Connection{handle, slot, std::move(connected), peer}, watch_{watcher, socket(), slot}
     {
         awaited_.reserve(kItemsPerConnection);
     }
@@ -44,20 +43,24 @@ public:
         return writeNext();
     }
 
+    // A response cut short by its time-out, or a request that times out while the stream still drops what came before
+    // it, leaves the rest of a frame to come, which may declare anything up to 4 GiB: the connection is closed, so
+    // that no later request waits behind those bytes. The other requests on it then fail as on any lost connection.
     void expireOverdue()
     {
+        bool cutShort = false;
         const auto isOverdue = [](const Item* item) { return item->isOverdue(); };
         for (auto late = std::ranges::find_if(awaited_, isOverdue); late != awaited_.end();
-             late = std::ranges::find_if(awaited_, isOverdue))
+             late = std::ranges::find_if(awaited_, isOverdue)) {
+            cutShort = cutShort || *late == current_ || parser().isDropping();
             finish(**late, RM_STATUS_OOB_TIMED_OUT);
+        }
+        if (cutShort)
+            end(RM_STATUS_OOB_CONNECTION_LOST);
     }
 
     // The peer has closed its side, or the socket has failed, as far as the kernel knows now.
-    bool hasHungUp() const
-    {
-        pollfd state{.fd = socket().get(), .events = POLLRDHUP};
-        return ::poll(&state, 1, 0) == 1 && (state.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
-    }
+    bool hasHungUp() const { return oob::hasHungUp(socket()); }
 
 private:
     void finish(Item& item, RM_STATUS status)

@@ -3,8 +3,8 @@
 
 namespace rized::oob {
 
-Connection::Connection(uint32_t handle, Descriptor socket, const RM_IP_INFO& peer)
-    : FrameStream{handle, std::move(socket), peer}
+Connection::Connection(uint32_t handle, size_t slot, Descriptor socket, const RM_IP_INFO& peer)
+    : FrameStream{handle, slot, std::move(socket), peer}
 {
     sendQueue_.reserve(kItemsPerConnection);
 }

@@ -43,7 +43,7 @@ struct Item {
 
 class Connection : public FrameStream {
 public:
-    Connection(uint32_t handle, Descriptor socket, const RM_IP_INFO& peer);
+    Connection(uint32_t handle, size_t slot, Descriptor socket, const RM_IP_INFO& peer);
 
     // RM_STATUS_OOB_QUEUED, or why not.
     RM_STATUS enqueue(Item& item);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "base/bytes.h"
+#include "base/clock.h"
 #include "remote/oob/connection.h"
 #include "remote/oob/socket_watcher.h"
 #include "remote/oob/worker.h"
@@ -82,12 +83,6 @@ inline HandleBook& processHandles()
     return book;
 }
 
-// The slot of a connection of this process, or kMaxSlots for a handle that names none.
-inline size_t slotOf(uint32_t handle)
-{
-    return processHandles().slotOf(handle);
-}
-
 template <typename Side, size_t SlotCount>
 class ConnectionTable {
     static_assert(SlotCount <= kMaxSlots);
@@ -137,7 +132,7 @@ public:
         return count == SlotCount;
     }
 
-    // Makes a connection in the first empty slot, from its handle and `arguments`.
+    // Makes a connection in the first empty slot, from its handle, the slot's index and `arguments`.
     template <typename... Arguments>
     RM_STATUS add(uint32_t& handle, Arguments&&... arguments)
     {
@@ -154,7 +149,7 @@ public:
                 return RM_STATUS_OOB_NO_MEMORY;
             slot.handle = newHandle;
             try {
-                slot.connection = std::make_unique<Side>(newHandle, std::forward<Arguments>(arguments)...);
+                slot.connection = std::make_unique<Side>(newHandle, index, std::forward<Arguments>(arguments)...);
             } catch (const std::bad_alloc&) {
                 return RM_STATUS_OOB_NO_MEMORY;
             }
@@ -216,7 +211,7 @@ public:
         // The threads enforce the deadline. This later limit is for an item behind a write that the peer never takes.
         Slot& slot = slots_[index];
         std::unique_lock lock{slot.mutex};
-        item.finished.wait_for(lock, std::chrono::seconds{item.timeoutSeconds} + 1s,
+        item.finished.wait_for(lock, clock::blockingTime(std::chrono::seconds{item.timeoutSeconds} + 1s),
                                [&] { return item.status.has_value(); });
         if (item.status)
             return *item.status;

@@ -1,12 +1,10 @@
 // Reading and writing the frames of one connection.
 #include "remote/oob/frame_stream.h"
 
-#include "remote/oob/connection_table.h"
-
 namespace rized::oob {
 
-FrameStream::FrameStream(uint32_t handle, Descriptor socket, const RM_IP_INFO& peer)
-    : handle_{handle}, slot_{slotOf(handle)}, socket_{std::move(socket)}, peer_{peer}
+FrameStream::FrameStream(uint32_t handle, size_t slot, Descriptor socket, const RM_IP_INFO& peer)
+    : handle_{handle}, slot_{slot}, socket_{std::move(socket)}, peer_{peer}
 {
 }
 

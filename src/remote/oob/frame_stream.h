@@ -13,7 +13,7 @@ namespace rized::oob {
 
 class FrameStream {
 public:
-    FrameStream(uint32_t handle, Descriptor socket, const RM_IP_INFO& peer);
+    FrameStream(uint32_t handle, size_t slot, Descriptor socket, const RM_IP_INFO& peer);
     FrameStream(const FrameStream&) = delete;
     FrameStream& operator=(const FrameStream&) = delete;
     virtual ~FrameStream() = default;

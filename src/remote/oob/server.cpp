@@ -3,8 +3,8 @@
 #include "frame/guarded.h"
 #include "frame/log.h"
 #include "remote/oob/connection_table.h"
+#include "remote/oob/served_peer.h"
 #include "remote/oob/server_connection.h"
-#include "remote/security/served_connection.h"
 
 #include <rized/out_of_band.h>
 
@@ -167,10 +167,11 @@ private:
         clock::Instant since;
         bool abandoned = false;
         size_t occupied = 0;
+        const clock::Instant now = clock::now();
         for (size_t slot = 0; slot < kMaxConnections && !abandoned; ++slot) {
             table_.withSlot(slot, [&](Table::Entry& connection) {
                 ++occupied;
-                if (!connection->isIdle())
+                if (!connection->isIdle(now))
                     return;
                 abandoned = connection->isAbandoned();
                 if (abandoned || !chosen || connection->idleSince() < since) {
@@ -182,7 +183,7 @@ private:
         if (!chosen || (!abandoned && occupied < kMaxConnections))
             return;
         table_.withSlot(*chosen, [&](Table::Entry& connection) {
-            if (connection->isIdle())
+            if (connection->isIdle(clock::now()))
                 connection->end(RM_STATUS_OOB_CONNECTION_CLOSING);
             settle(connection);
         });
@@ -244,15 +245,17 @@ private:
         for (size_t slot = 0; slot < kMaxConnections && deliverer_.isRunning(); ++slot) {
             std::optional<ServerConnection::Request> request;
             uint32_t handle = 0;
+            RM_IP_INFO peer{};
             table_.withSlot(slot, [&](Table::Entry& connection) {
                 handle = connection->handle();
+                peer = connection->peer();
                 if (connection->hasRequest())
                     request = connection->beginDelivery();
             });
             if (!request)
                 continue;
 
-            guardedVoid([&] { deliver(*request, handle); });
+            guardedVoid([&] { deliver(*request, handle, peer); });
             // By handle: a daemon that stopped and started the server from its callback finds the slot given anew.
             table_.withHandle(handle, [&](Table::Entry& connection) {
                 connection->endDelivery();
@@ -262,14 +265,14 @@ private:
         }
     }
 
-    void deliver(ServerConnection::Request& request, uint32_t handle)
+    // The pause after each call that asks again, the last one's too, holds back the requests of every connection.
+    void deliver(ServerConnection::Request& request, uint32_t handle, const RM_IP_INFO& peer)
     {
-        const ServedConnection served{handle};
+        const ServedPeer served{peer};
         for (int delivery = 1; delivery <= kMaxDeliveries; ++delivery) {
             if (callback_.load()(request.payload.data(), request.length, request.tag, handle) != RM_OOB_DELIVER_AGAIN)
                 return;
-            if (delivery < kMaxDeliveries)
-                clock::sleepFor(delivery * kRedeliveryPause);
+            clock::sleepFor(delivery * kRedeliveryPause);
         }
     }
 

@@ -12,16 +12,24 @@ namespace {
 // answer that moves on within it may take as long as it needs.
 constexpr auto kProgressTimeout = 60s;
 
+// The deadline that the transport gives a response, and so the time that a daemon has to answer.
+constexpr auto kAnswerTime = 60s;
+
+// How long a request may take to arrive, and how long its bytes may pause, before its connection counts as idle again.
+// A slow link sends on all the while; a pause this long is more than a few of TCP's retransmissions.
+constexpr auto kArrivalTime = 60s;
+constexpr auto kArrivalPause = 5s;
+
 // The bytes of the frames that may wait behind those being written, so that a daemon can answer more than once while
 // what a peer that does not read keeps in memory stays small.
 constexpr size_t kAnswerRoom = 64 * 1024;
 
 } // namespace
 
-ServerConnection::ServerConnection(uint32_t handle, Descriptor accepted, const RM_IP_INFO& peer,
+ServerConnection::ServerConnection(uint32_t handle, size_t slot, Descriptor accepted, const RM_IP_INFO& peer,
                                    const SocketWatcher& readWatcher, const SocketWatcher& writeWatcher)
-    : FrameStream{handle, std::move(accepted), peer}, readWatch_{readWatcher, socket(), slot()},
-      writeWatch_{writeWatcher, socket(), slot()}, lastHeard_{clock::now()}, lastUsed_{lastHeard_}
+    : FrameStream{handle, slot, std::move(accepted), peer}, readWatch_{readWatcher, socket(), slot},
+      writeWatch_{writeWatcher, socket(), slot}, lastHeard_{clock::now()}, lastUsed_{lastHeard_}
 {
 }
 
@@ -39,7 +47,18 @@ ServerConnection::Request ServerConnection::beginDelivery()
     request_.reset();
     complete_ = false;
     delivering_ = true;
+    owedSince_ = clock::now();
     return request;
+}
+
+bool ServerConnection::owesAnswer(clock::Instant now) const
+{
+    return owedSince_ && now - *owedSince_ < kAnswerTime;
+}
+
+bool ServerConnection::isArriving(clock::Instant now) const
+{
+    return request_ && !complete_ && now - headerCame_ < kArrivalTime && now - lastHeard_ < kArrivalPause;
 }
 
 RM_STATUS ServerConnection::answer(Bytes frame)
@@ -47,6 +66,7 @@ RM_STATUS ServerConnection::answer(Bytes frame)
     if (!isConnected())
         return RM_STATUS_OOB_CONNECTION_LOST;
     if (!isWriting()) {
+        owedSince_.reset(); // the write keeps the connection busy until it is done
         startWrite(std::move(frame));
         return RM_STATUS_OK;
     }
@@ -57,6 +77,7 @@ RM_STATUS ServerConnection::answer(Bytes frame)
     } catch (const std::bad_alloc&) {
         return RM_STATUS_OOB_NO_MEMORY;
     }
+    owedSince_.reset();
     return RM_STATUS_OK;
 }
 
@@ -82,7 +103,7 @@ void ServerConnection::updateWatches()
 // no longer than in the middle of a request.
 bool ServerConnection::awaitsThePeer()
 {
-    if (!isConnected() || !isIdle() || short_)
+    if (!isConnected() || !isQuiet() || short_)
         return false;
     return request_.has_value() || parser().holdsBytes() || parser().isDropping();
 }
@@ -105,6 +126,7 @@ bool ServerConnection::onHeader(FrameHeader header)
         return false;
     }
     short_ = false;
+    headerCame_ = lastHeard_;
     parser().accept(header, request_->payload);
     return true;
 }

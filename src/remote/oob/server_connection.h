@@ -20,8 +20,8 @@ public:
         Bytes payload; // never empty, so that the daemon gets a valid pointer even for a length of 0
     };
 
-    ServerConnection(uint32_t handle, Descriptor accepted, const RM_IP_INFO& peer, const SocketWatcher& readWatcher,
-                     const SocketWatcher& writeWatcher);
+    ServerConnection(uint32_t handle, size_t slot, Descriptor accepted, const RM_IP_INFO& peer,
+                     const SocketWatcher& readWatcher, const SocketWatcher& writeWatcher);
 
     // Reads what the watcher reported.
     void receive();
@@ -53,10 +53,12 @@ public:
     // True when it did.
     bool endIfStalled();
 
-    // Neither a request nor an answer is under way, so that ending it loses nobody's work; since when. Only a request
-    // or an answer counts as use: bytes that make none, or a frame that is not finished, cost the peer nothing and
-    // would let it keep its own connections younger than everybody else's.
-    bool isIdle() const { return !complete_ && !delivering_ && !isWriting(); }
+    // Neither a request nor an answer is under way, so that ending it loses nobody's work; since when. An answer is
+    // under way from its request's delivery until it is written, or until the daemon's time to answer has passed,
+    // though the daemon may answer from another thread once its callback has returned. A request is under way while
+    // its frame keeps coming, within a minute of its header. Only these count as use: bytes that make none, or a frame
+    // that stalls, cost the peer nothing and would let it keep its own connections younger than everybody else's.
+    bool isIdle(clock::Instant now) const { return isQuiet() && !owesAnswer(now) && !isArriving(now); }
     clock::Instant idleSince() const { return std::max(lastUsed_, lastProgress()); }
     // Its peer has closed or reset it, though the reader may not have seen it yet.
     bool isAbandoned() const { return isConnected() && hasHungUp(socket()); }
@@ -64,6 +66,11 @@ public:
     void updateWatches() override;
 
 private:
+    // Nothing that the server holds is under way: no request to deliver, none delivering, and no answer to write.
+    bool isQuiet() const { return !complete_ && !delivering_ && !isWriting(); }
+    bool owesAnswer(clock::Instant now) const;
+    bool isArriving(clock::Instant now) const;
+
     // A frame has begun to arrive, and the rest is the peer's to send.
     bool awaitsThePeer();
 
@@ -83,7 +90,9 @@ private:
     Bytes waiting_;            // the frames behind those being written, which go out together once those are done
     clock::Instant lastHeard_; // when the peer last sent anything, or connected
     clock::Instant lastUsed_;  // when a request was last delivered, or the peer connected
-    bool short_ = false;       // a request waits in the read buffer for memory
+    std::optional<clock::Instant> owedSince_; // the delivery of a request whose answer has not been given
+    clock::Instant headerCame_;               // of the request that is arriving
+    bool short_ = false;                      // a request waits in the read buffer for memory
     bool watchesSet_ = true;
 };
 

@@ -1,6 +1,7 @@
 // The non-blocking TCP sockets of the transport.
 #include "remote/oob/socket.h"
 
+#include "base/clock.h"
 #include "frame/log.h"
 #include "remote/addresses/ip_address.h"
 
@@ -19,7 +20,6 @@ using namespace std::chrono;
 
 constexpr auto kIpv4ConnectTime = 400ms;
 constexpr auto kIpv6ConnectTime = 800ms;
-constexpr int kListenBacklog = 2;
 constexpr int kMaxDrainReads = 1024; // a peer that keeps sending must not hold a thread
 
 // What the kernel may hold of the answers that a peer does not read. The kernel doubles it for its own bookkeeping,
@@ -81,11 +81,14 @@ bool bindToPort(const Descriptor& socket, Family family, uint16_t port)
 // As poll for one socket, but a signal for the hosting process does not cut the wait short.
 int waitFor(const Descriptor& socket, short events, milliseconds limit)
 {
-    const auto end = steady_clock::now() + limit;
+    const clock::Instant end = clock::now() + limit;
     pollfd entry{.fd = socket.get(), .events = events, .revents = 0};
     int ready = 0;
-    while ((ready = ::poll(&entry, 1, static_cast<int>(limit.count()))) < 0 && errno == EINTR)
-        limit = std::max(0ms, ceil<milliseconds>(end - steady_clock::now()));
+    const auto pollTime = [](clock::Duration left) {
+        return static_cast<int>(std::max(0ms, ceil<milliseconds>(clock::blockingTime(left))).count());
+    };
+    while ((ready = ::poll(&entry, 1, pollTime(limit))) < 0 && errno == EINTR)
+        limit = ceil<milliseconds>(end - clock::now());
     return ready;
 }
 
@@ -154,7 +157,9 @@ ListenResult openListener(Family family, uint16_t port, Descriptor& listener)
         enableOption(socket, IPPROTO_IPV6, IPV6_V6ONLY);
     if (!bindToPort(socket, family, port))
         return ListenResult::BindFailed;
-    if (::listen(socket.get(), kListenBacklog) != 0)
+    // The kernel's usual backlog: a connect that finds the backlog full waits a second or more for the kernel to try
+    // again, longer than a client gives it. The table still admits its 30.
+    if (::listen(socket.get(), SOMAXCONN) != 0)
         return ListenResult::ListenFailed;
     listener = std::move(socket);
     return ListenResult::Listening;

@@ -1,6 +1,8 @@
 // Waiting for many sockets at once.
 #include "remote/oob/socket_watcher.h"
 
+#include "base/clock.h"
+
 #include <array>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -33,8 +35,9 @@ ReadySlots SocketWatcher::wait(std::chrono::milliseconds limit) const
 {
     // One more event than there are slots, so that the alarm cannot crowd out a socket.
     std::array<epoll_event, kMaxSlots + 1> events{};
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(clock::blockingTime(limit));
     const int count =
-        ::epoll_wait(queue_.get(), events.data(), static_cast<int>(events.size()), static_cast<int>(limit.count()));
+        ::epoll_wait(queue_.get(), events.data(), static_cast<int>(events.size()), static_cast<int>(wait.count()));
     ReadySlots ready;
     for (int i = 0; i < count; ++i) {
         const uint64_t mark = events[static_cast<size_t>(i)].data.u64;

@@ -1,6 +1,7 @@
 // The threads of the transport.
 #include "remote/oob/worker.h"
 
+#include "base/clock.h"
 #include "frame/guarded.h"
 
 namespace rized::oob {
@@ -53,7 +54,7 @@ void Worker::join()
 void Worker::rest(std::chrono::milliseconds limit)
 {
     std::unique_lock lock{mutex_};
-    wakeUp_.wait_for(lock, limit, [this] { return woken_; });
+    wakeUp_.wait_for(lock, clock::blockingTime(limit), [this] { return woken_; });
     woken_ = false;
 }
 

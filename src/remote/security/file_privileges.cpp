@@ -2,6 +2,7 @@
 #include "base/access_list.h"
 #include "base/descriptor.h"
 #include "base/file.h"
+#include "base/file_door.h"
 #include "base/ownership.h"
 #include "base/path_walk.h"
 #include "base/process.h"
@@ -14,9 +15,11 @@
 
 #include <rized/security.h>
 
+#include <algorithm>
 #include <array>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,8 +92,6 @@ constexpr std::array kRevoked{
     InstalledFile{.name = "config", .reach = Reach::Children},
 };
 
-using Arguments = std::vector<std::string>;
-
 std::string installedPath(const char* name)
 {
     return std::string{kInstallDir} + name;
@@ -105,159 +106,238 @@ bool hasManagementGroup()
     return false;
 }
 
+constexpr uint16_t kRead = 4;
+constexpr uint16_t kWrite = 2;
+constexpr uint16_t kExecute = 1;
+
+uint16_t rightsFrom(std::string_view letters)
+{
+    uint16_t rights = 0;
+    for (const char letter : letters)
+        rights |= letter == 'r' ? kRead : letter == 'w' ? kWrite : letter == 'x' ? kExecute : 0;
+    return rights;
+}
+
+// The entries that a grant gives a file: each group's id and rights. A group that this host lacks gets none.
+struct GroupEntry {
+    gid_t group;
+    uint16_t rights;
+};
+using GroupEntries = std::vector<GroupEntry>;
+
+std::optional<gid_t> groupId(const char* name)
+{
+    std::array<char, 4096> room{};
+    struct group entry {};
+    struct group* found = nullptr;
+    if (::getgrnam_r(name, &entry, room.data(), room.size(), &found) != 0 || found == nullptr)
+        return std::nullopt;
+    return found->gr_gid;
+}
+
+template <typename RightsOf>
+GroupEntries entriesOf(RightsOf rightsOf)
+{
+    GroupEntries entries;
+    for (const Group& group : kGroups) {
+        if (const std::optional<gid_t> id = groupId(group.name))
+            entries.push_back({*id, rightsFrom(rightsOf(group))});
+    }
+    return entries;
+}
+
+bool isMasked(AccessTag tag)
+{
+    return tag == AccessTag::User || tag == AccessTag::OwningGroup || tag == AccessTag::Group;
+}
+
+bool isNamed(AccessTag tag)
+{
+    return tag == AccessTag::User || tag == AccessTag::Group;
+}
+
+// The file's access list, or the three entries of its mode where it has none.
+std::optional<std::vector<AccessEntry>> listOf(const Descriptor& file)
+{
+    struct stat facts {};
+    std::optional<std::vector<AccessEntry>> entries = accessListOf(file);
+    if (!entries || !entries->empty() || ::fstat(file.get(), &facts) != 0)
+        return entries;
+    const auto bits = [&](unsigned shift) { return static_cast<uint16_t>((facts.st_mode >> shift) & 7U); };
+    return std::vector<AccessEntry>{
+        {AccessTag::Owner, bits(6), 0}, {AccessTag::OwningGroup, bits(3), 0}, {AccessTag::Others, bits(0), 0}};
+}
+
+// In the kernel's order: by tag, and the named ones by id.
+bool setInOrder(const Descriptor& file, std::vector<AccessEntry> entries)
+{
+    std::ranges::sort(entries, [](const AccessEntry& left, const AccessEntry& right) {
+        return std::pair{static_cast<uint16_t>(left.tag), left.id} <
+               std::pair{static_cast<uint16_t>(right.tag), right.id};
+    });
+    return setAccessList(file, entries);
+}
+
+// As setfacl -m gives them: each group's entry is set, and the mask becomes what the entries that it limits may do.
+// An entry that the mask held back first keeps only what it may do already, so that the new mask gives it nothing
+// that the old one held back. Set on the open file itself.
+bool giveEntries(const Descriptor& file, const GroupEntries& given)
+{
+    std::optional<std::vector<AccessEntry>> entries = listOf(file);
+    if (!entries)
+        return false;
+    const auto mask = std::ranges::find(*entries, AccessTag::Mask, &AccessEntry::tag);
+    if (mask != entries->end()) {
+        const uint16_t limit = mask->rights;
+        for (AccessEntry& entry : *entries) {
+            if (isMasked(entry.tag))
+                entry.rights &= limit;
+        }
+    }
+    for (const GroupEntry& group : given) {
+        const auto standing = std::ranges::find_if(*entries, [&](const AccessEntry& entry) {
+            return entry.tag == AccessTag::Group && entry.id == group.group;
+        });
+        if (standing != entries->end())
+            standing->rights = group.rights;
+        else
+            entries->push_back({AccessTag::Group, group.rights, group.group});
+    }
+    std::erase_if(*entries, [](const AccessEntry& entry) { return entry.tag == AccessTag::Mask; });
+    uint16_t limit = 0;
+    for (const AccessEntry& entry : *entries) {
+        if (isMasked(entry.tag))
+            limit |= entry.rights;
+    }
+    entries->push_back({AccessTag::Mask, limit, 0});
+    return setInOrder(file, std::move(*entries));
+}
+
+// Only the entries that the grant gives, and only where no one who had one may then do more than it let them: a
+// member whose group loses its entry is judged as one of the others. Every other entry, the mask among them, stays,
+// so a list that a file kept from elsewhere (a deny entry above all) is never widened. Where no named entry is left,
+// the list goes, and the owning group keeps no more than the mask let it do.
+bool takeEntries(const Descriptor& file, const GroupEntries& granted)
+{
+    std::optional<std::vector<AccessEntry>> entries = accessListOf(file);
+    if (!entries || entries->empty())
+        return entries.has_value();
+    const auto others = std::ranges::find(*entries, AccessTag::Others, &AccessEntry::tag);
+    const uint16_t othersRights = others != entries->end() ? others->rights : 0;
+    const size_t before = entries->size();
+    std::erase_if(*entries, [&](const AccessEntry& entry) {
+        return entry.tag == AccessTag::Group && (othersRights & ~entry.rights) == 0 &&
+               std::ranges::any_of(granted, [&](const GroupEntry& group) {
+                   return group.group == entry.id && group.rights == entry.rights;
+               });
+    });
+    if (entries->size() == before)
+        return true;
+    if (std::ranges::none_of(*entries, [](const AccessEntry& entry) { return isNamed(entry.tag); })) {
+        const auto mask = std::ranges::find(*entries, AccessTag::Mask, &AccessEntry::tag);
+        if (mask != entries->end()) {
+            const uint16_t limit = mask->rights;
+            entries->erase(mask);
+            for (AccessEntry& entry : *entries) {
+                if (entry.tag == AccessTag::OwningGroup)
+                    entry.rights &= limit;
+            }
+        }
+    }
+    return setInOrder(file, std::move(*entries));
+}
+
 // Whether the groups are given entries, or have theirs taken away.
 enum class Change { Grant, Revoke };
 
-// Narrowed to the bits of the file that was read, and to the umask.
-constexpr mode_t kCopyMode = ACCESSPERMS;
-
-// Where hard links are unprotected, the file found may be a name that outlived the first of any file of the host that
-// every account may read, a library that a daemon of root's maps among them: the groups' entries would let them write
-// it. So they go to a new file of root's with the same content at the name, never more open than the file read, and
-// the file found is left as it stands.
-Descriptor copyOfRootsOwn(const std::string& path, const Descriptor& found)
+// Each file that is changed goes through the door: only what it gives, and never a name again. A file or a group may
+// well be missing on this host, so the outcome of each change does not count.
+void change(Change change, Purpose purpose, const std::string& path, const GroupEntries& entries)
 {
-    // A file larger than anything that the library reads whole is left without entries rather than read.
-    struct stat facts {};
-    if (::fstat(found.get(), &facts) != 0)
-        return {};
-    const std::optional<FileContent> content = readWholeFile(found);
-    return content ? replaceFileMadeFromAndOpen(path, content->bytes(), kCopyMode, facts) : Descriptor{};
-}
-
-// The regular files in a directory that the groups may write, each with only the one name, opened so that setfacl
-// reaches them through the descriptor. A member could have put a link there to any file of the host, which setfacl by
-// name would follow and open to the groups (or strip of its entries), or could swap a file for one between a check and
-// setfacl's use of the name. Where hard links are unprotected, a name there may have outlived the first name of any
-// file, so only a file that anyone may read gets the groups' entries, and then as root's own copy. Taking entries away
-// widens nothing, and an entry given while hard links were protected must not outlast a change of the setting, so
-// they are taken from every such file. A file that a member holds a lease on is left as one that cannot be opened,
-// rather than waited for. Hidden names are left, as a shell's "*" leaves them.
-std::vector<Descriptor> openChildren(const std::string& directory, Change change)
-{
-    std::vector<Descriptor> files;
-    for (const std::string& name : listDirectory(directory).value_or(Arguments{})) {
-        if (name.starts_with('.'))
-            continue;
-        const std::string path = std::string{directory}.append("/").append(name);
-        Descriptor file =
-            change == Change::Grant ? openToPassOn(path, LastName::AsItStands) : openRegularFileAtName(path, O_RDONLY);
-        if (file && change == Change::Grant && !hardLinksProtected())
-            file = copyOfRootsOwn(path, file);
-        if (file)
-            files.push_back(std::move(file));
-    }
-    return files;
-}
-
-// What a grant or a removal reaches: names for setfacl, and the descriptors that they stand for, which stay open
-// until it has run.
-struct Targets {
-    std::vector<Descriptor> files;
-    Arguments names;
-};
-
-Targets targetsOf(Change change, const std::string& path, Reach reach)
-{
-    Targets targets;
-    if (reach != Reach::Children) {
-        targets.names.push_back(path);
-        return targets;
-    }
-    targets.files = openChildren(path, change);
-    for (const Descriptor& file : targets.files)
-        targets.names.push_back(nameThroughCallingThread(file.get()));
-    return targets;
-}
-
-// setfacl computes the mask anew from every entry that it limits, which would give an entry that the mask held back
-// what it held back. So each such entry first keeps only what it may do already. A name whose access list cannot be
-// settled gets no grant.
-bool settle(const std::string& name, Reach reach)
-{
-    if (!settleHeldBackRights(name))
-        return false;
-    if (reach != Reach::Tree)
-        return true;
-    // As setfacl -R walks the tree: the links in it are not followed.
-    std::error_code error;
-    for (auto entry = std::filesystem::recursive_directory_iterator{name, error};
-         !error && entry != std::filesystem::recursive_directory_iterator{}; entry.increment(error)) {
-        if (!entry->is_symlink(error) && !settleHeldBackRights(entry->path()))
-            return false;
-    }
-    return !error;
-}
-
-// A file or a group may well be missing on this host, so the outcome of each group's change does not count.
-void runSetfacl(Change change, const std::vector<Arguments>& changes, const std::string& path,
-                Reach reach = Reach::Itself)
-{
-    Targets targets = targetsOf(change, path, reach);
-    if (change == Change::Grant) {
-        std::erase_if(targets.names, [reach](const std::string& name) { return !settle(name, reach); });
-    }
-    if (targets.names.empty())
+    const DoorFile door = openThroughDoor(change == Change::Grant ? purpose : Purpose::TakeEntries, path);
+    if (!door) {
+        if (errno != ENOENT)
+            trace(Log::Security, "\nSetFilePrivileges: %s left as it is: %s\n", path.c_str(), door.refusal);
         return;
-    for (const Arguments& options : changes) {
-        Arguments command{"setfacl"};
-        if (reach == Reach::Tree)
-            command.emplace_back("-R");
-        command.insert(command.end(), options.begin(), options.end());
-        command.insert(command.end(), targets.names.begin(), targets.names.end());
-        runProgram(command, Output::Discard, Output::Discard);
+    }
+    // An older install, or touch(1), left the lock files open to every account: whoever can open one can hold its
+    // lock.
+    struct stat facts {};
+    if (change == Change::Grant && purpose == Purpose::GiveEntriesToLockFile && ::fstat(door.file.get(), &facts) == 0)
+        ::fchmod(door.file.get(), facts.st_mode & (S_IRWXU | S_IRWXG));
+    if (!(change == Change::Grant ? giveEntries(door.file, entries) : takeEntries(door.file, entries)))
+        trace(Log::Security, "\nSetFilePrivileges: access list of %s unchanged\n", path.c_str());
+}
+
+// The names in a directory, each with its path. Hidden names are left, as a shell's "*" leaves them, where asked.
+std::vector<std::string> pathsIn(const std::string& directory, bool hidden)
+{
+    std::vector<std::string> paths;
+    for (const std::string& name : listDirectory(directory).value_or(std::vector<std::string>{})) {
+        if (hidden || !name.starts_with('.'))
+            paths.push_back(std::string{directory}.append("/").append(name));
+    }
+    return paths;
+}
+
+// As setfacl -R walks a tree: the links in it are not followed, nor changed.
+void changeTree(Change how, const std::string& path, const GroupEntries& entries, int depth = 0)
+{
+    constexpr int kDeepest = 64;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    if (error || (depth > 0 && std::filesystem::is_symlink(status)))
+        return;
+    change(how, Purpose::GiveEntries, path, entries);
+    if (std::filesystem::is_directory(std::filesystem::status(path, error)) && depth < kDeepest) {
+        for (const std::string& below : pathsIn(path, true))
+            changeTree(how, below, entries, depth + 1);
     }
 }
 
-Arguments grantOptions(const char* group, const char* rights)
+void changeAll(Change how, const InstalledFile& file, const std::string& path, const GroupEntries& entries)
 {
-    return {"-m", formatText("g:%s:%s", group, rights)};
+    const Purpose purpose =
+        file.whenMissing == WhenMissing::MakeFile ? Purpose::GiveEntriesToLockFile : Purpose::GiveEntries;
+    switch (file.reach) {
+    case Reach::Itself:
+        change(how, purpose, path, entries);
+        break;
+    case Reach::Tree:
+        changeTree(how, path, entries);
+        break;
+    case Reach::Children:
+        for (const std::string& child : pathsIn(path, false))
+            change(how, purpose, child, entries);
+        break;
+    }
 }
 
-// Where hard links are unprotected, a file in config/ may be any file of the host that a member gave a name there,
-// whose access list is its own: only the groups' entries are taken, and the mask stays as it is, since computing it
-// anew could give an entry that it held back what it held back. Elsewhere every extended entry goes, as before.
-std::vector<Arguments> revokeOptions(Reach reach)
+// Takes from root's own misc/, found at its name, what its mode gives its group and everyone else: an older install
+// left it open, and whoever can open a lock file can hold its lock. Only the groups' entries open it then.
+void closeLockDirectory(const std::string& path)
 {
-    if (reach != Reach::Children || hardLinksProtected())
-        return {{"-b"}};
-    std::vector<Arguments> changes;
-    for (const Group& group : kGroups)
-        changes.push_back({"-n", "-x", formatText("g:%s", group.name)});
-    return changes;
-}
-
-// Takes from root's own directory or file, found at its name, what its mode gives everyone else: an older install, or
-// touch(1), left misc/ and the lock files open to every account. The caller opens neither through a link nor a file
-// with a second name, which may be any file of the host.
-void closeToOthers(const Descriptor& found)
-{
+    // A directory that root's link leads to elsewhere is not the library's own.
+    if (std::filesystem::is_symlink(path))
+        return;
+    const DoorFile door = openThroughDoor(Purpose::GiveEntries, path);
     struct stat status {};
-    if (found && ::fstat(found.get(), &status) == 0 && isRootsOwn(status))
-        ::fchmod(found.get(), status.st_mode & (S_IRWXU | S_IRWXG));
+    if (door && ::fstat(door.file.get(), &status) == 0 && S_ISDIR(status.st_mode) && isRootsOwn(status))
+        ::fchmod(door.file.get(), status.st_mode & S_IRWXU);
 }
 
 void grant(const InstalledFile& file)
 {
     const std::string path = installedPath(file.name);
     std::error_code ignored;
-    // misc/ and the lock files are made as the locks make them, so that only root and the groups' entries open them:
-    // whoever can open a lock file can hold its lock.
+    // misc/ is made as the locks make it; a lock file that is missing, or anything else at its name, is replaced by a
+    // new one of root's when its entries are given.
     if (file.whenMissing == WhenMissing::MakeDirectory) {
         std::filesystem::create_directories(std::filesystem::path{path}.parent_path(), ignored);
         ::mkdir(path.c_str(), kLockDirectoryMode);
-        closeToOthers(Descriptor::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
-    } else if (file.whenMissing == WhenMissing::MakeFile) {
-        // A lock file that is missing behind root's link is made where the link points, as the locks would make it.
-        // It is only made, never written, so one with a second name is left as it is.
-        openOrCreateFile(path, O_RDONLY, kLockFileMode);
-        closeToOthers(openRegularFileAtName(path, O_RDONLY));
+        closeLockDirectory(path);
     }
-
-    std::vector<Arguments> changes;
-    for (const Group& group : kGroups)
-        changes.push_back(grantOptions(group.name, file.rightsOf(group)));
-    runSetfacl(Change::Grant, changes, path, file.reach);
+    changeAll(Change::Grant, file, path, entriesOf([&](const Group& group) { return file.rightsOf(group); }));
 }
 
 } // namespace
@@ -275,10 +355,9 @@ RM_STATUS AddGroupPrivileges()
             if (hasJre || !file.needsJre)
                 grant(file);
         }
-        for (const Group& group : kGroups) {
-            for (const char* path : kConfigurationFiles)
-                runSetfacl(Change::Grant, {grantOptions(group.name, configurationRights(group))}, path);
-        }
+        const GroupEntries entries = entriesOf(configurationRights);
+        for (const char* path : kConfigurationFiles)
+            change(Change::Grant, Purpose::GiveEntries, path, entries);
         return RM_STATUS_OK;
     });
 }
@@ -288,10 +367,17 @@ RM_STATUS RemoveGroupPrivileges()
     return guarded([] {
         if (!hasManagementGroup())
             return RM_STATUS_ERROR_NO_USER_GROUP;
-        for (const InstalledFile& file : kRevoked)
-            runSetfacl(Change::Revoke, revokeOptions(file.reach), installedPath(file.name), file.reach);
+        // What each grant gave: where it gave the file no entries, none is taken.
+        for (const InstalledFile& revoked : kRevoked) {
+            for (const InstalledFile& granted : kGranted) {
+                if (std::string_view{granted.name} == revoked.name && granted.reach == revoked.reach)
+                    changeAll(Change::Revoke, granted, installedPath(granted.name),
+                              entriesOf([&](const Group& group) { return granted.rightsOf(group); }));
+            }
+        }
+        const GroupEntries entries = entriesOf(configurationRights);
         for (const char* path : kConfigurationFiles)
-            runSetfacl(Change::Revoke, {{"-b"}}, path);
+            change(Change::Revoke, Purpose::TakeEntries, path, entries);
         return RM_STATUS_OK;
     });
 }

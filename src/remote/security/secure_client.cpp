@@ -1,5 +1,5 @@
 // Securing an outgoing command: fetching the server's one-use key, and adding the proof.
-#include "remote/security/secure_client.h"
+#include "remote/ct/upcalls.h"
 
 #include "frame/guarded.h"
 #include "frame/log.h"

@@ -8,7 +8,7 @@ namespace rized {
 // Byte strings, for Frame::getString and Frame::setString.
 inline constexpr size_t kDigestOffset = 40;
 inline constexpr size_t kCredentialsOffset = 120; // CredentialBlocks
-inline constexpr size_t kRequestKeyOffset = 216;  // the server does not read it
+inline constexpr size_t kRequestKeyOffset = 216;  // the server reads it only to find the key to check against
 
 inline constexpr ct::Field kSecuredFlag{220};
 

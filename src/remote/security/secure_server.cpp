@@ -75,16 +75,37 @@ RM_STATUS readProof(ct::Frame frame, Sha1Digest& digest, Credentials& login)
     return fitsBlocks(login) ? RM_STATUS_OK : RM_STATUS_ERROR_BAD_CREDENTIALS;
 }
 
+// The keys that may have made the digest, with their askers. In the server's callback the asker's own, so that no
+// peer can spend another host's key. On any other thread, where the daemon may check what its callback took in, any
+// outstanding key: the frame names the one that it was made with, which spares a check the digests of thousands, and a
+// frame that names none outstanding is checked against the one given out last.
+std::vector<std::pair<Asker, RequestKey>> candidateKeys(const Asker& asker, const RequestKey& claimed)
+{
+    std::vector<std::pair<Asker, RequestKey>> candidates;
+    if (asker != Asker{}) {
+        if (const std::optional<RequestKey> key = outstandingKeys.outstanding(asker))
+            candidates.emplace_back(asker, *key);
+        return candidates;
+    }
+    for (const Asker& holder : outstandingKeys.holdersOf(claimed))
+        candidates.emplace_back(holder, claimed);
+    const std::optional<RequestKey> last = outstandingKeys.lastIssued();
+    if (candidates.empty() && last)
+        candidates.emplace_back(*outstandingKeys.lastAsker(), *last);
+    return candidates;
+}
+
 // A match uses the key up.
-RM_STATUS verifyAntiReplayHash(const Sha1Digest& received, const Credentials& login)
+RM_STATUS verifyAntiReplayHash(const Sha1Digest& received, const RequestKey& claimed, const Credentials& login)
 {
     const Asker asker = currentAsker();
     const std::lock_guard lock{keyMutex};
-    const std::optional<RequestKey> key = outstandingKeys.outstanding(asker);
+    const std::vector<std::pair<Asker, RequestKey>> candidates = candidateKeys(asker, claimed);
     std::string proven = login.userName + login.password;
-    const auto expected = generateAntiReplayHash(proven, key.value_or(RequestKey{}));
-    wipe(proven);
-    if (!expected) {
+    const ScopeExit wipeProven{[&] { wipe(proven); }};
+    const auto digestWith = [&](const RequestKey& key) { return generateAntiReplayHash(proven, key); };
+    const auto first = digestWith(candidates.empty() ? RequestKey{} : candidates.front().second);
+    if (!first) {
         trace(Log::Security, "\nSM_EnforceSecurityServer: ERROR: Failure to hash anti-replay data.\nstatus=%08x",
               RM_STATUS_ERROR_BAD_CREDENTIALS);
         return RM_STATUS_ERROR_BAD_CREDENTIALS;
@@ -92,12 +113,18 @@ RM_STATUS verifyAntiReplayHash(const Sha1Digest& received, const Credentials& lo
 
     // The digest itself stays out of the log, which every group can read: it is valid while the key is outstanding.
     trace(Log::Security, "\nSM_EnforceSecurityServer: here is calculated digest = .\n");
-    if (!key || !isSameDigest(received, *expected)) {
+    size_t matched = 0;
+    for (; matched < candidates.size(); ++matched) {
+        const auto expected = matched == 0 ? first : digestWith(candidates[matched].second);
+        if (expected && isSameDigest(received, *expected))
+            break;
+    }
+    if (matched == candidates.size()) {
         trace(Log::Security, "\nSM_EnforceSecurityServer: ERROR: anti replay digest mismatch.\n");
         return RM_STATUS_ERROR_DIGEST_MISMATCH;
     }
     trace(Log::Security, "\nSM_EnforceSecurityServer: anti replay digest match.\n");
-    outstandingKeys.useUp(asker);
+    outstandingKeys.useUp(candidates[matched].first);
     return RM_STATUS_OK;
 }
 
@@ -131,8 +158,10 @@ RM_STATUS checkSecuredCommand(ct::Frame frame)
     RM_STATUS status = checkForm(frame);
     if (status == RM_STATUS_OK)
         status = readProof(frame, digest, login);
+    RequestKey claimed{};
+    frame.getString(kRequestKeyOffset, claimed);
     if (status == RM_STATUS_OK)
-        status = verifyAntiReplayHash(digest, login);
+        status = verifyAntiReplayHash(digest, claimed, login);
     return status == RM_STATUS_OK ? authorize(login) : status;
 }
 
@@ -158,6 +187,8 @@ RM_STATUS SM_GetSecureRequestKey(uint32_t mode, uint8_t key[RM_REQUEST_KEY_SIZE]
         if (!getSecureEnabled())
             return RM_STATUS_ERROR_SECURE_MGMT_DISABLED;
 
+        // In the server's callback each asker has a key of its own. Elsewhere the daemon's threads share one, and what
+        // is read back is the key given out last, also one that the callback gave.
         const Asker asker = currentAsker();
         const std::lock_guard lock{keyMutex};
         if (mode != RM_REQUEST_KEY_READ) {
@@ -166,7 +197,9 @@ RM_STATUS SM_GetSecureRequestKey(uint32_t mode, uint8_t key[RM_REQUEST_KEY_SIZE]
                 return RM_STATUS_ERROR;
             outstandingKeys.issue(asker, fresh);
         }
-        copyBytes({key, RM_REQUEST_KEY_SIZE}, outstandingKeys.outstanding(asker).value_or(RequestKey{}));
+        const std::optional<RequestKey> current =
+            asker == Asker{} ? outstandingKeys.lastIssued() : outstandingKeys.outstanding(asker);
+        copyBytes({key, RM_REQUEST_KEY_SIZE}, current.value_or(RequestKey{}));
         return RM_STATUS_OK;
     });
 }

@@ -1,0 +1,17 @@
+// Where a road turns the door's refusal into a status, the log says what stood at the name.
+#pragma once
+
+#include "base/file_door.h"
+#include "frame/log.h"
+
+#include <string>
+
+namespace rized {
+
+inline void traceRefusal(const std::string& path, const DoorFile& door)
+{
+    if (!door && door.refusal != nullptr)
+        trace(Log::Error, "\nRefused %s: %s\n", path.c_str(), door.refusal);
+}
+
+} // namespace rized
