@@ -4,8 +4,8 @@
 #include "base/descriptor.h"
 #include "base/file.h"
 #include "cnatree/library_files.h"
-#include "model/flat/settings.h"
 #include "frame/door_refusal.h"
+#include "model/flat/settings.h"
 
 #include <rized/converged.h>
 #include <rized/model.h>

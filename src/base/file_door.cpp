@@ -35,12 +35,12 @@ enum class Otherwise {
 struct Rule {
     Purpose purpose;
     LastName last;
-    bool directories;      // a directory is taken too
-    bool secondNames;      // a file with more names is taken (it is only read, never written or handed on)
-    bool rootsOnly;        // only root's own file is taken
-    unsigned unprotected;  // where hard links are unprotected, one of these must hold (NothingMore: none)
-    unsigned sendable;     // for a copy: what lets it carry the mark, as a file that could have been sent, beside a
-                           // name that root gave in a directory of its own
+    bool directories;     // a directory is taken too
+    bool secondNames;     // a file with more names is taken (it is only read, never written or handed on)
+    bool rootsOnly;       // only root's own file is taken
+    unsigned unprotected; // where hard links are unprotected, one of these must hold (NothingMore: none)
+    unsigned sendable;    // for a copy: what lets it carry the mark, as a file that could have been sent, beside a
+                          // name that root gave in a directory of its own
     Otherwise otherwise;
 };
 
@@ -55,8 +55,8 @@ constexpr std::array kRules{
          EveryoneReads | WrittenHere, Otherwise::Refuse},
     Rule{Purpose::GiveEntries, LastName::Followed, true, false, false, WrittenHere | RootsFolder, NothingMore,
          Otherwise::CopyWhatEveryoneReads},
-    Rule{Purpose::GiveEntriesToLockFile, LastName::Followed, false, false, true, WrittenHere | RootsFolder,
-         NothingMore, Otherwise::ReplaceWithNew},
+    Rule{Purpose::GiveEntriesToLockFile, LastName::Followed, false, false, true, WrittenHere | RootsFolder, NothingMore,
+         Otherwise::ReplaceWithNew},
     Rule{Purpose::TakeEntries, LastName::Followed, true, false, true, NothingMore, NothingMore, Otherwise::Refuse},
 };
 
@@ -86,8 +86,7 @@ bool inRootsFolder(const Descriptor& holder)
     return holder && ::fstat(holder.get(), &directory) == 0 && isRootsAlone(directory);
 }
 
-bool holds(unsigned trust, const Descriptor& file, const struct stat& facts,
-           const Descriptor& holder)
+bool holds(unsigned trust, const Descriptor& file, const struct stat& facts, const Descriptor& holder)
 {
     if (trust == NothingMore)
         return true;
@@ -116,8 +115,8 @@ DoorFile openFound(const Rule& rule, const Descriptor& found, struct stat& facts
     if ((rule.rootsOnly || directory) && !isRootsOwn(facts))
         return refused(EACCES, "a file that root did not make there");
 
-    Descriptor file = Descriptor::open(nameThroughDescriptor(found.get()),
-                                       O_RDONLY | O_NONBLOCK | (directory ? O_DIRECTORY : 0));
+    Descriptor file =
+        Descriptor::open(nameThroughDescriptor(found.get()), O_RDONLY | O_NONBLOCK | (directory ? O_DIRECTORY : 0));
     struct stat opened {};
     if (!file || ::fstat(file.get(), &opened) != 0)
         return refused(errno, errno == EWOULDBLOCK ? "a file that another account holds a lease on"
@@ -144,7 +143,8 @@ DoorFile copyInPlace(const std::string& path, const DoorFile& found, const struc
 
 DoorFile newInPlace(const std::string& path)
 {
-    const struct stat nothingStood {};
+    const struct stat nothingStood {
+    };
     Descriptor made = replaceFileMadeFromAndOpen(path, {}, kNewLockFileMode, nothingStood);
     return made ? DoorFile{std::move(made)} : refused(errno, "a name where no new file can be made");
 }
@@ -185,8 +185,9 @@ DoorFile openThroughDoor(Purpose purpose, const std::string& path)
             return copyInPlace(path, door, facts);
         return refused(EACCES, "a file that may be another's name for a file that not everyone may read");
     }
-    if (purpose == Purpose::CopyIn && (inRootsFolder(walked.holder) || (hasOneName(facts) && (protectedLinks ||
-                                                                 holds(rule.sendable, door.file, facts, walked.holder)))))
+    if (purpose == Purpose::CopyIn &&
+        (inRootsFolder(walked.holder) ||
+         (hasOneName(facts) && (protectedLinks || holds(rule.sendable, door.file, facts, walked.holder)))))
         door.copyMark = Mark::WrittenHere;
     return door;
 }

@@ -49,9 +49,8 @@ public:
 
     /// Moves the file `name` to `target` in the directory that holds this one, in place of whatever stands there: a
     /// link or a FIFO there is replaced, never followed or opened. The file goes as a new file of root's (see
-    /// settleAsNewFile), with the mark of what the library wrote (see markAsWrittenHere) where this one stands in a folder of the
-    /// groups' (see isGroupsFolder); anything but a regular file
-    /// with one name stays where it is.
+    /// settleAsNewFile), with the mark of what the library wrote (see markAsWrittenHere) where this one stands in a
+    /// folder of the groups' (see isGroupsFolder); anything but a regular file with one name stays where it is.
     [[nodiscard]] bool moveOut(std::string_view name, const std::string& target) const;
 
     /// A new file `name` in here that only root may read, holding `content`.

@@ -71,10 +71,10 @@ struct ReadFile {
     std::optional<struct stat> source;
 };
 
-// An open that failed because nothing stands at the name, or because what stands there is read as nothing on purpose:
-// a link of another account's, anything but a regular file, a file with a second name, one leased by another account
-// or one that may not be passed on. Any other failure, such as a process out of descriptors, leaves a file unread
-// that may hold the changes of other processes.
+// An open that failed because nothing stands at the name, or because the walk read what stands there as nothing on
+// purpose: a link of another account's, anything but a regular file, a file with a second name or one leased by
+// another account. Any other failure, such as a process out of descriptors or one that a security module denies the
+// file, leaves a file unread that may hold the changes of other processes.
 bool foundNothingToRead(int error)
 {
     switch (error) {
@@ -84,7 +84,6 @@ bool foundNothingToRead(int error)
     case EINVAL:
     case EMLINK:
     case EWOULDBLOCK:
-    case EACCES:
         return true;
     default:
         return false;
@@ -107,34 +106,40 @@ bool givesNoOneMoreAsANewFileOfRoots(const Descriptor& file)
 // records go into the new file, which is never more open than it. Where hard links are unprotected, a name may have
 // outlived the first name of any file of the host, so only a file that every account may read goes on as it is, or
 // one that the new file can stand for without lending its group or an access entry to anyone: root's own in root's
-// group, as root writes it under a strict umask. Any other is read as none.
-Descriptor openStateFile()
+// group, as root writes it under a strict umask. Any other is read as none: `readAsNone` tells it from a file that
+// could not be opened.
+Descriptor openStateFile(bool& readAsNone)
 {
+    readAsNone = false;
     Descriptor file = openToPassOn(kStateFile, LastName::Followed);
-    if (file || errno != EACCES)
+    if (file || errno != EACCES) {
+        readAsNone = !file && foundNothingToRead(errno);
         return file;
+    }
+    // That refusal and the kernel's own look alike, so the file is opened once more to tell them apart.
     file = openRegularFile(kStateFile, O_RDONLY);
-    if (file && givesNoOneMoreAsANewFileOfRoots(file))
+    if (!file) {
+        readAsNone = foundNothingToRead(errno);
         return file;
-    // Only the verdict above reads a file as none. An open that the system refuses, as a security module may refuse
-    // root, leaves one unread that stands there.
-    if (!file && errno == EACCES)
-        errno = EIO;
-    else if (file)
-        errno = EACCES;
+    }
+    if (givesNoOneMoreAsANewFileOfRoots(file))
+        return file;
+    readAsNone = true;
+    errno = EACCES;
     return {};
 }
 
 ReadFile readStored(size_t count, LogFile& log)
 {
     ReadFile read{{std::vector<CTvnWWN>(count)}, std::nullopt};
-    const Descriptor file = openStateFile();
+    bool readAsNone = false;
+    const Descriptor file = openStateFile(readAsNone);
     struct stat facts {};
     const bool opened = file && ::fstat(file.get(), &facts) == 0;
     if (opened)
         read.source = facts;
     else
-        read.stored.readable = !file && foundNothingToRead(errno);
+        read.stored.readable = !file && readAsNone;
     for (CTvnWWN& record : read.stored.records) {
         IOBuffer buffer{};
         const std::optional<size_t> size = opened ? file.read(buffer) : std::nullopt;

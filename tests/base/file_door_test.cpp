@@ -31,7 +31,8 @@ bool carriesTheMark(const std::string& path)
 void putOutlivedName(const std::string& name)
 {
     putFile("roots/first", "outlived");
-    shell("chmod 600 roots/first; ln roots/first " + name + "; echo new >roots/first.new; mv roots/first.new roots/first");
+    shell("chmod 600 roots/first; ln roots/first " + name +
+          "; echo new >roots/first.new; mv roots/first.new roots/first");
 }
 
 // The names, in "shared", a folder that the groups may write, and in "roots", root's alone.
@@ -54,7 +55,7 @@ void arrangeNames()
     putOutlivedName("shared/outlived");
 }
 
-const std::array kNames{"roots/own", "shared/own",       "shared/open",  "shared/marked",  "shared/link",
+const std::array kNames{"roots/own",   "shared/own",       "shared/open",   "shared/marked",   "shared/link",
                         "shared/fifo", "shared/directory", "shared/second", "shared/outlived", "shared/denied"};
 
 // What the door gave: "file" for the file that stood at the name, "+mark" where its copy may carry the mark, "copy"

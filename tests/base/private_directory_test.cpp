@@ -1,6 +1,6 @@
 // Directories of root's alone and copies in memory, for the files that another library opens by their names.
-#include "base/private_directory.h"
 #include "base/path_walk.h"
+#include "base/private_directory.h"
 #include "support/files.h"
 
 #include <gmock/gmock.h>
@@ -10,10 +10,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sched.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>

@@ -6,8 +6,8 @@
 #include "base/descriptor.h"
 #include "base/file.h"
 #include "base/whole_file.h"
-#include "frame/log.h"
 #include "frame/door_refusal.h"
+#include "frame/log.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -7,8 +7,8 @@
 #include "cnaconfig/asic/channel.h"
 #include "cnaconfig/asic/commands.h"
 #include "cnaconfig/asic/maintenance.h"
-#include "frame/log.h"
 #include "frame/door_refusal.h"
+#include "frame/log.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -17,9 +17,9 @@
 
 #include <algorithm>
 #include <array>
-#include <grp.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,9 +164,8 @@ std::optional<std::vector<AccessEntry>> listOf(const Descriptor& file)
     if (!entries || !entries->empty() || ::fstat(file.get(), &facts) != 0)
         return entries;
     const auto bits = [&](unsigned shift) { return static_cast<uint16_t>((facts.st_mode >> shift) & 7U); };
-    return std::vector<AccessEntry>{{AccessTag::Owner, bits(6), 0},
-                                    {AccessTag::OwningGroup, bits(3), 0},
-                                    {AccessTag::Others, bits(0), 0}};
+    return std::vector<AccessEntry>{
+        {AccessTag::Owner, bits(6), 0}, {AccessTag::OwningGroup, bits(3), 0}, {AccessTag::Others, bits(0), 0}};
 }
 
 // In the kernel's order: by tag, and the named ones by id.
@@ -298,8 +297,8 @@ void changeTree(Change how, const std::string& path, const GroupEntries& entries
 
 void changeAll(Change how, const InstalledFile& file, const std::string& path, const GroupEntries& entries)
 {
-    const Purpose purpose = file.whenMissing == WhenMissing::MakeFile ? Purpose::GiveEntriesToLockFile
-                                                                      : Purpose::GiveEntries;
+    const Purpose purpose =
+        file.whenMissing == WhenMissing::MakeFile ? Purpose::GiveEntriesToLockFile : Purpose::GiveEntries;
     switch (file.reach) {
     case Reach::Itself:
         change(how, purpose, path, entries);
