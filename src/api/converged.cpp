@@ -2,7 +2,7 @@
 
 #include "api/frames.h"
 #include "base/descriptor.h"
-#include "base/file.h"
+#include "base/file_door.h"
 #include "cnatree/library_files.h"
 #include "frame/door_refusal.h"
 #include "model/flat/settings.h"

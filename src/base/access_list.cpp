@@ -1,7 +1,6 @@
 // A file's access list as the kernel keeps it.
 #include "base/access_list.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <sys/xattr.h>
@@ -14,11 +13,6 @@ namespace {
 constexpr uint32_t kVersion = 2;
 constexpr size_t kHeader = 4;
 constexpr size_t kEntry = 8;
-
-bool isMasked(AccessTag tag)
-{
-    return tag == AccessTag::User || tag == AccessTag::OwningGroup || tag == AccessTag::Group;
-}
 
 std::optional<std::vector<AccessEntry>> decoded(Bytes& list, ssize_t size)
 {
@@ -65,35 +59,10 @@ std::optional<std::vector<AccessEntry>> accessListOf(const Descriptor& file)
     return decoded(list, ::fgetxattr(file.get(), kAccessListAttribute, list.data(), list.size()));
 }
 
-bool setAccessList(const std::string& name, const std::vector<AccessEntry>& entries)
-{
-    const Bytes list = encoded(entries);
-    return ::setxattr(name.c_str(), kAccessListAttribute, list.data(), list.size(), 0) == 0;
-}
-
 bool setAccessList(const Descriptor& file, const std::vector<AccessEntry>& entries)
 {
     const Bytes list = encoded(entries);
     return ::fsetxattr(file.get(), kAccessListAttribute, list.data(), list.size(), 0) == 0;
-}
-
-bool settleHeldBackRights(const std::string& name)
-{
-    std::optional<std::vector<AccessEntry>> entries = accessListOf(name);
-    if (!entries)
-        return false;
-    const auto mask = std::ranges::find(*entries, AccessTag::Mask, &AccessEntry::tag);
-    if (mask == entries->end())
-        return true;
-
-    bool heldBack = false;
-    for (AccessEntry& entry : *entries) {
-        if (isMasked(entry.tag) && (entry.rights & ~mask->rights) != 0) {
-            entry.rights &= mask->rights;
-            heldBack = true;
-        }
-    }
-    return !heldBack || setAccessList(name, *entries);
 }
 
 } // namespace rized

@@ -39,14 +39,7 @@ std::optional<std::vector<AccessEntry>> accessListOf(const std::string& name);
 // The same for the open file, which must be opened for reading (O_PATH will not do).
 std::optional<std::vector<AccessEntry>> accessListOf(const Descriptor& file);
 
-// Sets the list, which must hold a mask where it holds named entries.
-[[nodiscard]] bool setAccessList(const std::string& name, const std::vector<AccessEntry>& entries);
-// The same, on the open file itself: no name is looked up again.
+// Sets the list on the open file itself, never through a name: it must hold a mask where it holds named entries.
 [[nodiscard]] bool setAccessList(const Descriptor& file, const std::vector<AccessEntry>& entries);
-
-// Takes from each entry that the mask limits, the named ones and the owning group's, what the mask holds back, so that
-// what each may do is what it may do already and a new mask, as setfacl computes one, cannot widen it. True where
-// nothing was to be taken, or it was.
-[[nodiscard]] bool settleHeldBackRights(const std::string& name);
 
 } // namespace rized

@@ -1,11 +1,15 @@
 // The one way in to a name that another account may have arranged, and the table of what each purpose takes there.
 #include "base/file_door.h"
 
+#include "base/directory_listing.h"
 #include "base/file.h"
 #include "base/ownership.h"
 #include "base/path_walk.h"
+#include "base/random_name.h"
+#include "base/replacement.h"
 #include "base/whole_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
@@ -30,35 +34,50 @@ enum class Otherwise {
     Refuse,
     CopyWhatEveryoneReads, // a new file of root's with the same content, where every account may read the file
     ReplaceWithNew,        // a new empty file of root's, whatever stood there
+    CopyOrNew,             // a new file of root's, with the same content where every account may read the file
 };
 
 struct Rule {
     Purpose purpose;
     LastName last;
+    int flags;            // with which the file is opened
     bool directories;     // a directory is taken too
     bool secondNames;     // a file with more names is taken (it is only read, never written or handed on)
     bool rootsOnly;       // only root's own file is taken
+    bool empty;           // only an empty file is taken: a lock file holds nothing
     unsigned unprotected; // where hard links are unprotected, one of these must hold (NothingMore: none)
     unsigned sendable;    // for a copy: what lets it carry the mark, as a file that could have been sent, beside a
                           // name that root gave in a directory of its own
     Otherwise otherwise;
 };
 
-// The one table. Where hard links are protected only the kind, the links and the names count.
+constexpr int kAppends = O_WRONLY | O_APPEND;
+
+// The one table. Where hard links are protected only the kind, the links, the owner and the names count.
+// clang-format off
 constexpr std::array kRules{
-    Rule{Purpose::ReadForCaller, LastName::Followed, false, true, false, EveryoneReads | WrittenHere | RootsFolder,
-         NothingMore, Otherwise::Refuse},
-    Rule{Purpose::Send, LastName::AsItStands, false, false, false, EveryoneReads, NothingMore, Otherwise::Refuse},
-    Rule{Purpose::SendOrWrittenHere, LastName::AsItStands, false, false, false, EveryoneReads | WrittenHere,
-         NothingMore, Otherwise::Refuse},
-    Rule{Purpose::CopyIn, LastName::Followed, false, true, false, EveryoneReads | WrittenHere | RootsFolder,
-         EveryoneReads | WrittenHere, Otherwise::Refuse},
-    Rule{Purpose::GiveEntries, LastName::Followed, true, false, false, WrittenHere | RootsFolder, NothingMore,
-         Otherwise::CopyWhatEveryoneReads},
-    Rule{Purpose::GiveEntriesToLockFile, LastName::Followed, false, false, true, WrittenHere | RootsFolder, NothingMore,
-         Otherwise::ReplaceWithNew},
-    Rule{Purpose::TakeEntries, LastName::Followed, true, false, true, NothingMore, NothingMore, Otherwise::Refuse},
+    //   purpose                          last name             flags     dirs   2nd    root's empty
+    Rule{Purpose::ReadForCaller,          LastName::Followed,   O_RDONLY, false, true,  false, false,
+         EveryoneReads | WrittenHere | RootsFolder, NothingMore, Otherwise::Refuse},
+    Rule{Purpose::Send,                   LastName::AsItStands, O_RDONLY, false, false, false, false,
+         EveryoneReads, NothingMore, Otherwise::Refuse},
+    Rule{Purpose::SendOrWrittenHere,      LastName::AsItStands, O_RDONLY, false, false, false, false,
+         EveryoneReads | WrittenHere, NothingMore, Otherwise::Refuse},
+    Rule{Purpose::CopyIn,                 LastName::Followed,   O_RDONLY, false, true,  false, false,
+         EveryoneReads | WrittenHere | RootsFolder, EveryoneReads | WrittenHere, Otherwise::Refuse},
+    Rule{Purpose::GiveEntries,            LastName::Followed,   O_RDONLY, true,  false, false, false,
+         WrittenHere | RootsFolder, NothingMore, Otherwise::CopyWhatEveryoneReads},
+    Rule{Purpose::GiveEntriesToLockFile,  LastName::Followed,   O_RDONLY, false, false, true,  true,
+         WrittenHere | RootsFolder, NothingMore, Otherwise::ReplaceWithNew},
+    Rule{Purpose::Lock,                   LastName::Followed,   O_RDONLY, false, false, true,  true,
+         WrittenHere | RootsFolder, NothingMore, Otherwise::ReplaceWithNew},
+    Rule{Purpose::TakeEntries,            LastName::Followed,   O_RDONLY, true,  false, true,  false,
+         NothingMore, NothingMore, Otherwise::Refuse},
 };
+// The log's row, which appendThroughDoor alone uses: it also makes the file where the name is missing.
+constexpr Rule kAppendRule{Purpose::ReadForCaller, LastName::Followed, kAppends, false, false, false, false,
+                           WrittenHere | RootsFolder, NothingMore, Otherwise::CopyOrNew};
+// clang-format on
 
 constexpr const Rule& ruleFor(Purpose purpose)
 {
@@ -69,14 +88,28 @@ constexpr const Rule& ruleFor(Purpose purpose)
     return kRules.front();
 }
 
-// A new copy of what a file holds, or a new lock file, is never more open than root's strictest file of the kind.
+// A new copy of what a file holds is never more open than root's strictest file of the kind.
 constexpr mode_t kCopyMode = ACCESSPERMS;
-constexpr mode_t kNewLockFileMode = S_IRUSR | S_IWUSR;
 
 DoorFile refused(int reason, const char* why)
 {
     errno = reason;
     return DoorFile{.refusal = why};
+}
+
+// A refusal by the table, of what stands at the name.
+DoorFile judgedNo(int reason, const char* why)
+{
+    DoorFile door = refused(reason, why);
+    door.judged = true;
+    return door;
+}
+
+// A file with a second name, or one that lost its last name while it was opened, which is no verdict.
+DoorFile secondName(const struct stat& facts)
+{
+    return facts.st_nlink == 0 ? refused(ENOENT, "a file that lost its name")
+                               : judgedNo(EMLINK, "a file with a second name");
 }
 
 // Only root may write the directory, so every name in it is one that root gave.
@@ -99,102 +132,258 @@ bool holds(unsigned trust, const Descriptor& file, const struct stat& facts, con
 
 // The very file that the walk reached, opened again through its descriptor so that no name can be swapped in between,
 // and never opened at all where it is no regular file or directory. The open does not wait for a lease.
-DoorFile openFound(const Rule& rule, const Descriptor& found, struct stat& facts)
+DoorFile openFound(const Rule& rule, const Descriptor& found)
 {
-    if (!found)
-        return refused(errno, "a name that cannot be reached through root's links");
+    struct stat facts {};
+    if (!found) {
+        // The walk refuses a link that root did not make with ELOOP; any other errno is the system's.
+        return errno == ELOOP ? judgedNo(ELOOP, "a link that root did not make on the way")
+                              : refused(errno, "a name that cannot be reached through root's links");
+    }
     if (::fstat(found.get(), &facts) != 0)
         return refused(errno, "a file that cannot be looked at");
     if (S_ISLNK(facts.st_mode))
-        return refused(ELOOP, "a link");
+        return judgedNo(ELOOP, "a link that root did not make");
     const bool directory = S_ISDIR(facts.st_mode);
     if (!S_ISREG(facts.st_mode) && !(directory && rule.directories))
-        return refused(EINVAL, "no regular file");
+        return judgedNo(EINVAL, directory ? "a directory" : "no regular file");
     if (!directory && !hasOneName(facts) && !rule.secondNames)
-        return refused(facts.st_nlink == 0 ? ENOENT : EMLINK, "a file with a second name");
+        return secondName(facts);
     if ((rule.rootsOnly || directory) && !isRootsOwn(facts))
-        return refused(EACCES, "a file that root did not make there");
+        return judgedNo(EACCES, "a file that root did not make there");
 
-    Descriptor file =
-        Descriptor::open(nameThroughDescriptor(found.get()), O_RDONLY | O_NONBLOCK | (directory ? O_DIRECTORY : 0));
+    Descriptor file = Descriptor::open(nameThroughDescriptor(found.get()),
+                                       (directory ? O_RDONLY | O_DIRECTORY : rule.flags) | O_NONBLOCK);
     struct stat opened {};
-    if (!file || ::fstat(file.get(), &opened) != 0)
-        return refused(errno, errno == EWOULDBLOCK ? "a file that another account holds a lease on"
-                                                   : "a file that cannot be opened");
-    if (opened.st_dev != facts.st_dev || opened.st_ino != facts.st_ino)
+    if (!file || ::fstat(file.get(), &opened) != 0) {
+        return errno == EWOULDBLOCK ? judgedNo(EWOULDBLOCK, "a file that another account holds a lease on")
+                                    : refused(errno, "a file that cannot be opened");
+    }
+    if (!isSameFile(opened, facts))
         return refused(EINVAL, "a file that was replaced while it was opened");
     if (!directory && !hasOneName(opened) && !rule.secondNames)
-        return refused(opened.st_nlink == 0 ? ENOENT : EMLINK, "a file with a second name");
+        return secondName(opened);
     if (!directory && ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0)
         return refused(errno, "a file that cannot be opened");
-    facts = opened;
-    return DoorFile{std::move(file)};
+    return DoorFile{.file = std::move(file), .facts = opened};
+}
+
+// The new file that stands at the name now, opened as the rule opens a file.
+DoorFile opened(const Rule& rule, Descriptor made, const char* why)
+{
+    if (!made)
+        return refused(errno, why);
+    DoorFile door;
+    door.file =
+        rule.flags == O_RDONLY ? std::move(made) : Descriptor::open(nameThroughDescriptor(made.get()), rule.flags);
+    if (!door.file || ::fstat(door.file.get(), &door.facts) != 0)
+        return refused(errno, why);
+    return door;
 }
 
 // A new file of root's at the name, with the content of the file found, never more open than it, and marked.
-DoorFile copyInPlace(const std::string& path, const DoorFile& found, const struct stat& facts)
+DoorFile copyInPlace(const Rule& rule, const std::string& path, const DoorFile& found)
 {
-    const std::optional<FileContent> content = readWholeFile(found.file);
+    const Descriptor source = Descriptor::open(nameThroughDescriptor(found.file.get()), O_RDONLY | O_NONBLOCK);
+    const std::optional<FileContent> content = source ? readWholeFile(source) : std::nullopt;
     if (!content)
         return refused(errno, "a file that cannot be read whole");
-    Descriptor copy = replaceFileMadeFromAndOpen(path, content->bytes(), kCopyMode, facts);
-    return copy ? DoorFile{std::move(copy)} : refused(errno, "a name where no new file can be made");
+    Descriptor made;
+    if (!replaceAt(walkToDirectory(path), content->bytes(), narrowedBy(newFileRights(kCopyMode), found.facts),
+                   Marking::InGroupsFolder, &made))
+        return refused(errno, "a name where no new file can be made");
+    return opened(rule, std::move(made), "a name where no new file can be made");
 }
 
-DoorFile newInPlace(const std::string& path)
+// A directory cannot be replaced by a file, nor removed with what a member put in it: it goes to a name of its own
+// beside the lock file's, which no one can take beforehand.
+bool movedAside(const PlaceInDirectory& place)
 {
-    const struct stat nothingStood {
-    };
-    Descriptor made = replaceFileMadeFromAndOpen(path, {}, kNewLockFileMode, nothingStood);
-    return made ? DoorFile{std::move(made)} : refused(errno, "a name where no new file can be made");
+    const std::optional<std::string> letters = unguessableLetters();
+    return letters && ::renameat(place.directory.get(), place.name.c_str(), place.directory.get(),
+                                 ("." + place.name + ".moved-" + *letters).c_str()) == 0;
 }
 
-// Where root's links lead to a name that is missing, the file is made there, exclusively, as the kernel would make it.
-DoorFile newWhereMissing(const std::string& path)
+DoorFile newInPlace(const Rule& rule, const std::string& path, mode_t mode)
 {
-    Descriptor made = openOrCreateFile(path, O_RDONLY, kNewLockFileMode);
+    const PlaceInDirectory place = walkToDirectory(path);
+    Descriptor made;
+    bool replaced = replaceAt(place, {}, newFileRights(mode), Marking::InGroupsFolder, &made);
+    if (!replaced && errno == EISDIR && rule.empty && movedAside(place))
+        replaced = replaceAt(place, {}, newFileRights(mode), Marking::InGroupsFolder, &made);
+    if (!replaced)
+        return refused(errno, "a name where no new file can be made");
+    return opened(rule, std::move(made), "a name where no new file can be made");
+}
+
+// Where root's links lead to a name that is missing, the file is made there, exclusively, as the kernel would make it,
+// and marked in a folder that the groups may write.
+DoorFile newWhereMissing(const Rule& rule, const std::string& path, mode_t mode)
+{
+    const WalkEnd end = walkPathOrVacancy(path);
+    if (!end.vacant.directory)
+        return refused(end.found ? EEXIST : errno, "a name where no new file can be made");
+    Descriptor made{::openat(end.vacant.directory.get(), end.vacant.name.c_str(),
+                             rule.flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode)};
+    struct stat folder {};
+    if (made && ::fstat(end.vacant.directory.get(), &folder) == 0 && isGroupsFolder(folder))
+        markAsWrittenHere(made);
+    return opened(rule, std::move(made), "a name where no new file can be made");
+}
+
+// What the rule makes of the file that stood at the name and was opened.
+DoorFile judged(const Rule& rule, const std::string& path, mode_t newMode, const FoundInDirectory& walked,
+                DoorFile door)
+{
+    if (rule.empty && door.facts.st_size != 0)
+        return newInPlace(rule, path, newMode);
+    const bool protectedLinks = S_ISDIR(door.facts.st_mode) || hardLinksProtected();
+    if (!protectedLinks && !holds(rule.unprotected, door.file, door.facts, walked.holder)) {
+        const bool everyoneReads = everyAccountMayRead(door.file);
+        switch (rule.otherwise) {
+        case Otherwise::Refuse:
+            break;
+        case Otherwise::ReplaceWithNew:
+            return newInPlace(rule, path, newMode);
+        case Otherwise::CopyWhatEveryoneReads:
+            if (everyoneReads)
+                return copyInPlace(rule, path, door);
+            break;
+        case Otherwise::CopyOrNew:
+            return everyoneReads ? copyInPlace(rule, path, door) : newInPlace(rule, path, newMode);
+        }
+        return judgedNo(EACCES, "a file that may be another's name for a file that not everyone may read");
+    }
+    if (rule.purpose == Purpose::CopyIn &&
+        (inRootsFolder(walked.holder) ||
+         (hasOneName(door.facts) && (protectedLinks || holds(rule.sendable, door.file, door.facts, walked.holder)))))
+        door.copyMark = Mark::WrittenHere;
+    return door;
+}
+
+// By the rule, what stands at the name, or what takes its place.
+DoorFile throughDoor(const Rule& rule, const std::string& path, mode_t newMode)
+{
+    const bool makes = rule.otherwise == Otherwise::ReplaceWithNew || rule.otherwise == Otherwise::CopyOrNew;
+    // A few turns settle a race with another process that makes the missing file meanwhile.
+    constexpr int kTurns = 3;
+    for (int turn = 1;; ++turn) {
+        const FoundInDirectory walked = walkPathToHolder(path, rule.last);
+        if (!walked.found && errno == ENOENT && makes) {
+            DoorFile made = newWhereMissing(rule, path, newMode);
+            if (made || errno != EEXIST || turn == kTurns)
+                return made;
+            continue;
+        }
+        DoorFile door = openFound(rule, walked.found);
+        if (!door) {
+            // The new file takes the last name in the directory that root's links lead to, whatever stands there: a
+            // member's link there is replaced, never followed; a directory is moved aside.
+            return rule.otherwise == Otherwise::ReplaceWithNew ? newInPlace(rule, path, newMode) : std::move(door);
+        }
+        return judged(rule, path, newMode, walked, std::move(door));
+    }
+}
+
+// The directory that root's links lead to, opened to be read.
+Descriptor openDirectory(const std::string& path)
+{
+    const Descriptor found = walkPath(path, LastName::Followed);
     struct stat facts {};
-    if (!made || ::fstat(made.get(), &facts) != 0 || facts.st_size != 0 || !isRootsOwn(facts))
-        return newInPlace(path);
-    return DoorFile{std::move(made)};
+    if (!found || ::fstat(found.get(), &facts) != 0)
+        return {};
+    if (!S_ISDIR(facts.st_mode)) {
+        errno = ENOTDIR;
+        return {};
+    }
+    return Descriptor::open(nameThroughDescriptor(found.get()), O_RDONLY | O_DIRECTORY);
 }
 
 } // namespace
 
 DoorFile openThroughDoor(Purpose purpose, const std::string& path)
 {
-    const Rule& rule = ruleFor(purpose);
-    const FoundInDirectory walked = walkPathToHolder(path, rule.last);
-    struct stat facts {};
-    DoorFile door = openFound(rule, walked.found, facts);
-    if (!door) {
-        // The new file takes the last name in the directory that root's links lead to, whatever stands there: a
-        // member's link there is replaced, never followed.
-        if (rule.otherwise == Otherwise::ReplaceWithNew)
-            return errno == ENOENT ? newWhereMissing(path) : newInPlace(path);
-        return door;
-    }
-    // A lock file holds nothing, so one that holds anything is no lock file of the library's.
-    if (rule.otherwise == Otherwise::ReplaceWithNew && facts.st_size != 0)
-        return newInPlace(path);
-    const bool protectedLinks = S_ISDIR(facts.st_mode) || hardLinksProtected();
-    if (!protectedLinks && !holds(rule.unprotected, door.file, facts, walked.holder)) {
-        if (rule.otherwise == Otherwise::ReplaceWithNew)
-            return newInPlace(path);
-        if (rule.otherwise == Otherwise::CopyWhatEveryoneReads && everyAccountMayRead(door.file))
-            return copyInPlace(path, door, facts);
-        return refused(EACCES, "a file that may be another's name for a file that not everyone may read");
-    }
-    if (purpose == Purpose::CopyIn &&
-        (inRootsFolder(walked.holder) ||
-         (hasOneName(facts) && (protectedLinks || holds(rule.sendable, door.file, facts, walked.holder)))))
-        door.copyMark = Mark::WrittenHere;
-    return door;
+    return throughDoor(ruleFor(purpose), path, kNewLockFileMode);
 }
 
-bool writeThroughDoor(const std::string& path, ByteView content, mode_t mode, Mark mark)
+std::optional<std::string> readThroughDoor(const std::string& path)
 {
-    return replaceFileAtName(path, content, mode, mark);
+    const DoorFile door = openThroughDoor(Purpose::ReadForCaller, path);
+    const std::optional<FileContent> content = door ? readWholeFile(door.file) : std::nullopt;
+    return content ? std::optional{std::string{charsOf(content->bytes())}} : std::nullopt;
+}
+
+DoorFile appendThroughDoor(const std::string& path, mode_t mode)
+{
+    return throughDoor(kAppendRule, path, mode);
+}
+
+bool writeThroughDoor(const std::string& path, ByteView content, mode_t mode, Mark mark, Lend lend)
+{
+    const PlaceInDirectory target = walkToDirectory(path);
+    if (!target.directory)
+        return false;
+    const Marking marking = mark == Mark::WrittenHere ? Marking::InGroupsFolder : Marking::None;
+    if (lend == Lend::RootsOwnFile) {
+        const std::optional<Rights> lent = rightsLentAt(target);
+        return replaceAt(target, content, lent ? *lent : newFileRights(mode), marking);
+    }
+    // A member may move any of root's files onto the name, so root's own file there may only take bits away.
+    return replaceAt(target, content, narrowedBy(newFileRights(mode), rootsOwnFileAt(target)), marking);
+}
+
+bool writeCopyThroughDoor(const std::string& path, ByteView content, mode_t mode,
+                          const std::optional<struct stat>& source, Mark mark)
+{
+    // The file that was read may have lost its name since, to a file moved over it: its bits count all the same.
+    return replaceAt(walkToDirectory(path), content, narrowedBy(newFileRights(mode), source),
+                     mark == Mark::WrittenHere ? Marking::InGroupsFolder : Marking::None);
+}
+
+Descriptor createThroughDoor(const std::string& path, mode_t mode, Existing existing, int flags)
+{
+    // A few turns settle a race with another process that puts a file at the name meanwhile.
+    constexpr int kTurns = 3;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        const PlaceInDirectory place = walkToDirectory(path);
+        if (!place.directory)
+            return {};
+        Descriptor file = createExclusively(place, mode, flags);
+        if (file) {
+            if (inGroupsFolder(place.directory))
+                markAsWrittenHere(file);
+            return file;
+        }
+        if (errno != EEXIST || existing == Existing::Fails)
+            return {};
+        // Whatever stands there goes, a link itself: a directory cannot, and fails with EISDIR.
+        if (::unlinkat(place.directory.get(), place.name.c_str(), 0) != 0 && errno != ENOENT)
+            return {};
+    }
+    errno = EEXIST;
+    return {};
+}
+
+bool removeThroughDoor(const std::string& path)
+{
+    const PlaceInDirectory place = walkToDirectory(path);
+    return place.directory && ::unlinkat(place.directory.get(), place.name.c_str(), 0) == 0;
+}
+
+std::optional<std::vector<DoorEntry>> listThroughDoor(const std::string& directory)
+{
+    const Descriptor opened = openDirectory(directory);
+    const std::optional<std::vector<std::string>> names = opened ? namesIn(opened.get()) : std::nullopt;
+    if (!names)
+        return std::nullopt;
+    std::vector<DoorEntry> entries;
+    entries.reserve(names->size());
+    for (const std::string& name : *names) {
+        DoorEntry entry{.name = name};
+        if (::fstatat(opened.get(), name.c_str(), &entry.facts, AT_SYMLINK_NOFOLLOW) == 0)
+            entries.push_back(std::move(entry));
+    }
+    return entries;
 }
 
 bool isGroupsFolder(const struct stat& directory)

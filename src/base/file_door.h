@@ -7,9 +7,12 @@
 #include "base/bytes.h"
 #include "base/descriptor.h"
 
+#include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <vector>
 
 namespace rized {
 
@@ -25,8 +28,11 @@ enum class Purpose {
     CopyIn,
     // A file or directory that is given the groups' entries.
     GiveEntries,
-    // The same for a lock file: whatever else stands there is first replaced by a new lock file of root's.
+    // The same for a lock file: whatever else stands there is first replaced by a new lock file of root's (a directory
+    // is moved aside to a hidden name of its own in the same folder).
     GiveEntriesToLockFile,
+    // A lock file that is locked: root's own empty file with one name, or else, as above, a new lock file of root's.
+    Lock,
     // A file or directory whose groups' entries are taken away.
     TakeEntries,
 };
@@ -36,11 +42,17 @@ enum class Purpose {
 enum class Mark { WrittenHere, None };
 
 // What the door gave: the open file, or why there is none (errno says so too). `copyMark` tells a copy of a file
-// opened to be copied in whether it may carry the mark: only where the file itself could have been sent.
+// opened to be copied in whether it may carry the mark: only where the file itself could have been sent. `judged`
+// tells a refusal by the table, of what stands at the name (a link that root did not make, no regular file, a second
+// name, a file that the purpose may not take, a lease of another account's), from a name that is missing, a file that
+// changed while it was opened, or a failure of the system (a security module's EACCES, EMFILE): there errno is as the
+// system gave it.
 struct DoorFile {
     Descriptor file;
     Mark copyMark = Mark::None;
     const char* refusal = nullptr; // for the log: what stood at the name
+    struct stat facts {};          // of the file opened
+    bool judged = false;           // refused by the table
 
     explicit operator bool() const { return static_cast<bool>(file); }
 };
@@ -54,12 +66,66 @@ struct DoorFile {
 // lease on, EFBIG for one larger than anything the library reads whole.
 DoorFile openThroughDoor(Purpose purpose, const std::string& path);
 
+// A new lock file of root's is made with the mode that the lock files of every release have.
+inline constexpr mode_t kNewLockFileMode = S_IRWXU;
+
+// Opened for reading for the caller (see Purpose::ReadForCaller) and read whole, within the bound of whole files.
+std::optional<std::string> readThroughDoor(const std::string& path);
+
+// A log, opened to be appended to (O_WRONLY | O_APPEND): root's regular file with one name, reached through root's
+// links alone. Where hard links are unprotected, a file that the library did not mark, in a directory that others may
+// write, may be any file of root's that a member named there, so a new file of root's takes its place, with its content
+// where every account may read it. Where the name is missing, the file is made there, exclusively, with `mode`, and
+// marked in a folder that the groups may write; where root's links lead to a missing name, it is made there, never
+// through a further link.
+DoorFile appendThroughDoor(const std::string& path, mode_t mode);
+
+// What a new file takes over from what stands at the name, beside the rule that it may only be narrowed.
+enum class Lend {
+    Nothing,
+    // Root's own regular file with one name lends its group, its permission bits and its access list: only for a
+    // name in a directory that only the administrators may write, where no member put a file.
+    RootsOwnFile,
+};
+
 // Writes a new file of root's and moves it onto the name, in place of whatever stands there, which is never written
 // through: a file that a caller names to be written, or a copy into the groups' folders. Root's own regular file with
-// one name at the name may only take permission bits away from `mode` less the umask. The new file carries the mark
-// where `mark` asks for it and it stands in a folder that the groups may write; anywhere else no file is marked.
+// one name at the name may only take permission bits away from `mode` less the umask (or lends its rights, see Lend).
+// The new file carries the mark where `mark` asks for it and it stands in a folder that the groups may write; anywhere
+// else no file is marked.
 [[nodiscard]] bool writeThroughDoor(const std::string& path, ByteView content, mode_t mode,
-                                    Mark mark = Mark::WrittenHere);
+                                    Mark mark = Mark::WrittenHere, Lend lend = Lend::Nothing);
+
+// The same for content made from a file that was read (see Purpose::CopyIn): only `source`, the facts of that file as
+// it was read, may take bits away, and where none was read `mode` less the umask stands. `mark` is the source's
+// copyMark.
+[[nodiscard]] bool writeCopyThroughDoor(const std::string& path, ByteView content, mode_t mode,
+                                        const std::optional<struct stat>& source, Mark mark);
+
+// What a new file does where the name is taken.
+enum class Existing {
+    Fails,    // with EEXIST, whatever stands there, a link among them
+    Replaced, // whatever stands there goes, a link itself and never what it leads to; a directory fails with EISDIR
+};
+
+// A new file, created exclusively in the directory that root's links lead to, with `mode` as the kernel applies it,
+// opened with `flags` (O_WRONLY by default), and marked in a folder that the groups may write.
+Descriptor createThroughDoor(const std::string& path, mode_t mode, Existing existing = Existing::Fails,
+                             int flags = O_WRONLY);
+
+// Removes the last name of the path from the directory that root's links lead to: a link itself, never what it leads
+// to. A directory fails with EISDIR.
+[[nodiscard]] bool removeThroughDoor(const std::string& path);
+
+// A name in a directory, and what stands there, a link looked at as itself.
+struct DoorEntry {
+    std::string name;
+    struct stat facts {};
+};
+
+// The names in the directory that root's links lead to, without "." and "..", sorted, each with what stands there. A
+// name removed while the directory is read is left out.
+std::optional<std::vector<DoorEntry>> listThroughDoor(const std::string& directory);
 
 // Whether a directory is one of the folders that the management groups may write: root's, writable by its group or
 // an entry of its access list, and by no one else. What the library writes there is marked.

@@ -28,6 +28,11 @@ bool hasOneName(const struct stat& facts)
     return facts.st_nlink == 1;
 }
 
+bool isSameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
 bool isRootsOwn(const struct stat& facts)
 {
     return facts.st_uid == kRoot && (S_ISDIR(facts.st_mode) || hasOneName(facts));

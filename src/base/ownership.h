@@ -19,6 +19,9 @@ inline constexpr gid_t kRootGroup = 0;
 // a file or a link has been put under its name by root, as far as the file itself can tell, only while it has one name.
 bool hasOneName(const struct stat& facts);
 
+// Whether the two are one file: the same inode of the same file system.
+bool isSameFile(const struct stat& one, const struct stat& other);
+
 // Root's, and put under its name by root: a directory, which has no second name, by its owner alone; anything else
 // with one name.
 bool isRootsOwn(const struct stat& facts);

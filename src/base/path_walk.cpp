@@ -47,6 +47,14 @@ void pushNames(std::string_view path, Names& pending)
         pending.emplace_back(*name);
 }
 
+// Whether a link in the directory has its name from root: in a directory that root alone may write, or anywhere while
+// the kernel keeps others from giving root's links a second name.
+bool namedByRoot(const Descriptor& directory)
+{
+    struct stat facts {};
+    return (::fstat(directory.get(), &facts) == 0 && isRootsAlone(facts)) || hardLinksProtected();
+}
+
 // What a link says, read through the descriptor that was checked: a link put in its place since is never read.
 std::optional<std::string> targetOf(const Descriptor& link)
 {
@@ -92,8 +100,10 @@ Descriptor walk(Descriptor at, Names pending, LastName last, PlaceInDirectory* v
                 return next;
             }
             // Every link that a member makes is their own, and one of root's that has a second name may have been
-            // given it by a member.
-            if (!isRootsOwn(facts) || ++linksFollowed > kMostLinksFollowed)
+            // given it by a member. Where hard links are unprotected, the one name of root's link may also be a
+            // member's that outlived root's own, so there only a link in a directory that root alone may write, where
+            // no one else can have named it, is followed.
+            if (!isRootsOwn(facts) || ++linksFollowed > kMostLinksFollowed || !namedByRoot(at))
                 return fail(ELOOP);
             const std::optional<std::string> target = targetOf(next);
             if (!target)

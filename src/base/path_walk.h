@@ -19,9 +19,10 @@ enum class LastName {
 };
 
 // An O_PATH descriptor of what the path names. A link owned by anyone but root, one of root's that has a second name,
-// or more links than the kernel would follow, fails with ELOOP; a name on the way that is no directory with ENOTDIR.
-// Each name is looked up from the descriptor of the directory before it, so that what is checked is what is reached: no
-// rename meanwhile can swap it.
+// one of root's in a directory that others may write where hard links are unprotected (its one name may be a member's
+// that outlived root's), or more links than the kernel would follow, fails with ELOOP; a name on the way that is no
+// directory with ENOTDIR. Each name is looked up from the descriptor of the directory before it, so that what is
+// checked is what is reached: no rename meanwhile can swap it.
 Descriptor walkPath(const std::string& path, LastName last);
 
 // What walkPath reaches, with an O_PATH descriptor of the directory that holds it where that is the last name that the

@@ -1,22 +1,27 @@
 // Making, filling, emptying and removing the places that only root may reach.
 #include "base/private_directory.h"
 
+#include "base/directory_listing.h"
 #include "base/file.h"
 #include "base/file_door.h"
 #include "base/ownership.h"
 #include "base/path_walk.h"
 #include "base/random_name.h"
+#include "base/replacement.h"
 #include "base/text.h"
+#include "base/tree_removal.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <string_view>
 #include <vector>
 
 namespace rized {
@@ -29,18 +34,18 @@ constexpr mode_t kPrivateFileMode = 0600;
 constexpr mode_t kNewFileMode = 0666; // as a library's stream makes a file, before the umask
 constexpr size_t kCopyBlock = size_t{1} << 20U;
 
+// Only a process with the privilege to administer the host may set an attribute of this class, so no other account
+// can put it on a directory of its own; and a directory keeps it whatever it is renamed to.
+constexpr const char* kPrivateMark = "trusted.rized.private";
+constexpr char kPrivateMarkValue = '1';
+
 // The parent may be a directory that others write, so the name must not be one that they can take beforehand.
 std::optional<std::string> freshName()
 {
     const std::optional<std::string> letters = unguessableLetters();
     if (!letters)
         return std::nullopt;
-    return formatText("%s%d.%s%s", kPrefix, ::getpid(), letters->c_str(), kSuffix);
-}
-
-bool hasPrivateForm(std::string_view name)
-{
-    return name.starts_with(kPrefix) && name.ends_with(kSuffix);
+    return formatText("%s%s%s", kPrefix, letters->c_str(), kSuffix);
 }
 
 // Only root may write it, so whatever is in it is root's.
@@ -50,28 +55,34 @@ bool isPrivate(const Descriptor& directory)
     return ::fstat(directory.get(), &facts) == 0 && isPrivateDirectory(facts);
 }
 
+bool carriesPrivateMark(const Descriptor& directory)
+{
+    char value = 0;
+    return ::fgetxattr(directory.get(), kPrivateMark, &value, sizeof value) == sizeof value &&
+           value == kPrivateMarkValue;
+}
+
+// One of root's private directories, whatever its name says: the mark shows it, and the form of the name shows one that
+// an earlier release left, before there was a mark. A member may rename one in a folder that the groups may write.
+bool isOneOfRootsPrivateDirectories(const Descriptor& directory, std::string_view name)
+{
+    return isPrivate(directory) &&
+           (carriesPrivateMark(directory) || (name.starts_with(kPrefix) && name.ends_with(kSuffix)));
+}
+
 // Whatever is in a directory of root's alone, its directories too: none of it can be anyone else's, and no link in it
 // is followed.
 void empty(const Descriptor& directory)
 {
-    for (const std::string& name :
-         listDirectory(nameThroughDescriptor(directory.get())).value_or(std::vector<std::string>{})) {
-        if (::unlinkat(directory.get(), name.c_str(), 0) == 0 || errno != EISDIR)
-            continue;
-        const Descriptor below{
-            ::openat(directory.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
-        if (below)
-            empty(below);
-        ::unlinkat(directory.get(), name.c_str(), AT_REMOVEDIR);
-    }
+    removeEntries(directory.get());
 }
 
-// A directory of this form that is root's alone and that no call holds: the call that made it ended without removing
-// it, and a process that dies lets go of what it holds.
+// A private directory that no call holds: the call that made it ended without removing it, and a process that dies
+// lets go of what it holds.
 void removeIfAbandoned(int parent, const std::string& name, bool alsoInUse)
 {
     const Descriptor found{::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
-    if (!found || !isPrivate(found))
+    if (!found || !isOneOfRootsPrivateDirectories(found, name))
         return;
     if (!alsoInUse && ::flock(found.get(), LOCK_EX | LOCK_NB) != 0)
         return;
@@ -79,12 +90,31 @@ void removeIfAbandoned(int parent, const std::string& name, bool alsoInUse)
     ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
 }
 
+// Only root's own directories that no other account may enter are opened: a member's FIFO or directory is only looked
+// at.
 void removeAbandonedIn(int parent, bool alsoInUse)
 {
-    for (const std::string& name : listDirectory(nameThroughDescriptor(parent)).value_or(std::vector<std::string>{})) {
-        if (hasPrivateForm(name))
+    for (const std::string& name : namesIn(parent).value_or(std::vector<std::string>{})) {
+        struct stat facts {};
+        if (::fstatat(parent, name.c_str(), &facts, AT_SYMLINK_NOFOLLOW) == 0 && isPrivateDirectory(facts))
             removeIfAbandoned(parent, name, alsoInUse);
     }
+}
+
+// The name under which the directory stands in its parent now, which a member may have changed.
+std::optional<std::string> nameNowOf(int parent, const std::string& given, const Descriptor& directory)
+{
+    struct stat own {};
+    struct stat named {};
+    if (::fstat(directory.get(), &own) != 0)
+        return std::nullopt;
+    if (::fstatat(parent, given.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && isSameFile(named, own))
+        return given;
+    for (const std::string& name : namesIn(parent).value_or(std::vector<std::string>{})) {
+        if (::fstatat(parent, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && isSameFile(named, own))
+            return name;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -109,6 +139,10 @@ std::optional<PrivateDirectory> PrivateDirectory::makeIn(Descriptor parent, std:
             continue;
         if (directory && ::flock(directory.get(), LOCK_EX | LOCK_NB) != 0)
             continue;
+        // The mark goes on once the directory is known to be root's alone, so that no one else's carries it. A file
+        // system that keeps no such mark leaves the directory to be known by its name.
+        if (directory && isPrivate(directory))
+            ::fsetxattr(directory.get(), kPrivateMark, &kPrivateMarkValue, sizeof kPrivateMarkValue, 0);
         if (!directory || !isPrivate(directory)) {
             const int cause = directory ? EPERM : errno;
             ::unlinkat(parent.get(), name->c_str(), AT_REMOVEDIR);
@@ -132,8 +166,10 @@ PrivateDirectory::~PrivateDirectory()
     if (!directory_)
         return;
     empty(directory_);
-    // By name: had someone moved the directory away, this finds theirs, and only an empty one is removed.
-    ::unlinkat(parent_.get(), name_.c_str(), AT_REMOVEDIR);
+    // Under the name that it has now: a member may have renamed it. Only an empty directory is removed by a name, so
+    // one that someone put under that name meanwhile stays, with what it holds.
+    if (const std::optional<std::string> name = nameNowOf(parent_.get(), name_, directory_))
+        ::unlinkat(parent_.get(), name->c_str(), AT_REMOVEDIR);
 }
 
 PrivateName PrivateDirectory::namesOf(std::string_view name) const
@@ -244,9 +280,17 @@ PrivateName PrivateCopy::nameOfNothing() const
 
 void removeAbandonedPrivateDirectories(const std::string& directory)
 {
-    const Descriptor parent = Descriptor::open(directory, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    // Reached through root's links alone, as the folder may be one that the groups write.
+    const Descriptor parent = walkPath(directory, LastName::Followed);
     if (parent)
         removeAbandonedIn(parent.get(), true);
+}
+
+void removeLeftPrivateDirectories(const std::string& directory)
+{
+    const Descriptor parent = walkPath(directory, LastName::Followed);
+    if (parent)
+        removeAbandonedIn(parent.get(), false);
 }
 
 } // namespace rized

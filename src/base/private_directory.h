@@ -49,8 +49,9 @@ public:
 
     /// Moves the file `name` to `target` in the directory that holds this one, in place of whatever stands there: a
     /// link or a FIFO there is replaced, never followed or opened. The file goes as a new file of root's (see
-    /// settleAsNewFile), with the mark of what the library wrote (see markAsWrittenHere) where this one stands in a
-    /// folder of the groups' (see isGroupsFolder); anything but a regular file with one name stays where it is.
+    /// settleAsNewFile in base/replacement.h), with the mark of what the library wrote (see markAsWrittenHere) where
+    /// this one stands in a folder of the groups' (see isGroupsFolder); anything but a regular file with one name stays
+    /// where it is.
     [[nodiscard]] bool moveOut(std::string_view name, const std::string& target) const;
 
     /// A new file `name` in here that only root may read, holding `content`.
@@ -89,7 +90,10 @@ private:
 };
 
 /// Removes the private directories that stand in the directory, with what is in them: those that an interrupted call
-/// left, and those of a call under way.
+/// left, and those of a call under way. A private directory is known by root's mark, whatever it is named now.
 void removeAbandonedPrivateDirectories(const std::string& directory);
+
+/// The same for those that no call holds: what calls that ended without their clean-up left, as a crash leaves it.
+void removeLeftPrivateDirectories(const std::string& directory);
 
 } // namespace rized

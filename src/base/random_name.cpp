@@ -1,6 +1,7 @@
-// Names that no other account can guess.
+// The kernel's random source, and names that no other account can guess.
 #include "base/random_name.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <string_view>
 #include <sys/random.h>
@@ -14,10 +15,22 @@ constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmno
 
 } // namespace
 
+bool fillFromRandomSource(ByteSpan room)
+{
+    while (!room.empty()) {
+        const ssize_t count = ::getrandom(room.data(), room.size(), 0);
+        if (count > 0)
+            room = room.subspan(static_cast<size_t>(count));
+        else if (errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
 std::optional<std::string> unguessableLetters(size_t count)
 {
     std::vector<uint8_t> bytes(count);
-    if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
+    if (!fillFromRandomSource(bytes))
         return std::nullopt;
     std::string letters;
     for (const uint8_t byte : bytes)

@@ -3,7 +3,9 @@
 
 #include "base/descriptor.h"
 #include "base/file.h"
+#include "base/file_door.h"
 #include "base/text.h"
+#include "frame/door_refusal.h"
 #include "frame/guarded.h"
 #include "frame/key_value_file.h"
 #include "queries/driver/numbers.h"
@@ -13,7 +15,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <mutex>
 
 namespace rized {
@@ -35,12 +36,14 @@ RM_STATUS startTransfer(std::string_view name, uint32_t& fileSize)
     // name, not even root's: a link or a second name could lead to any file of the host, and a FIFO or a member's lease
     // would hold the transfer's lock. Where hard links are unprotected, only a file that anyone may read goes out, as a
     // name may have outlived its first.
-    Descriptor file = openToPassOn(std::string{kDumpDirectory}.append("/").append(name), LastName::AsItStands);
+    const std::string path = std::string{kDumpDirectory}.append("/").append(name);
+    DoorFile door = openThroughDoor(Purpose::Send, path);
+    traceRefusal(path, door);
     struct stat facts {};
-    if (!file || ::fstat(file.get(), &facts) != 0)
+    if (!door || ::fstat(door.file.get(), &facts) != 0)
         return RM_STATUS_ERROR_FILE_NOT_FOUND;
     fileSize = htonl(static_cast<uint32_t>(facts.st_size));
-    pFile = std::move(file);
+    pFile = std::move(door.file);
     return RM_STATUS_OK;
 }
 
@@ -92,15 +95,14 @@ RM_STATUS CRM_GetDumpFileNames(RM_DUMP_FILE_LIST& list, uint32_t room, uint32_t 
     list.reserved = 0;
     stored = 0;
 
-    std::error_code error;
-    const std::filesystem::directory_iterator directory{kDumpDirectory, error};
-    if (error)
+    const std::optional<std::vector<DoorEntry>> entries = listThroughDoor(kDumpDirectory);
+    if (!entries)
         return RM_STATUS_ERROR;
-    for (const std::filesystem::directory_entry& entry : directory) {
-        if (is_directory(entry.symlink_status(error)))
+    for (const DoorEntry& entry : *entries) {
+        if (S_ISDIR(entry.facts.st_mode))
             continue;
         if (list.numberOfEntries >= skip && stored < room)
-            copyText(slots[stored++].name, entry.path().filename().native());
+            copyText(slots[stored++].name, entry.name);
         ++list.numberOfEntries;
     }
     return RM_STATUS_OK;

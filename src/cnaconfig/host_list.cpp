@@ -1,9 +1,11 @@
 // Adding hosts to hbahosts.lst and removing them.
 #include <rized/host_list.h>
 
-#include "base/file.h"
+#include "base/file_door.h"
 #include "base/text.h"
+#include "base/whole_file.h"
 #include "cnaconfig/host_entry.h"
+#include "frame/door_refusal.h"
 #include "frame/guarded.h"
 #include "frame/host_config.h"
 #include "frame/ip_text.h"
@@ -59,14 +61,25 @@ RM_STATUS editList(Edit edit)
         return RM_STATUS_ERROR;
 
     // The administrator groups may write the install directory: only root's link there is read through, and none is
-    // written through, as the new list takes the name. Root's own list there keeps its group and entries.
+    // written through, as the new list takes the name. Root's own list there keeps its group and entries. Where hard
+    // links are unprotected, the name may be a member's for any file of the host, which is read only where anyone
+    // could read it or the library wrote it: the new list would carry its content on as the library's own.
     const std::string path = std::string{kInstallDir} + "hbahosts.lst";
-    const std::optional<std::string> list = readRegularFile(path);
-    if (!list && errno != ENOENT)
+    std::optional<std::string> list;
+    if (const DoorFile door = openThroughDoor(Purpose::ReadForCaller, path)) {
+        const std::optional<FileContent> content = readWholeFile(door.file);
+        if (!content)
+            return RM_STATUS_ERROR;
+        list = std::string{charsOf(content->bytes())};
+    } else if (errno != ENOENT) {
+        traceRefusal(path, door);
         return RM_STATUS_ERROR;
+    }
 
     const std::optional<std::string> edited = edit(list);
-    return !edited || replaceRootsFileAtName(path, bytesOf(*edited), kListMode) ? RM_STATUS_OK : RM_STATUS_ERROR;
+    return !edited || writeThroughDoor(path, bytesOf(*edited), kListMode, Mark::WrittenHere, Lend::RootsOwnFile)
+               ? RM_STATUS_OK
+               : RM_STATUS_ERROR;
 }
 
 RM_STATUS addHost(const Host& host)

@@ -1,7 +1,7 @@
 // Handing files to closed libraries by private names.
 #include "cnatree/library_files.h"
 
-#include "base/file.h"
+#include "base/file_door.h"
 #include "base/path_walk.h"
 #include "frame/door_refusal.h"
 

@@ -3,7 +3,7 @@
 
 #include "access/jxi_config/files.h"
 #include "access/jxi_config/objects.h"
-#include "base/file.h"
+#include "base/file_door.h"
 #include "base/path_walk.h"
 #include "base/text.h"
 #include "diag/dump/buffers.h"
@@ -30,9 +30,11 @@ struct Request {
 
 // The caller may name a file in a directory that the management groups may write, as the dump directory, where a
 // member may have left a link, a FIFO or, where hard links are unprotected, the last name of a file that root did not
-// make and that another process may have mapped. So the object goes into a new file of root's, moved onto the name:
-// whatever stood there is replaced, never written through nor waited on. The file cannot be made where the way to it
-// cannot be walked (a link on it that anyone but root made among them), or where a directory stands at the name.
+// make and that another process may have mapped. So the object goes through the door into a new file of root's, moved
+// onto the name: whatever stood there is replaced, never written through nor waited on. It carries the mark of what
+// the library wrote only inside the groups' folders, so that a file written elsewhere, which no one but root may read,
+// never goes on as the library's own once a member gives it a second name there. The file cannot be made where the way
+// to it cannot be walked (a link on it that anyone but root made among them), or where a directory stands at the name.
 constexpr mode_t kNewFileMode = 0666; // less the umask, as for any file that a program creates
 
 bool canMakeOutput(const std::string& path)
@@ -141,13 +143,13 @@ RM_STATUS BRISKOTST_ReadObject(const Request& request)
     status = JXI_CFG_ReadObject(request.board, request.object, content, size);
     if (status != RM_STATUS_OK) {
         // The file is there all the same, empty.
-        std::ignore = replaceFileAtName(request.file, {}, kNewFileMode);
+        std::ignore = writeThroughDoor(request.file, {}, kNewFileMode);
         return reported(status, "reading", request);
     }
     rm_printf("%d bytes read\n", size);
 
     const ByteView read = ByteView{content}.first(std::min<size_t>(size, content.size()));
-    const bool written = replaceFileAtName(request.file, read, kNewFileMode);
+    const bool written = writeThroughDoor(request.file, read, kNewFileMode);
     rm_printf("%zu bytes written\n", written ? read.size() : 0);
     return written ? RM_STATUS_OK : RM_STATUS_ERROR_WRITING_FILE;
 }

@@ -2,7 +2,7 @@
 #include "frame/debug_log_file.h"
 
 #include "base/clock.h"
-#include "base/file.h"
+#include "base/file_door.h"
 #include "base/text.h"
 #include "frame/host_config.h"
 
@@ -16,7 +16,8 @@ namespace rized {
 bool debugLogsWanted()
 {
     constexpr size_t kLongestLine = 126;
-    const std::string options = readRegularFile(std::string{kInstallDir} + "rm.conf").value_or("");
+    // Whoever may write the install directory may have arranged the name, so rm.conf is read as a caller's file is.
+    const std::string options = readThroughDoor(std::string{kInstallDir} + "rm.conf").value_or("");
     return std::ranges::any_of(splitLines(options), [](std::string_view line) {
         return contains(line.substr(0, kLongestLine), "LOG_MODE=0x00008000");
     });
@@ -35,7 +36,7 @@ void DebugLogFile::open(const std::string& path, LogReaders readers)
     constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
     constexpr mode_t kAnyone = kOwnerOnly | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
     const mode_t mode = readers == LogReaders::Owner ? kOwnerOnly : kAnyone;
-    file_ = openForAppend(path, mode);
+    file_ = appendThroughDoor(path, mode).file;
     if (file_ && ::ftruncate(file_.get(), 0) != 0)
         file_ = {};
     if (file_ && readers == LogReaders::Owner)

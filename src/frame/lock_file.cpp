@@ -1,12 +1,12 @@
 // A lock file is a file under misc/ that is locked with flock(2), tried a few times a second apart.
 #include "frame/lock_file.h"
 
+#include "base/access_list.h"
 #include "base/clock.h"
 #include "base/descriptor.h"
-#include "base/file.h"
+#include "base/file_door.h"
 #include "base/ownership.h"
-#include "base/path_walk.h"
-#include "base/random_name.h"
+#include "frame/door_refusal.h"
 #include "frame/guarded.h"
 #include "frame/host_config.h"
 #include "frame/log.h"
@@ -24,11 +24,14 @@ namespace {
 constexpr int kLockAttempts = 5;
 constexpr auto kLockRetryPause = 1s;
 
-// The regular file of that name, or a new one. The management groups may write the lock files, so a link that anyone
-// but root made, a FIFO, a device or a file with a second name under the name is refused.
+// Root's own lock file of that name. An older install may have left misc/ open, so whatever else stands there, a link
+// that anyone but root made, a FIFO, a device, a file with a second name or one that holds anything, is first
+// replaced by a new lock file of root's; a missing one is made where root's links lead.
 Descriptor openLockFile(const std::string& path)
 {
-    return openOrCreateFile(path, O_RDWR, kLockFileMode);
+    DoorFile door = openThroughDoor(Purpose::Lock, path);
+    traceRefusal(path, door);
+    return std::move(door.file);
 }
 
 // Tried, never waited on: false when the lock is still held after the last attempt, or cannot be taken at all. The
@@ -49,67 +52,79 @@ std::string lockDirectoryPath()
     return std::string{kInstallDir} + "misc";
 }
 
-// misc/, reached through root's links alone. Where it stands at its own name and is root's own, the accounts outside
-// the groups lose every right to it: whoever may write it can put a file of theirs at a lock's name. A directory that
-// root's link leads to keeps its mode, as it may serve others too.
-Descriptor closedLockDirectory()
+// Takes from the directory every right that its owning group and the others have: the groups get in through the
+// entries that AddGroupPrivileges gives them alone. Where it has an access list, the mode's group bits are its mask,
+// which those entries need, so the owning group's entry is closed instead.
+void closeToGroupAndOthers(const Descriptor& directory, const struct stat& facts)
 {
-    if (::mkdir(lockDirectoryPath().c_str(), kLockDirectoryMode) != 0 && errno != EEXIST)
-        return {};
-    const Descriptor standing = walkPath(lockDirectoryPath(), LastName::AsItStands);
-    struct stat facts {};
-    if (!standing || ::fstat(standing.get(), &facts) != 0)
-        return {};
-    const bool ownName = S_ISDIR(facts.st_mode);
-    const Descriptor found = ownName ? Descriptor{} : walkPath(lockDirectoryPath(), LastName::Followed);
-    Descriptor directory =
-        Descriptor::open(nameThroughDescriptor((ownName ? standing : found).get()), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (!directory || ::fstat(directory.get(), &facts) != 0)
-        return {};
-    if (ownName && isRootsOwn(facts) && (facts.st_mode & S_IRWXO) != 0)
-        ::fchmod(directory.get(), facts.st_mode & ~S_IRWXO & 07777);
-    return directory;
+    std::optional<std::vector<AccessEntry>> entries = accessListOf(directory);
+    if (!entries || entries->empty()) {
+        if ((facts.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+            ::fchmod(directory.get(), facts.st_mode & ~(S_IRWXG | S_IRWXO) & 07777);
+        return;
+    }
+    bool open = false;
+    for (AccessEntry& entry : *entries) {
+        if ((entry.tag == AccessTag::OwningGroup || entry.tag == AccessTag::Others) && entry.rights != 0) {
+            entry.rights = 0;
+            open = true;
+        }
+    }
+    if (open)
+        static_cast<void>(setAccessList(directory, *entries));
 }
 
-bool sameFile(const struct stat& one, const struct stat& other)
+// misc/, reached through root's links alone. Where it stands at its own name and is root's own, its group and the
+// accounts outside the groups lose every right to it: whoever may write it can put a file of theirs at a lock's name.
+// A directory that root's link leads to keeps its mode, as it may serve others too.
+Descriptor closedLockDirectory()
 {
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+    const std::string path = lockDirectoryPath();
+    if (::mkdir(path.c_str(), kLockDirectoryMode) != 0 && errno != EEXIST)
+        return {};
+    struct stat standing {};
+    if (::lstat(path.c_str(), &standing) != 0)
+        return {};
+    DoorFile door = openThroughDoor(Purpose::TakeEntries, path);
+    struct stat facts {};
+    if (!door || ::fstat(door.file.get(), &facts) != 0 || !S_ISDIR(facts.st_mode)) {
+        traceRefusal(path, door);
+        return {};
+    }
+    if (S_ISDIR(standing.st_mode) && isSameFile(standing, facts))
+        closeToGroupAndOthers(door.file, facts);
+    return std::move(door.file);
 }
 
 // Takes what was found at the name away, unless something else stands there by now: another process of root's may
-// have put its own lock file there already. A directory cannot be removed as a file is, so it is moved aside.
-void removeFound(const Descriptor& directory, const std::string& name, const struct stat& found)
+// have put its own lock file there already. The door itself moves a directory at the name aside.
+void removeFound(const Descriptor& directory, const std::string& path, const std::string& name,
+                 const struct stat& found)
 {
     struct stat standing {};
-    if (::fstatat(directory.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(standing, found))
-        return;
-    if (!S_ISDIR(standing.st_mode)) {
-        ::unlinkat(directory.get(), name.c_str(), 0);
-    } else if (const std::optional<std::string> letters = unguessableLetters()) {
-        ::renameat(directory.get(), name.c_str(), directory.get(), ("." + name + ".moved-" + *letters).c_str());
-    }
+    if (::fstatat(directory.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 && isSameFile(standing, found) &&
+        !S_ISDIR(standing.st_mode))
+        static_cast<void>(removeThroughDoor(path));
 }
 
-// Root's own lock file at the name, made anew where anything else stands there. Nothing found there is opened before
-// it has passed, so no FIFO is waited on and no device touched.
+// Root's own lock file at the name, made anew where anything else stands there: the door replaces what is no lock file
+// of root's, and what another account may still open, as an older install left it, is removed here. Nothing found
+// there is opened before it has passed, so no FIFO is waited on and no device touched.
 Descriptor openRootsLockFile(const Descriptor& directory, const std::string& name)
 {
-    struct stat facts {};
-    if (::fstatat(directory.get(), name.c_str(), &facts, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT)
-            return {};
-        return Descriptor{
-            ::openat(directory.get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kLockFileMode)};
-    }
-    // A file that no other account may open, and so lock.
-    if (!isPrivateFile(facts)) {
-        traceStamped(Log::Locks, "RM_createSemaphore: replacing what stood at %s", name.c_str());
-        removeFound(directory, name, facts);
+    const std::string path = lockDirectoryPath() + "/" + name;
+    DoorFile door = openThroughDoor(Purpose::Lock, path);
+    struct stat standing {};
+    if (::fstatat(directory.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0)
         return {};
-    }
-    Descriptor file{::openat(directory.get(), name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-    struct stat opened {};
-    return file && ::fstat(file.get(), &opened) == 0 && sameFile(opened, facts) ? std::move(file) : Descriptor{};
+    // A file that no other account may open, and so lock.
+    if (door && isPrivateFile(door.facts) && isSameFile(standing, door.facts))
+        return std::move(door.file);
+    if (S_ISREG(standing.st_mode) && isPrivateFile(standing))
+        return {};
+    traceStamped(Log::Locks, "RM_createSemaphore: replacing what stood at %s", name.c_str());
+    removeFound(directory, path, name, standing);
+    return {};
 }
 
 bool stillStandsAt(const Descriptor& directory, const std::string& name, const Descriptor& file)
@@ -117,7 +132,7 @@ bool stillStandsAt(const Descriptor& directory, const std::string& name, const D
     struct stat standing {};
     struct stat held {};
     return ::fstatat(directory.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
-           ::fstat(file.get(), &held) == 0 && sameFile(standing, held);
+           ::fstat(file.get(), &held) == 0 && isSameFile(standing, held);
 }
 
 // Root's own lock file, locked where it stands: one that another process of root's replaced while this one was opening

@@ -23,9 +23,10 @@ enum class Holders {
 /// when either failed.
 ///
 /// A lock of root's alone is taken only on root's own file that no other account may open, and that still stands at
-/// the name once it is locked, in a misc/ that root closes to every account outside the groups: an older install may
-/// have left it open. Anything else found at the name was put there by someone else, while misc/ was open, and is
-/// removed, or moved aside where it is a directory, and a new file is made in its place.
+/// the name once it is locked, in a misc/ that root closes to its group and to every other account, whom only the
+/// groups' entries let in: an older install may have left it open. Anything else found at the name was put there by
+/// someone else, while misc/ was open, and is removed, or moved aside where it is a directory, and a new file is made
+/// in its place.
 class [[nodiscard]] LockFile {
 public:
     explicit LockFile(const char* name, Holders holders = Holders::Groups);

@@ -3,7 +3,7 @@
 
 #include "base/clock.h"
 #include "base/descriptor.h"
-#include "base/file.h"
+#include "base/file_door.h"
 #include "frame/hex_dump.h"
 #include "frame/host_config.h"
 #include "frame/version.h"
@@ -34,7 +34,7 @@ public:
     // elsewhere through one.
     std::FILE* redirectTo(const std::string& path)
     {
-        Descriptor opened = openForAppend(path, DEFFILEMODE);
+        Descriptor opened = appendThroughDoor(path, DEFFILEMODE).file;
         if (!opened)
             return nullptr;
         if (stream_)

@@ -2,6 +2,7 @@
 #include "frame/operating_system.h"
 
 #include "base/file.h"
+#include "base/ownership.h"
 #include "base/text.h"
 
 #include <sys/utsname.h>

@@ -1,8 +1,10 @@
 // The grammar of rm.conf: lines of a key, "=" or blanks, and a decimal or 0x number; "/" starts a comment line.
 #include "frame/options.h"
 
-#include "base/file.h"
+#include "base/file_door.h"
 #include "base/text.h"
+#include "base/whole_file.h"
+#include "frame/door_refusal.h"
 #include "frame/host_config.h"
 #include "frame/log.h"
 
@@ -68,15 +70,18 @@ void processLine(OptionWords& options, std::string_view line, const std::string&
 
 void readInto(OptionWords& options, const std::string& path)
 {
-    // Only a regular file is read, through no link but root's: a member's link would show the caller a word of each
-    // line of any file, and a FIFO planted under the name must not hold up start-up.
-    const auto content = readRegularFile(path);
+    // Only a regular file is read, through no link but root's: a member's link, or her second name of a file that
+    // not everyone may read, would show the caller a word of each line of it, and a FIFO planted under the name must
+    // not hold up start-up.
+    const DoorFile door = openThroughDoor(Purpose::ReadForCaller, path);
+    traceRefusal(path, door);
+    const std::optional<FileContent> content = door ? readWholeFile(door.file) : std::nullopt;
     if (!content) {
         rm_printf("\nFile Open Error:   file=%s", path.c_str());
         return;
     }
     int lineNumber = 0;
-    for (const std::string_view line : splitLines(*content)) {
+    for (const std::string_view line : splitLines(charsOf(content->bytes()))) {
         for (size_t start = 0; start < line.size(); start += kLongestLine)
             processLine(options, line.substr(start, kLongestLine), path, ++lineNumber);
     }

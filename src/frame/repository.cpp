@@ -2,7 +2,7 @@
 #include "frame/repository.h"
 
 #include "base/descriptor.h"
-#include "base/file.h"
+#include "base/file_door.h"
 #include "base/whole_file.h"
 #include "frame/door_refusal.h"
 #include "frame/log.h"

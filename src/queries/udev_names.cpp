@@ -1,7 +1,7 @@
 // The names that udev gives to devices. Each script's output is left in a file, where the management tools find it.
 #include <rized/udev_names.h>
 
-#include "base/file.h"
+#include "base/file_door.h"
 #include "base/process.h"
 #include "base/text.h"
 #include "frame/guarded.h"
@@ -38,8 +38,8 @@ std::optional<std::string> runScript(std::vector<std::string> command, const std
     // through. Root's own file in the install directory keeps its group and entries, as a file in /etc does.
     const std::string path = kInstallDir + outputFile;
     const ByteView content = bytesOf(std::string_view{output});
-    if (!(folder == Folder::Install ? replaceRootsFileAtName(path, content, kOutputMode)
-                                    : replaceFileAtName(path, content, kOutputMode)))
+    const Lend lend = folder == Folder::Install ? Lend::RootsOwnFile : Lend::Nothing;
+    if (!writeThroughDoor(path, content, kOutputMode, Mark::WrittenHere, lend))
         return std::nullopt;
     return output;
 }

@@ -1,15 +1,12 @@
 // Reading, writing and merging wwnmgmt.dat.
 #include "wwn/state_file.h"
 
-#include "base/access_list.h"
 #include "base/descriptor.h"
-#include "base/file.h"
-#include "base/ownership.h"
-#include "base/path_walk.h"
+#include "base/file_door.h"
+#include "frame/door_refusal.h"
 #include "frame/lock_file.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <vector>
@@ -65,81 +62,56 @@ void dropPendingChange(CTvnWWN& record)
     record.configured = {};
 }
 
-// The records, and the facts of the file that they were read from, if any was.
+// The records, the facts of the file that they were read from, if any was, and whether the new file may carry the
+// mark: only where that file could have been sent, or none was read.
 struct ReadFile {
     StoredRecords stored;
     std::optional<struct stat> source;
+    Mark copyMark = Mark::WrittenHere;
 };
 
-// An open that failed because nothing stands at the name, or because the walk read what stands there as nothing on
-// purpose: a link of another account's, anything but a regular file, a file with a second name or one leased by
-// another account. Any other failure, such as a process out of descriptors or one that a security module denies the
-// file, leaves a file unread that may hold the changes of other processes.
-bool foundNothingToRead(int error)
+// An open that failed because nothing stands at the name, or because what stands there is read as nothing on purpose:
+// a link of another account's, anything but a regular file, a file with a second name, one leased by another account
+// or one that may not be passed on. Any other failure, such as a process out of descriptors or an open that a security
+// module refuses root, leaves a file unread that may hold the changes of other processes.
+bool foundNothingToRead(const DoorFile& door, int error)
 {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case ELOOP:
-    case EINVAL:
-    case EMLINK:
-    case EWOULDBLOCK:
-        return true;
-    default:
-        return false;
-    }
+    return door.judged || error == ENOENT || error == ENOTDIR;
 }
 
-// Root's, in root's group, with one name and no access entry: a new file of root's that is no more open than this one
-// gives no account anything that this one did not give it already.
-bool givesNoOneMoreAsANewFileOfRoots(const Descriptor& file)
+// The management groups may write the repository, and may move any of root's files there to this name, so it is read
+// as a file that is copied into their folder: a regular file, through no link but root's, so that a FIFO cannot hold
+// the caller, nor a member's lease. Its records go into a new file that others may read, so a file with a second name,
+// which may be any file of the host, is read as none too. Where hard links are unprotected a name there may have
+// outlived the first name of any file of the host, so only a file that every account may read, or one that the
+// library wrote there, is read; any other is read as none.
+DoorFile openStateFile()
 {
-    struct stat facts {};
-    if (::fstat(file.get(), &facts) != 0 || !isRootsOwn(facts) || facts.st_gid != kRootGroup)
-        return false;
-    const std::optional<std::vector<AccessEntry>> entries = accessListOf(nameThroughDescriptor(file.get()));
-    return entries && entries->empty();
-}
-
-// The management groups may write the repository, and may move any of root's files there to this name: only a regular
-// file with one name is read, through no link but root's, so a FIFO cannot hold the caller, nor a member's lease. Its
-// records go into the new file, which is never more open than it. Where hard links are unprotected, a name may have
-// outlived the first name of any file of the host, so only a file that every account may read goes on as it is, or
-// one that the new file can stand for without lending its group or an access entry to anyone: root's own in root's
-// group, as root writes it under a strict umask. Any other is read as none: `readAsNone` tells it from a file that
-// could not be opened.
-Descriptor openStateFile(bool& readAsNone)
-{
-    readAsNone = false;
-    Descriptor file = openToPassOn(kStateFile, LastName::Followed);
-    if (file || errno != EACCES) {
-        readAsNone = !file && foundNothingToRead(errno);
-        return file;
+    DoorFile door = openThroughDoor(Purpose::CopyIn, kStateFile);
+    if (door && door.facts.st_nlink != 1) {
+        door = DoorFile{.refusal = "a file with a second name", .judged = true};
+        errno = EMLINK;
     }
-    // That refusal and the kernel's own look alike, so the file is opened once more to tell them apart.
-    file = openRegularFile(kStateFile, O_RDONLY);
-    if (!file) {
-        readAsNone = foundNothingToRead(errno);
-        return file;
+    if (!door && errno != ENOENT) {
+        // The log's write must not take the open's reason.
+        const int reason = errno;
+        traceRefusal(kStateFile, door);
+        errno = reason;
     }
-    if (givesNoOneMoreAsANewFileOfRoots(file))
-        return file;
-    readAsNone = true;
-    errno = EACCES;
-    return {};
+    return door;
 }
 
 ReadFile readStored(size_t count, LogFile& log)
 {
     ReadFile read{{std::vector<CTvnWWN>(count)}, std::nullopt};
-    bool readAsNone = false;
-    const Descriptor file = openStateFile(readAsNone);
-    struct stat facts {};
-    const bool opened = file && ::fstat(file.get(), &facts) == 0;
-    if (opened)
-        read.source = facts;
-    else
-        read.stored.readable = !file && readAsNone;
+    const DoorFile door = openStateFile();
+    const Descriptor& file = door.file;
+    const bool opened = static_cast<bool>(door);
+    if (opened) {
+        read.source = door.facts;
+        read.copyMark = door.copyMark;
+    } else
+        read.stored.readable = foundNothingToRead(door, errno);
     for (CTvnWWN& record : read.stored.records) {
         IOBuffer buffer{};
         const std::optional<size_t> size = opened ? file.read(buffer) : std::nullopt;
@@ -180,7 +152,7 @@ bool WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& l
         log.entry("[WriteExecute] The state file was not read for board %u. It is left as it is", changed);
         return false;
     }
-    const auto [read, source] = readStored(records.size(), log);
+    const auto [read, source, copyMark] = readStored(records.size(), log);
     if (!read.readable) {
         log.entry("[WriteExecute] The state file could not be read. It is left as it is");
         return false;
@@ -193,7 +165,7 @@ bool WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& l
     }
     // Whatever stands under the name is replaced, and a link is never written through. The new file is never more open
     // than the one whose records it holds.
-    if (replaceFileMadeFrom(kStateFile, bytesOf(std::span{content}), kStateFileMode, source))
+    if (writeCopyThroughDoor(kStateFile, bytesOf(std::span{content}), kStateFileMode, source, copyMark))
         return true;
     log.entry("[WriteExecute] Failed to do buff->write(outFile)");
     return false;

@@ -6,12 +6,16 @@
 #include "support/at_once.h"
 #include "support/files.h"
 #include "support/host.h"
+#include "support/kernel_setting.h"
+#include "support/local_accounts.h"
 #include "support/outsider.h"
+#include "support/pid_namespace.h"
 #include "support/tree.h"
 
 #include <rized/cna_tree.h>
 #include <rized/converged.h>
 #include <rized/key_manager.h>
+#include <rized/security.h>
 
 #include <fcntl.h>
 #include <filesystem>
@@ -220,6 +224,53 @@ TEST(ClosedLibraries, WriteNewFilesOfRoots)
     ::umask(previous);
 }
 
+// Where hard links are unprotected, a member may give any file of the host a name in a folder of the groups', and that
+// name outlives the first once root writes a new file over it. A library is handed only what every account may read
+// there; root's own file in a folder of root's goes as before. What a library writes carries the mark by which the
+// transfer knows the library's own only inside the groups' folders: a file that only root may read, written
+// elsewhere, would go on as the library's own from a second name that a member gave it there.
+TEST(ClosedLibraries, TakeAndMarkOnlyWhatMayGoOnWhereHardLinksAreUnprotected)
+{
+    const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
+    addLocalAccounts();
+    setUpHost();
+    const std::string dump = "/usr/sbin/qvmanager/Dump/";
+    std::filesystem::create_directories(dump);
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+    std::filesystem::create_directories("/root/own");
+
+    for (const Road& road : roads()) {
+        if (road.use == Use::Write) {
+            for (const std::string& folder : {std::string{"/root/own/"}, dump}) {
+                std::filesystem::remove(folder + "written");
+                EXPECT_EQ(road.call(folder + "written"), 0U) << road.name << " in " << folder;
+                EXPECT_EQ(carriesTheMark(folder + "written"), folder == dump) << road.name << " in " << folder;
+                openKeyManager();
+            }
+            continue;
+        }
+        for (const mode_t mode : {0600, 0640, 0644}) {
+            std::filesystem::remove(dump + "named");
+            putFile("/root/original", road.content);
+            ASSERT_EQ(::chmod("/root/original", mode), 0);
+            std::filesystem::create_hard_link("/root/original", dump + "named");
+            putFile("/root/original.new", "new");
+            std::filesystem::rename("/root/original.new", "/root/original");
+            const RM_STATUS status = road.call(dump + "named");
+            if (mode == 0644) {
+                EXPECT_EQ(status, 0U) << road.name << ", " << std::oct << mode;
+            } else {
+                EXPECT_NE(status, 0U) << road.name << ", " << std::oct << mode;
+            }
+            openKeyManager();
+        }
+        putFile("/root/own/file", road.content);
+        ASSERT_EQ(::chmod("/root/own/file", 0600), 0);
+        EXPECT_EQ(road.call("/root/own/file"), 0U) << road.name << ", root's own";
+        openKeyManager();
+    }
+}
+
 // Every account may write /tmp, and so fill it. The copy that the library reads stands where none but root can put
 // anything, so a full /tmp changes nothing for it.
 TEST(ClosedLibraries, CopiesNeedNoRoomThatAnotherAccountCanFill)
@@ -251,6 +302,32 @@ TEST(ClosedLibraries, CopiesNeedNoRoomThatAnotherAccountCanFill)
     EXPECT_EQ(provision("tags"), 0U);
     EXPECT_EQ(treeValue(kProfile + "/ProvisionInfoLength"), "200");
     ::umount2("/tmp", MNT_DETACH);
+}
+
+// The names that the closed libraries are given lead to this process's own files in the /proc that it sees, whatever
+// its PID namespace: a caller that `unshare --pid --fork` started, which sees the outer /proc, reads and writes as one
+// from outside.
+TEST(ClosedLibraries, TakeTheNamesOfACallerInAPidNamespaceOfItsOwn)
+{
+    setUpHost();
+    putFile("image", goodImage());
+    putFile("tags", std::string(200, 'v'));
+    putFile("policy", "rotate=weekly");
+    // What each call gives, by the code that the caller returns: 0 for all, else the first that failed.
+    const auto calls = [] {
+        if (console(23, kController, "image") != 0 || treeValue(kController + "/FirmwareVersionOnFlash") != "3.9.1.2")
+            return 1;
+        if (provision("tags") != 0 || treeValue(kProfile + "/ProvisionInfoLength") != "200")
+            return 2;
+        if (console(24, kController, "fat") != 0 || fileText("fat").find("FAT data of") == std::string::npos)
+            return 3;
+        if (LRM_ApplyPolicy("policy") != 0 || LRM_GetPolicyFile("policies") != 0 ||
+            fileText("policies").find("rotate=weekly") == std::string::npos)
+            return 4;
+        return 0;
+    };
+    EXPECT_EQ(inPidNamespaceOfItsOwn([&] { return ::getpid() == 1 ? calls() : 99; }), 0);
+    EXPECT_EQ(calls(), 0) << "and from outside";
 }
 
 } // namespace

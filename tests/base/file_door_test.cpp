@@ -1,6 +1,8 @@
 // What the door gives each purpose at each name that a member may have arranged, with hard links protected and not.
 #include "base/file_door.h"
 
+#include "base/file.h"
+
 #include "support/files.h"
 #include "support/kernel_setting.h"
 #include "support/local_accounts.h"
@@ -10,7 +12,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -55,20 +59,77 @@ void arrangeNames()
     putOutlivedName("shared/outlived");
 }
 
-const std::array kNames{"roots/own",   "shared/own",       "shared/open",   "shared/marked",   "shared/link",
-                        "shared/fifo", "shared/directory", "shared/second", "shared/outlived", "shared/denied"};
+const std::array kNames{"roots/own",       "shared/own",    "shared/open",      "shared/marked",
+                        "shared/link",     "shared/fifo",   "shared/directory", "shared/second",
+                        "shared/outlived", "shared/denied", "shared/missing"};
+
+using Door = std::function<DoorFile(const std::string&)>;
+
+Door through(Purpose purpose)
+{
+    return [purpose](const std::string& name) { return openThroughDoor(purpose, name); };
+}
+
+DoorFile appendingTo(const std::string& name)
+{
+    return appendThroughDoor(name, 0640);
+}
+
+// What a new file at the name leaves as it was: the file that a link there led to, and a second name's other file.
+void expectNothingElseChanged(const std::string& name)
+{
+    EXPECT_EQ(fileText("roots/other"), "root's") << name << ": the other name's file is left as it was";
+    if (name != "roots/own") {
+        EXPECT_EQ(fileText("roots/own"), "root's") << name << ": what a link led to is left as it was";
+    }
+}
+
+// The new file of root's that stands at the name, opened.
+DoorFile standingAt(const std::string& name)
+{
+    expectNothingElseChanged(name);
+    return DoorFile{.file = Descriptor::open(name, O_RDONLY | O_NOFOLLOW)};
+}
+
+// A caller's file written at the name.
+DoorFile writtenAt(const std::string& name)
+{
+    return writeThroughDoor(name, bytesOf("written"sv), 0644) ? standingAt(name) : DoorFile{.refusal = "not written"};
+}
+
+// A copy of a file that was read elsewhere, written at the name as the grant's copy and the import write theirs.
+DoorFile copiedTo(const std::string& name)
+{
+    struct stat read {};
+    const bool written = ::stat("roots/other", &read) == 0 &&
+                         writeCopyThroughDoor(name, bytesOf("copied"sv), 0644, read, Mark::WrittenHere);
+    return written ? standingAt(name) : DoorFile{.refusal = "not written"};
+}
+
+// A new file made at the name, in place of whatever stood there, as a dump is made.
+DoorFile madeAt(const std::string& name)
+{
+    Descriptor made = createThroughDoor(name, 0600, Existing::Replaced);
+    if (!made)
+        return DoorFile{.refusal = "not made"};
+    expectNothingElseChanged(name);
+    return DoorFile{.file = std::move(made)};
+}
 
 // What the door gave: "file" for the file that stood at the name, "+mark" where its copy may carry the mark, "copy"
 // for a new file of root's with its content at the name, "new" for a new empty one, or the refusal's errno.
-std::string outcomeOf(Purpose purpose, const std::string& name)
+std::string outcomeOf(const Door& open, const std::string& name)
 {
     struct stat before {};
     const bool stood = ::stat(name.c_str(), &before) == 0 || ::lstat(name.c_str(), &before) == 0;
     errno = 0;
-    const DoorFile door = openThroughDoor(purpose, name);
+    const DoorFile door = open(name);
     if (!door) {
+        const int reason = errno;
         EXPECT_NE(door.refusal, nullptr) << name;
-        return strerrorname_np(errno);
+        // A missing name is no verdict, nor is a directory that the kernel will not let a written file replace.
+        EXPECT_EQ(door.judged, reason != ENOENT && reason != EISDIR) << name << ": what stands there is judged";
+        return strerrorname_np(reason);
     }
     struct stat opened {};
     struct stat now {};
@@ -78,12 +139,18 @@ std::string outcomeOf(Purpose purpose, const std::string& name)
         return door.copyMark == Mark::WrittenHere ? "file+mark" : "file";
     EXPECT_EQ(opened.st_ino, now.st_ino) << name << ": the new file stands at the name";
     EXPECT_EQ(opened.st_uid, 0U) << name;
+    EXPECT_EQ(opened.st_nlink, 1U) << name;
     EXPECT_EQ(carriesTheMark(name), name.starts_with("shared/")) << name << ": marked in a folder of the groups' alone";
     return opened.st_size == 0 ? "new" : "copy";
 }
 
+std::string outcomeOf(Purpose purpose, const std::string& name)
+{
+    return outcomeOf(through(purpose), name);
+}
+
 struct Row {
-    Purpose purpose;
+    Door open;
     const char* what;
     // For each of kNames: what the door gives where hard links are unprotected, and where they are protected.
     std::array<std::pair<const char*, const char*>, kNames.size()> outcomes;
@@ -91,28 +158,54 @@ struct Row {
 
 // clang-format off
 const Row kTable[] = {
-    {Purpose::ReadForCaller, "read for a caller", {{
+    {through(Purpose::ReadForCaller), "read for a caller", {{
         {"file", "file"}, {"EACCES", "file"}, {"file", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
-        {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EACCES", "file"}, {"EACCES", "file"}, {"EACCES", "file"}}}},
-    {Purpose::Send, "send", {{
+        {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EACCES", "file"}, {"EACCES", "file"}, {"EACCES", "file"},
+        {"ENOENT", "ENOENT"}}}},
+    {through(Purpose::Send), "send", {{
         {"EACCES", "file"}, {"EACCES", "file"}, {"file", "file"}, {"EACCES", "file"}, {"ELOOP", "ELOOP"},
-        {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"}}}},
-    {Purpose::SendOrWrittenHere, "send, or what the library wrote", {{
+        {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"},
+        {"ENOENT", "ENOENT"}}}},
+    {through(Purpose::SendOrWrittenHere), "send, or what the library wrote", {{
         {"EACCES", "file"}, {"EACCES", "file"}, {"file", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
-        {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"}}}},
-    {Purpose::CopyIn, "copy in", {{
+        {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"},
+        {"ENOENT", "ENOENT"}}}},
+    {through(Purpose::CopyIn), "copy in", {{
         {"file+mark", "file+mark"}, {"EACCES", "file+mark"}, {"file+mark", "file+mark"}, {"file+mark", "file+mark"},
         {"ELOOP", "ELOOP"}, {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EACCES", "file"}, {"EACCES", "file+mark"},
-        {"EACCES", "file+mark"}}}},
-    {Purpose::GiveEntries, "give entries", {{
+        {"EACCES", "file+mark"}, {"ENOENT", "ENOENT"}}}},
+    {through(Purpose::GiveEntries), "give entries", {{
         {"file", "file"}, {"EACCES", "file"}, {"copy", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
-        {"EINVAL", "EINVAL"}, {"file", "file"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"}}}},
-    {Purpose::GiveEntriesToLockFile, "give a lock file entries", {{
+        {"EINVAL", "EINVAL"}, {"file", "file"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"},
+        {"ENOENT", "ENOENT"}}}},
+    {through(Purpose::GiveEntriesToLockFile), "give a lock file entries", {{
         {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
-        {"new", "new"}, {"EISDIR", "EISDIR"}, {"new", "new"}, {"new", "new"}, {"new", "new"}}}},
-    {Purpose::TakeEntries, "take entries", {{
+        {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
+        {"new", "new"}}}},
+    {through(Purpose::Lock), "lock", {{
+        {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
+        {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
+        {"new", "new"}}}},
+    {through(Purpose::TakeEntries), "take entries", {{
         {"file", "file"}, {"file", "file"}, {"file", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
-        {"EINVAL", "EINVAL"}, {"file", "file"}, {"EMLINK", "EMLINK"}, {"file", "file"}, {"file", "file"}}}},
+        {"EINVAL", "EINVAL"}, {"file", "file"}, {"EMLINK", "EMLINK"}, {"file", "file"}, {"file", "file"},
+        {"ENOENT", "ENOENT"}}}},
+    {writtenAt, "write for a caller", {{
+        {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"},
+        {"copy", "copy"}, {"EISDIR", "EISDIR"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"},
+        {"copy", "copy"}}}},
+    {copiedTo, "write a copy", {{
+        {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"},
+        {"copy", "copy"}, {"EISDIR", "EISDIR"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"},
+        {"copy", "copy"}}}},
+    {madeAt, "make a new file", {{
+        {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
+        {"new", "new"}, {"EISDIR", "EISDIR"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
+        {"new", "new"}}}},
+    {appendingTo, "append to a log", {{
+        {"file", "file"}, {"new", "file"}, {"copy", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
+        {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EMLINK", "EMLINK"}, {"new", "file"}, {"new", "file"},
+        {"new", "new"}}}},
 };
 // clang-format on
 
@@ -126,22 +219,33 @@ TEST(FileDoor, GivesEachPurposeWhatItsRowSays)
                 shell("rm -rf roots shared");
                 arrangeNames();
                 const auto [unprotected, protectedOutcome] = row.outcomes.at(name);
-                EXPECT_EQ(outcomeOf(row.purpose, kNames.at(name)), protectedLinks ? protectedOutcome : unprotected)
+                EXPECT_EQ(outcomeOf(row.open, kNames.at(name)), protectedLinks ? protectedOutcome : unprotected)
                     << row.what << ", " << kNames.at(name) << (protectedLinks ? ", protected" : ", unprotected");
             }
         }
     }
 }
 
-// A link of root's at the last name leads to the file that it names, and that file's own folder decides.
+// A link of root's at the last name leads to the file that it names, and that file's own folder decides. Where hard
+// links are unprotected, root's link in a folder of the groups' may be a member's name for it that outlived root's
+// own, so only one in a folder of root's is followed there: a member's outlived name of root's link to a file that
+// only root may read gives nothing.
 TEST(FileDoor, JudgesTheFileThatRootsLinkLeadsTo)
 {
     const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
     arrangeNames();
     shell("ln -s ../roots/own shared/roots-link; ln -s own roots/to-shared; ln -s ../shared/own roots/into-shared");
-    EXPECT_EQ(outcomeOf(Purpose::ReadForCaller, "shared/roots-link"), "file");
-    EXPECT_EQ(outcomeOf(Purpose::ReadForCaller, "roots/into-shared"), "EACCES");
+    shell("ln -s ../roots/own roots/first-link; ln roots/first-link shared/outlived-link; rm roots/first-link");
+    for (const auto& [purpose, taken] : {std::pair{Purpose::ReadForCaller, "file"}, {Purpose::CopyIn, "file+mark"}}) {
+        EXPECT_EQ(outcomeOf(purpose, "roots/to-shared"), taken) << static_cast<int>(purpose);
+        EXPECT_EQ(outcomeOf(purpose, "roots/into-shared"), "EACCES") << static_cast<int>(purpose);
+        EXPECT_EQ(outcomeOf(purpose, "shared/roots-link"), "ELOOP") << static_cast<int>(purpose);
+        EXPECT_EQ(outcomeOf(purpose, "shared/outlived-link"), "ELOOP") << static_cast<int>(purpose);
+    }
     EXPECT_EQ(outcomeOf(Purpose::Send, "shared/roots-link"), "ELOOP") << "what is sent is taken as it stands";
+    setting.set("1");
+    EXPECT_EQ(outcomeOf(Purpose::ReadForCaller, "shared/roots-link"), "file");
+    EXPECT_EQ(outcomeOf(Purpose::CopyIn, "shared/roots-link"), "file+mark");
 }
 
 // A lock file holds nothing: root's empty one stands, in a folder of root's, one that the library marked, or wherever
@@ -156,6 +260,9 @@ TEST(FileDoor, KeepsOnlyAnEmptyLockFileOfRoots)
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "roots/lock"), "file");
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/marked"), "file");
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/lock"), "new");
+    shell("mkdir -p shared/held/inner");
+    EXPECT_EQ(outcomeOf(Purpose::Lock, "shared/held"), "new");
+    EXPECT_EQ(shell("cd shared && ls -d .held.moved-*/inner | wc -l"), "1\n") << "a directory goes aside, whole";
     setting.set("1");
     shell("touch shared/other");
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/other"), "file");
@@ -170,6 +277,124 @@ TEST(FileDoor, NeverWaitsOnWhatStandsAtTheName)
     shell("mkfifo fifo");
     for (const Purpose purpose : {Purpose::ReadForCaller, Purpose::CopyIn, Purpose::GiveEntries, Purpose::TakeEntries})
         EXPECT_EQ(outcomeOf(purpose, "fifo"), "EINVAL");
+}
+
+// Where the system fails the door, nothing at the name was judged, and errno says what failed.
+TEST(FileDoor, TellsAFailureOfTheSystemFromARefusalOfTheTable)
+{
+    arrangeNames();
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    struct rlimit few = before;
+    few.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    std::vector<Descriptor> taken;
+    for (Descriptor more{::dup(0)}; more; more = Descriptor{::dup(0)})
+        taken.push_back(std::move(more));
+    std::map<std::string, std::pair<bool, int>> outcomes;
+    for (const char* name : {"roots/own", "shared/link", "shared/second"}) {
+        const DoorFile door = openThroughDoor(Purpose::Send, name);
+        outcomes[name] = {door.judged, errno};
+    }
+    taken.clear();
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+    for (const auto& [name, outcome] : outcomes) {
+        EXPECT_FALSE(outcome.first) << name;
+        EXPECT_EQ(outcome.second, EMFILE) << name;
+    }
+    const DoorFile second = openThroughDoor(Purpose::Send, "shared/second");
+    EXPECT_TRUE(second.judged);
+    EXPECT_EQ(errno, EMLINK);
+}
+
+// A new file takes the name in place of what stood there only where asked, and never opens or follows it; only in a
+// folder of the groups' does it carry the mark.
+TEST(FileDoor, CreatesANewFileInPlaceOfWhatStoodOnlyWhereAsked)
+{
+    arrangeNames();
+    EXPECT_FALSE(createThroughDoor("shared/link", 0644));
+    EXPECT_EQ(errno, EEXIST);
+    for (const char* name : {"shared/link", "shared/fifo", "shared/second", "roots/own"}) {
+        Descriptor made = createThroughDoor(name, 0644, Existing::Replaced);
+        ASSERT_TRUE(made) << name;
+        ASSERT_TRUE(made.writeAll(bytesOf(std::string_view{"dump"})));
+        EXPECT_EQ(shell("stat -c '%F %h %U' "s + name), "regular file 1 root\n") << name;
+        EXPECT_EQ(carriesTheMark(name), std::string_view{name}.starts_with("shared/")) << name;
+    }
+    EXPECT_EQ(fileText("roots/own"), "dump");
+    EXPECT_EQ(fileText("roots/other"), "root's") << "the second name's other file is left as it was";
+    EXPECT_FALSE(createThroughDoor("shared/directory", 0644, Existing::Replaced));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_FALSE(createThroughDoor("shared/link/below", 0644, Existing::Replaced)) << "never through a member's link";
+}
+
+// A name goes, never what a link there leads to, and no name is reached through a member's link.
+TEST(FileDoor, RemovesANameAndNeverWhatItLeadsTo)
+{
+    arrangeNames();
+    shell("mkdir shared/directory/inner; touch roots/inner; ln -s ../roots shared/roots; chown -h "s + kMember +
+          " shared/roots");
+    EXPECT_TRUE(removeThroughDoor("shared/link"));
+    EXPECT_EQ(fileText("roots/own"), "root's");
+    EXPECT_FALSE(removeThroughDoor("shared/roots/inner"));
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_TRUE(fileExists("roots/inner"));
+    EXPECT_FALSE(removeThroughDoor("shared/directory"));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_FALSE(removeThroughDoor("shared/link"));
+    EXPECT_EQ(errno, ENOENT);
+}
+
+// The names come sorted, each with what stands at it, a link as itself; a directory reached through a member's link is
+// never listed.
+TEST(FileDoor, ListsWhatStandsInADirectoryAsItStands)
+{
+    arrangeNames();
+    shell("ln -s ../roots shared/roots; chown -h "s + kMember + " shared/roots");
+    const std::optional<std::vector<DoorEntry>> entries = listThroughDoor("shared");
+    ASSERT_TRUE(entries);
+    std::string listed;
+    for (const DoorEntry& entry : *entries)
+        listed += entry.name + (S_ISLNK(entry.facts.st_mode) ? "@ " : S_ISDIR(entry.facts.st_mode) ? "/ " : " ");
+    EXPECT_EQ(listed, "denied directory/ fifo link@ marked open outlived own roots@ second ");
+    EXPECT_FALSE(listThroughDoor("shared/roots"));
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_FALSE(listThroughDoor("shared/open"));
+    EXPECT_EQ(errno, ENOTDIR);
+}
+
+// In a directory that only the administrators write, root's own file lends the new one its group, bits and entries;
+// a member's file there, or anything but root's own file with one name, lends nothing.
+TEST(FileDoor, WritesANewFileThatRootsOwnFileLendsItsRights)
+{
+    addLocalAccounts();
+    shell("mkdir install; touch install/roots install/members; chgrp qvmuser install/roots; chmod 664 install/roots;"s +
+          "setfacl -m g:qvmadmin:rw install/roots; chown "s + kMember + " install/members; chmod 666 install/members");
+    ASSERT_TRUE(
+        writeThroughDoor("install/roots", bytesOf(std::string_view{"new"}), 0600, Mark::None, Lend::RootsOwnFile));
+    EXPECT_EQ(shell("stat -c '%U %G %a' install/roots; getfacl -cp install/roots | grep qvmadmin"),
+              "root qvmuser 664\ngroup:qvmadmin:rw-\n");
+    ASSERT_TRUE(
+        writeThroughDoor("install/members", bytesOf(std::string_view{"new"}), 0600, Mark::None, Lend::RootsOwnFile));
+    EXPECT_EQ(shell("stat -c '%U %G %a' install/members"), "root root 600\n");
+    EXPECT_EQ(fileText("install/members"), "new");
+}
+
+// A log that the door makes is root's, with the log's mode less the umask, and takes what is appended at its end.
+TEST(FileDoor, AppendsToALogOfRootsAndMakesAMissingOne)
+{
+    const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
+    arrangeNames();
+    for (const char* name : {"shared/missing", "roots/own"}) {
+        const DoorFile log = appendThroughDoor(name, 0640);
+        ASSERT_TRUE(log) << name;
+        ASSERT_TRUE(log.file.writeAll(bytesOf(std::string_view{" line"}))) << name;
+    }
+    EXPECT_EQ(fileText("roots/own"), "root's line");
+    EXPECT_EQ(fileText("shared/missing"), " line");
+    EXPECT_EQ(shell("stat -c '%U %a' shared/missing"), "root 640\n");
+    EXPECT_TRUE(carriesTheMark("shared/missing"));
+    EXPECT_EQ(outcomeOf(appendingTo, "shared/missing"), "file") << "the library's own log stands from then on";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
-// Replacing a file must never lose it or widen who may read it.
+// Root's own trees, and what the door opens, makes and replaces: a file must never be lost, nor opened where a member
+// led root, nor made wider open than its road's mode.
 #include "base/file.h"
+#include "base/file_door.h"
 #include "base/text.h"
 #include "support/at_once.h"
 #include "support/files.h"
@@ -81,17 +83,18 @@ constexpr Planted kPlanted[] = {
     {"a device", "ln /dev/null name 2>/dev/null || mknod name c 1 3", EINVAL},
 };
 
-TEST(RegularFile, NoOtherKindIsOpenedReadOrWritten)
+TEST(ThroughDoor, NoOtherKindIsOpenedReadOrWritten)
 {
     for (const Planted& planted : kPlanted) {
         shell("rm -rf name target missing; echo secret >target; " + std::string{planted.command});
-        for (const int flags : {O_RDONLY, O_WRONLY | O_APPEND, O_WRONLY | O_TRUNC, O_RDWR}) {
-            EXPECT_FALSE(openRegularFile("name", flags)) << planted.kind << " " << flags;
+        for (const Purpose purpose : {Purpose::ReadForCaller, Purpose::Send, Purpose::CopyIn}) {
+            EXPECT_FALSE(openThroughDoor(purpose, "name")) << planted.kind << " " << static_cast<int>(purpose);
             EXPECT_EQ(errno, planted.reason) << planted.kind;
         }
-        EXPECT_FALSE(readRegularFile("name")) << planted.kind;
-        EXPECT_FALSE(openForAppend("name", 0600)) << planted.kind;
-        EXPECT_FALSE(createNewFile("name", 0600)) << planted.kind;
+        EXPECT_FALSE(readThroughDoor("name")) << planted.kind;
+        EXPECT_FALSE(appendThroughDoor("name", 0600)) << planted.kind;
+        EXPECT_EQ(errno, planted.reason) << planted.kind;
+        EXPECT_FALSE(createThroughDoor("name", 0600)) << planted.kind;
         EXPECT_EQ(errno, EEXIST) << planted.kind;
         EXPECT_EQ(fileText("target"), "secret\n") << planted.kind;
         EXPECT_FALSE(fileExists("missing")) << planted.kind;
@@ -136,13 +139,13 @@ const Layout kLayouts[] = {
     {"a file on the way", "echo file >top", nullptr, ENOTDIR},
 };
 
-TEST(RegularFile, FollowsRootsLinksAndNoOneElses)
+TEST(ThroughDoor, FollowsRootsLinksAndNoOneElses)
 {
     const std::string here = std::filesystem::current_path();
     for (const Layout& layout : kLayouts) {
         shell("rm -rf ./*; echo secret >target; " + std::string{layout.command});
         for (const std::string& path : {"top/name"s, here + "/top/name"}) {
-            const Descriptor file = openRegularFile(path, O_RDONLY);
+            const Descriptor file = openThroughDoor(Purpose::ReadForCaller, path).file;
             if (layout.content != nullptr) {
                 EXPECT_EQ(file ? file.readToEnd() : std::nullopt, layout.content) << layout.what << " " << path;
             } else {
@@ -188,7 +191,7 @@ constexpr const char* kSpellings[] = {"top/name",
 
 // Where every link is root's, the walk must find what the kernel finds, from here and from the root: the kernel is the
 // judge. Only a directory, which the kernel opens and the walk refuses, is told apart.
-TEST(RegularFile, ThroughRootsLinksIsWhatTheKernelOpens)
+TEST(ThroughDoor, ThroughRootsLinksIsWhatTheKernelOpens)
 {
     const std::string here = std::filesystem::current_path();
     shell("mkdir -p real/sub top; echo secret >target; echo real >real/name; echo sub >real/sub/name; "
@@ -202,7 +205,7 @@ TEST(RegularFile, ThroughRootsLinksIsWhatTheKernelOpens)
             struct stat facts {};
             const bool isDirectory = kernels && ::fstat(kernels.get(), &facts) == 0 && S_ISDIR(facts.st_mode);
 
-            const Descriptor walked = openRegularFile(path, O_RDONLY);
+            const Descriptor walked = openThroughDoor(Purpose::ReadForCaller, path).file;
             if (kernels && !isDirectory) {
                 EXPECT_EQ(walked ? walked.readToEnd() : std::nullopt, kernels.readToEnd()) << '"' << path << '"';
             } else {
@@ -215,19 +218,19 @@ TEST(RegularFile, ThroughRootsLinksIsWhatTheKernelOpens)
 }
 
 // Files are made, replaced and appended to only in a directory that the path reaches through root's links alone.
-TEST(RegularFile, IsMadeOnlyWhereRootsLinksLead)
+TEST(ThroughDoor, IsMadeOnlyWhereRootsLinksLead)
 {
     shell("mkdir real; ln -s real roots; ln -s real members; chown -h 4001 members");
-    EXPECT_TRUE(createNewFile("roots/new", 0600));
-    EXPECT_TRUE(replaceFileAtName("roots/replaced", bytesOf("replaced"sv), 0600));
-    EXPECT_TRUE(openForAppend("roots/log", 0600).writeAll(bytesOf("logged"sv)));
+    EXPECT_TRUE(createThroughDoor("roots/new", 0600));
+    EXPECT_TRUE(writeThroughDoor("roots/replaced", bytesOf("replaced"sv), 0600));
+    EXPECT_TRUE(appendThroughDoor("roots/log", 0600).file.writeAll(bytesOf("logged"sv)));
     EXPECT_THAT(listDirectory("real").value(), testing::ElementsAre("log", "new", "replaced"));
 
-    EXPECT_FALSE(createNewFile("members/new2", 0600));
+    EXPECT_FALSE(createThroughDoor("members/new2", 0600));
     EXPECT_EQ(errno, ELOOP);
-    EXPECT_FALSE(replaceFileAtName("members/replaced", bytesOf("planted"sv), 0600));
+    EXPECT_FALSE(writeThroughDoor("members/replaced", bytesOf("planted"sv), 0600));
     EXPECT_EQ(errno, ELOOP);
-    EXPECT_FALSE(openForAppend("members/log", 0600));
+    EXPECT_FALSE(appendThroughDoor("members/log", 0600));
     EXPECT_EQ(errno, ELOOP);
     EXPECT_THAT(listDirectory("real").value(), testing::ElementsAre("log", "new", "replaced"));
     EXPECT_EQ(fileText("real/replaced"), "replaced");
@@ -236,57 +239,51 @@ TEST(RegularFile, IsMadeOnlyWhereRootsLinksLead)
 
 // What is handed to another host is the file at the name itself: root's link on the way is followed, and no link at
 // the name, whoever made it.
-TEST(RegularFile, AtTheNameIsNoLink)
+TEST(ThroughDoor, AtTheNameIsNoLink)
 {
     shell("mkdir real; echo file >real/file; ln -s file real/link; ln -s real roots; ln -s real members; "
           "chown -h 4001 members");
-    EXPECT_EQ(openRegularFileAtName("roots/file", O_RDONLY).readToEnd(), "file\n");
-    EXPECT_TRUE(openRegularFile("roots/link", O_RDONLY));
+    shell("chmod 644 real/file");
+    EXPECT_EQ(openThroughDoor(Purpose::Send, "roots/file").file.readToEnd(), "file\n");
+    EXPECT_TRUE(openThroughDoor(Purpose::ReadForCaller, "roots/link"));
     for (const char* path : {"roots/link", "members/file"}) {
-        EXPECT_FALSE(openRegularFileAtName(path, O_RDONLY)) << path;
+        EXPECT_FALSE(openThroughDoor(Purpose::Send, path)) << path;
         EXPECT_EQ(errno, ELOOP) << path;
     }
 }
 
-TEST(RegularFile, IsReadAppendedAndCreated)
+TEST(ThroughDoor, IsReadAppendedAndCreated)
 {
     putFile("log", "one\n");
-    ASSERT_TRUE(openForAppend("log", 0600).writeAll(bytesOf("two\n"sv)));
-    ASSERT_TRUE(openForAppend("new", 0640).writeAll(bytesOf("three\n"sv)));
-    EXPECT_EQ(readRegularFile("log"), "one\ntwo\n");
-    EXPECT_EQ(readRegularFile("new"), "three\n");
+    ASSERT_TRUE(appendThroughDoor("log", 0600).file.writeAll(bytesOf("two\n"sv)));
+    ASSERT_TRUE(appendThroughDoor("new", 0640).file.writeAll(bytesOf("three\n"sv)));
+    EXPECT_EQ(readThroughDoor("log"), "one\ntwo\n");
+    EXPECT_EQ(readThroughDoor("new"), "three\n");
     EXPECT_EQ(shell("stat -c %a new"), "640\n");
 
-    // The open waits on no lease, but what it hands back blocks unless the caller asked otherwise.
-    for (const int flags : {O_RDONLY, O_RDONLY | O_NONBLOCK})
-        EXPECT_EQ(::fcntl(openRegularFile("log", flags).get(), F_GETFL) & O_NONBLOCK, flags & O_NONBLOCK) << flags;
-
-    // A file that a reader holds open is cut only once it is known to be a regular file.
-    ASSERT_TRUE(openRegularFile("log", O_WRONLY | O_TRUNC));
-    EXPECT_EQ(readRegularFile("log"), "");
-    EXPECT_FALSE(readRegularFile("absent"));
+    // The open waits on no lease, but what it hands back blocks.
+    EXPECT_EQ(::fcntl(openThroughDoor(Purpose::ReadForCaller, "log").file.get(), F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_EQ(::fcntl(appendThroughDoor("log", 0600).file.get(), F_GETFL) & (O_NONBLOCK | O_APPEND), O_APPEND);
+    EXPECT_FALSE(readThroughDoor("absent"));
     EXPECT_EQ(errno, ENOENT);
 }
 
 // Where the kernel leaves hard links unprotected, a member can give any file of the host a second name in a directory
 // that the groups may write. Root writes through no such name, and hands none to another host; it still reads one
 // that the caller names, as an administrator may hard-link images.
-TEST(RegularFile, WithASecondNameIsOnlyRead)
+TEST(ThroughDoor, WithASecondNameIsOnlyRead)
 {
     shell("mkdir real; echo secret >shadow; ln shadow real/name; ln -s real roots");
     for (const char* path : {"real/name", "roots/name"}) {
-        for (const int flags : {O_WRONLY, O_WRONLY | O_APPEND, O_WRONLY | O_TRUNC, O_RDWR}) {
-            EXPECT_FALSE(openRegularFile(path, flags)) << path << " " << flags;
-            EXPECT_EQ(errno, EMLINK) << path << " " << flags;
+        EXPECT_FALSE(appendThroughDoor(path, 0600)) << path;
+        EXPECT_EQ(errno, EMLINK) << path;
+        for (const Purpose purpose : {Purpose::Send, Purpose::GiveEntries, Purpose::TakeEntries}) {
+            EXPECT_FALSE(openThroughDoor(purpose, path)) << path << " " << static_cast<int>(purpose);
+            EXPECT_EQ(errno, EMLINK) << path << " " << static_cast<int>(purpose);
         }
-        EXPECT_FALSE(openOrCreateFile(path, O_WRONLY | O_APPEND, 0600)) << path;
-        EXPECT_EQ(errno, EMLINK) << path;
-        EXPECT_FALSE(openOrCreateFile(path, O_RDWR, 0600)) << path;
-        EXPECT_FALSE(openRegularFileAtName(path, O_RDONLY)) << path;
-        EXPECT_EQ(errno, EMLINK) << path;
 
-        EXPECT_EQ(openRegularFile(path, O_RDONLY).readToEnd(), "secret\n") << path;
-        EXPECT_EQ(readRegularFile(path), "secret\n") << path;
+        EXPECT_EQ(openThroughDoor(Purpose::ReadForCaller, path).file.readToEnd(), "secret\n") << path;
+        EXPECT_EQ(readThroughDoor(path), "secret\n") << path;
     }
     EXPECT_EQ(fileText("shadow"), "secret\n");
 }
@@ -312,12 +309,12 @@ constexpr Creation kCreations[] = {
     {"root's link to a missing directory", "ln -s ../real/new/ top/name", nullptr, ENOENT},
 };
 
-TEST(RegularFile, IsCreatedWhereRootsLinksLead)
+TEST(ThroughDoor, IsCreatedWhereRootsLinksLead)
 {
     for (const Creation& creation : kCreations) {
         shell("rm -rf ./*; mkdir top real; " + std::string{creation.command});
         const std::string links = shell("find . -type l -printf '%p %u %l\\n' | sort");
-        Descriptor file = openOrCreateFile("top/name", O_WRONLY | O_APPEND, 0640);
+        Descriptor file = appendThroughDoor("top/name", 0640).file;
         if (creation.made != nullptr) {
             ASSERT_TRUE(file) << creation.what << ": " << std::strerror(errno);
             EXPECT_TRUE(file.writeAll(bytesOf("new"sv))) << creation.what;
@@ -332,11 +329,11 @@ TEST(RegularFile, IsCreatedWhereRootsLinksLead)
     }
 }
 
-TEST(ReplaceFileAtName, PutsAFileWhereALinkWasAndLeavesItsTarget)
+TEST(WriteThroughDoor, PutsAFileWhereALinkWasAndLeavesItsTarget)
 {
     putFile("target", "secret");
     shell("ln -s target name");
-    ASSERT_TRUE(replaceFileAtName("name", bytesOf("new"sv), 0640));
+    ASSERT_TRUE(writeThroughDoor("name", bytesOf("new"sv), 0640));
     EXPECT_EQ(fileText("target"), "secret");
     EXPECT_EQ(shell("stat -c '%F %a' name"), "regular file 640\n");
     EXPECT_EQ(fileText("name"), "new");
@@ -369,12 +366,12 @@ constexpr Standing kStanding[] = {
 
 // The copy is never more open than the road's mode: whatever stood there lends it no group and no entry, and only
 // root's own regular file with one name may take bits away. So no member reads what root writes.
-TEST(ReplaceFileAtName, IsNeverMoreOpenThanTheRoadsMode)
+TEST(WriteThroughDoor, IsNeverMoreOpenThanTheRoadsMode)
 {
     for (const Standing& standing : kStanding) {
         shell("rm -rf ./*; mkdir dir; " + std::string{standing.command});
 
-        ASSERT_TRUE(replaceFileAtName("dir/name", bytesOf("root's"sv), 0640)) << standing.what;
+        ASSERT_TRUE(writeThroughDoor("dir/name", bytesOf("root's"sv), 0640)) << standing.what;
         EXPECT_EQ(fileText("dir/name"), "root's") << standing.what;
         EXPECT_EQ(shell("stat -c '%u:%g %a' dir/name"), standing.rights + "\n"s) << standing.what;
         EXPECT_EQ(shell("getfacl --skip-base -cn dir/name"), "") << standing.what;
@@ -394,20 +391,20 @@ TEST(ReplaceFileAtName, IsNeverMoreOpenThanTheRoadsMode)
 
 // A copy of a file read earlier takes bits away only as the file that was read would: not as the file that stands at
 // the name by then.
-TEST(ReplaceFileMadeFrom, IsNoMoreOpenThanTheFileThatWasRead)
+TEST(WriteCopyThroughDoor, IsNoMoreOpenThanTheFileThatWasRead)
 {
     shell("mkdir dir; echo read >read; chmod 600 read; echo standing >dir/name; chmod 644 dir/name");
     struct stat read {};
     ASSERT_EQ(::stat("read", &read), 0);
-    ASSERT_TRUE(replaceFileMadeFrom("dir/name", bytesOf("new"sv), 0644, read));
+    ASSERT_TRUE(writeCopyThroughDoor("dir/name", bytesOf("new"sv), 0644, read, Mark::WrittenHere));
     EXPECT_EQ(shell("stat -c '%u:%g %a' dir/name; cat dir/name"), "0:0 600\nnew");
 
-    ASSERT_TRUE(replaceFileMadeFrom("dir/name", bytesOf("new"sv), 0644, std::nullopt));
+    ASSERT_TRUE(writeCopyThroughDoor("dir/name", bytesOf("new"sv), 0644, std::nullopt, Mark::WrittenHere));
     EXPECT_EQ(shell("stat -c '%a' dir/name"), "644\n") << "none was read";
 
     shell("chmod 4777 read; setfacl -m u:4001:rw read");
     ASSERT_EQ(::stat("read", &read), 0);
-    ASSERT_TRUE(replaceFileMadeFrom("dir/name", bytesOf("new"sv), 0640, read));
+    ASSERT_TRUE(writeCopyThroughDoor("dir/name", bytesOf("new"sv), 0640, read, Mark::WrittenHere));
     EXPECT_EQ(shell("stat -c '%u:%g %a' dir/name; getfacl --skip-base -cn dir/name"), "0:0 640\n")
         << "a file that was read adds nothing";
 }
@@ -428,14 +425,18 @@ TEST(WrittenHere, EveryNewFileInTheGroupsFoldersIsMarked)
     struct stat read {};
     ASSERT_EQ(::stat(".", &read), 0);
     const std::pair<const char*, std::function<bool(const std::string&)>> writers[] = {
-        {"a new file", [](const std::string& path) { return bool{createNewFile(path, 0600)}; }},
-        {"a replacement", [](const std::string& path) { return replaceFileAtName(path, bytesOf("new"sv), 0600); }},
+        {"a new file", [](const std::string& path) { return bool{createThroughDoor(path, 0600)}; }},
+        {"a replacement", [](const std::string& path) { return writeThroughDoor(path, bytesOf("new"sv), 0600); }},
         {"one of the install directory",
-         [](const std::string& path) { return replaceRootsFileAtName(path, bytesOf("new"sv), 0600); }},
+         [](const std::string& path) {
+             return writeThroughDoor(path, bytesOf("new"sv), 0600, Mark::WrittenHere, Lend::RootsOwnFile);
+         }},
         {"one made from a file read",
-         [&](const std::string& path) { return replaceFileMadeFrom(path, bytesOf("new"sv), 0600, read); }},
-        {"one made from a file read, kept open",
-         [&](const std::string& path) { return bool{replaceFileMadeFromAndOpen(path, bytesOf("new"sv), 0600, read)}; }},
+         [&](const std::string& path) {
+             return writeCopyThroughDoor(path, bytesOf("new"sv), 0600, read, Mark::WrittenHere);
+         }},
+        {"a new log", [](const std::string& path) { return bool{appendThroughDoor(path, 0600)}; }},
+        {"a new lock file", [](const std::string& path) { return bool{openThroughDoor(Purpose::Lock, path)}; }},
     };
     shell("mkdir dir roots tmp; chmod 775 dir; chmod 1777 tmp");
     for (const auto& [what, write] : writers) {
@@ -452,11 +453,11 @@ TEST(WrittenHere, EveryNewFileInTheGroupsFoldersIsMarked)
 }
 
 // The umask holds, whatever default access list the directory has; in /etc, root's own file still lends its rights.
-TEST(ReplaceFileAtName, TakesTheRoadsModeLessTheUmaskOverADefaultList)
+TEST(WriteThroughDoor, TakesTheRoadsModeLessTheUmaskOverADefaultList)
 {
     shell("mkdir dir; setfacl -d -m u::rwx,g::rwx,o::rwx,u:4001:rwx dir");
     const mode_t previous = ::umask(027);
-    const bool replaced = replaceFileAtName("dir/name", bytesOf("new"sv), 0666);
+    const bool replaced = writeThroughDoor("dir/name", bytesOf("new"sv), 0666);
     const bool replacedInPlace = replaceFile("dir/other", bytesOf("new"sv), 0666);
     ::umask(previous);
     ASSERT_TRUE(replaced);
@@ -479,7 +480,7 @@ std::string asMember(const std::string& script)
 // A member who opens a temporary file as it is made could keep the descriptor and read what root writes into it,
 // however narrow the final rights. The directory's default list would let the member in, and nothing stands at the
 // name to lend its rights.
-TEST(ReplaceFileAtName, MakesNoTemporaryFileThatAMemberCanOpen)
+TEST(WriteThroughDoor, MakesNoTemporaryFileThatAMemberCanOpen)
 {
     constexpr int kReplacements = 1500;
     shell("mkdir dir; chmod 777 dir; setfacl -d -m u:4001:rwx dir");
@@ -502,7 +503,7 @@ print(opened, tried)
     }};
     int replaced = 0;
     for (int round = 0; round < kReplacements; ++round) {
-        replaced += replaceFileAtName("dir/name", bytesOf("root's"sv), 0640) ? 1 : 0;
+        replaced += writeThroughDoor("dir/name", bytesOf("root's"sv), 0640) ? 1 : 0;
         ::unlink("dir/name");
     }
     putFile("stop", "");
@@ -516,7 +517,7 @@ print(opened, tried)
 // The names of temporary files cannot be guessed, so those that a member made beforehand, in the form that they once
 // had and in today's (twelve letters), neither hold the replacement up nor take what root writes. Today's include
 // every name of one letter twelve times and names of letters drawn at random.
-TEST(ReplaceFileAtName, IsNotHeldUpByNamesThatAMemberMadeBeforehand)
+TEST(WriteThroughDoor, IsNotHeldUpByNamesThatAMemberMadeBeforehand)
 {
     constexpr int kNames = 3000;
     constexpr int kOneLetterNames = 62;
@@ -537,7 +538,7 @@ for name in drawn:
 )py",
                         kNames, ::getpid(), ::getpid(), kNames - kOneLetterNames));
 
-    EXPECT_TRUE(promptly([] { return replaceFileAtName("dir/name", bytesOf("root's"sv), 0600) ? 1U : 0U; }));
+    EXPECT_TRUE(promptly([] { return writeThroughDoor("dir/name", bytesOf("root's"sv), 0600) ? 1U : 0U; }));
     EXPECT_EQ(shell("stat -c '%u %a' dir/name; cat dir/name"), "0 600\nroot's");
     EXPECT_EQ(shell("find dir -user 4001 -type l | wc -l; find dir -user 4001 -type p | wc -l; ls dir | wc -l"),
               formatText("%d\n%d\n%d\n", kNames + kOneLetterNames, 2 * kNames - kOneLetterNames, 3 * kNames + 1));
@@ -546,7 +547,7 @@ for name in drawn:
 
 // The umask as the kernel tells it to the calling thread, and where it tells none, or one that cannot be read, the
 // strictest, so that the copy is never more open than the umask would have left it.
-TEST(ReplaceFileAtName, TakesTheUmaskThatTheKernelTellsOrElseTheStrictest)
+TEST(WriteThroughDoor, TakesTheUmaskThatTheKernelTellsOrElseTheStrictest)
 {
     const struct {
         const char* status; // of the thread
@@ -560,7 +561,7 @@ TEST(ReplaceFileAtName, TakesTheUmaskThatTheKernelTellsOrElseTheStrictest)
     shell("mkdir dir");
     for (const auto& told : kTold) {
         const KernelSetting status{"/proc/thread-self/status", told.status};
-        ASSERT_TRUE(replaceFileAtName("dir/name", bytesOf("new"sv), 0666)) << told.status;
+        ASSERT_TRUE(writeThroughDoor("dir/name", bytesOf("new"sv), 0666)) << told.status;
         EXPECT_EQ(shell("stat -c %a dir/name"), told.rights + "\n"s) << told.status;
     }
 }
@@ -629,7 +630,7 @@ bool takeEveryName()
 
 // Should every name that is tried be taken, the replacement fails after its tries, rather than try without end. A
 // filter stands for the member here: no member can take enough of the names.
-TEST(ReplaceFileAtName, FailsAfterItsTriesWhereEveryTemporaryNameIsTaken)
+TEST(WriteThroughDoor, FailsAfterItsTriesWhereEveryTemporaryNameIsTaken)
 {
     constexpr int kNoFilter = 3;
     putFile("dir/name", "old");
@@ -637,7 +638,7 @@ TEST(ReplaceFileAtName, FailsAfterItsTriesWhereEveryTemporaryNameIsTaken)
         if (!takeEveryName())
             return kNoFilter;
         errno = 0;
-        return replaceFileAtName("dir/name", bytesOf("new"sv), 0600) ? 1 : errno == EEXIST ? 0 : 2;
+        return writeThroughDoor("dir/name", bytesOf("new"sv), 0600) ? 1 : errno == EEXIST ? 0 : 2;
     });
     if (outcome == kNoFilter)
         GTEST_SKIP() << "no system call filter takes effect here";
@@ -668,14 +669,14 @@ bool keepTemporaryFilesAsCreated()
 
 // The temporary file is created for root alone, whatever the road's mode and the directory's default list, and named
 // with twelve letters beside the name.
-TEST(ReplaceFileAtName, CreatesItsTemporaryFileForRootAlone)
+TEST(WriteThroughDoor, CreatesItsTemporaryFileForRootAlone)
 {
     constexpr int kNoFilter = 3;
     shell("mkdir dir; setfacl -d -m u:4001:rwx,g::rwx,o::rwx dir; touch standing");
     const std::optional<int> outcome = exitOfChild([] {
         if (!keepTemporaryFilesAsCreated())
             return kNoFilter;
-        return replaceFileAtName("dir/name", bytesOf("root's"sv), 0666) ? 1 : 0;
+        return writeThroughDoor("dir/name", bytesOf("root's"sv), 0666) ? 1 : 0;
     });
     if (outcome == kNoFilter)
         GTEST_SKIP() << "no system call filter takes effect here";
@@ -687,18 +688,18 @@ TEST(ReplaceFileAtName, CreatesItsTemporaryFileForRootAlone)
 }
 
 // The temporary name leaves room for its letters, whatever the length of the name.
-TEST(ReplaceFileAtName, TakesTheLongestName)
+TEST(WriteThroughDoor, TakesTheLongestName)
 {
     const std::string name = "dir/" + std::string(NAME_MAX, 'n');
     shell("mkdir dir");
-    ASSERT_TRUE(replaceFileAtName(name, bytesOf("new"sv), 0600)) << std::strerror(errno);
+    ASSERT_TRUE(writeThroughDoor(name, bytesOf("new"sv), 0600)) << std::strerror(errno);
     EXPECT_EQ(fileText(name), "new");
     EXPECT_EQ(listDirectory("dir")->size(), 1U);
 }
 
 // A log or a lock file that is missing is created exclusively, so a member who makes the name between the walk and the
 // creation, as a link or a FIFO, makes it fail, never leads it through the link or holds it on the FIFO.
-TEST(RegularFile, IsCreatedOnlyAsANewFileOfRootsWhileAMemberMakesTheName)
+TEST(ThroughDoor, IsCreatedOnlyAsANewFileOfRootsWhileAMemberMakesTheName)
 {
     constexpr int kRounds = 2000;
     shell("mkdir dir; chmod 777 dir; echo secret >secret; chmod 600 secret");
@@ -714,12 +715,14 @@ while not os.path.exists("stop"):
             pass
 )py");
     }};
-    const std::pair<const char*, int> kOpens[] = {{"a log", O_WRONLY | O_APPEND}, {"a lock file", O_RDONLY}};
+    const std::pair<const char*, std::function<Descriptor()>> kOpens[] = {
+        {"a log", [] { return appendThroughDoor("dir/name", 0600).file; }},
+        {"a lock file", [] { return openThroughDoor(Purpose::Lock, "dir/name").file; }}};
     std::map<std::string, int> outcomes;
     promptly([&] {
         for (int round = 0; round < kRounds; ++round) {
-            for (const auto& [what, flags] : kOpens) {
-                const Descriptor file = openOrCreateFile("dir/name", flags, 0600);
+            for (const auto& [what, open] : kOpens) {
+                const Descriptor file = open();
                 struct stat facts {};
                 if (!file) {
                     ++outcomes[std::strerror(errno)];
@@ -842,13 +845,12 @@ TEST_F(SwappedName, NoOpenReachesTheFileBehindTheMembersLink)
         std::array<int, kOutcomes> outcomes{};
     };
     Open opens[] = {
-        {"openRegularFile to read", [&] { return reachedBy(openRegularFile(kName, O_RDONLY)); }},
-        {"openRegularFile to append", [&] { return reachedBy(openRegularFile(kName, O_WRONLY | O_APPEND)); }},
-        {"openRegularFile to read and write", [&] { return reachedBy(openRegularFile(kName, O_RDWR)); }},
-        {"readRegularFile", [] { return reachedBy(readRegularFile(kName)); }},
-        {"openRegularFileAtName", [&] { return reachedBy(openRegularFileAtName(kName, O_RDONLY)); }},
-        {"openOrCreateFile", [&] { return reachedBy(openOrCreateFile(kName, O_RDWR, 0600)); }},
-        {"openForAppend", [&] { return reachedBy(openForAppend(kName, 0600)); }},
+        {"read for a caller", [&] { return reachedBy(openThroughDoor(Purpose::ReadForCaller, kName).file); }},
+        {"read whole for a caller", [] { return reachedBy(readThroughDoor(kName)); }},
+        {"send", [&] { return reachedBy(openThroughDoor(Purpose::Send, kName).file); }},
+        {"copy in", [&] { return reachedBy(openThroughDoor(Purpose::CopyIn, kName).file); }},
+        {"give entries", [&] { return reachedBy(openThroughDoor(Purpose::GiveEntries, kName).file); }},
+        {"append", [&] { return reachedBy(appendThroughDoor(kName, 0600).file); }},
     };
     // The helpers take turns, so that each meets the swaps at every pace that the machine gives them.
     for (int round = 0; round < kOpenRounds; ++round) {
@@ -868,7 +870,7 @@ TEST_F(SwappedName, NoReplacementTakesTheRightsOfAnotherFile)
     int mixed = 0;
     int replaced = 0;
     for (int round = 0; round < kReplacements; ++round) {
-        if (replaceFileAtName(kName, bytesOf("root's\n"sv), 0600)) {
+        if (writeThroughDoor(kName, bytesOf("root's\n"sv), 0600)) {
             ++replaced;
             for (const char* name : {"race/a", "race/b"}) {
                 const Descriptor file{::open(name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
@@ -888,7 +890,7 @@ TEST_F(SwappedName, NoReplacementTakesTheRightsOfAnotherFile)
 
 TEST(StreamOver, WritesTheFileAndClosesItsDescriptor)
 {
-    Descriptor file = createNewFile("new", 0600);
+    Descriptor file = createThroughDoor("new", 0600);
     const int number = file.get();
     Stream stream = streamOver(std::move(file), "w");
     ASSERT_TRUE(stream);
@@ -898,7 +900,7 @@ TEST(StreamOver, WritesTheFileAndClosesItsDescriptor)
     EXPECT_EQ(::fcntl(number, F_GETFD), -1) << "still open";
 
     // A mode that the descriptor cannot serve gives no stream, and the descriptor is not left open.
-    Descriptor readOnly = openRegularFile("new", O_RDONLY);
+    Descriptor readOnly = openThroughDoor(Purpose::ReadForCaller, "new").file;
     const int other = readOnly.get();
     EXPECT_FALSE(streamOver(std::move(readOnly), "w"));
     EXPECT_EQ(::fcntl(other, F_GETFD), -1) << "still open";

@@ -2,6 +2,8 @@
 #include "base/path_walk.h"
 #include "base/private_directory.h"
 #include "support/files.h"
+#include "support/local_accounts.h"
+#include "support/pid_namespace.h"
 
 #include <gmock/gmock.h>
 
@@ -9,8 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <functional>
-#include <sched.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -200,24 +200,31 @@ TEST(PrivateCopy, HoldsWhatWasReadAndNoMore)
     }
 }
 
-// The exit status of `body` run in a process of a PID namespace of its own, which still sees the outer /proc, as a
-// process that `unshare --pid --fork` starts: there, getpid() gives 1, and /proc/1 is the host's first process.
-int inPidNamespaceOfItsOwn(const std::function<int()>& body)
+// A private directory is known by root's mark, whatever a member renames it to in a folder that the groups may write:
+// one that a crash left is taken at the next use of the folder, and one renamed while it is in use goes with its owner.
+// A directory of root's alone that carries no mark, and whose name is of no such form, stays.
+TEST(PrivateDirectory, IsKnownByItsMarkWhateverItsName)
 {
-    const pid_t outer = ::fork();
-    if (outer == 0) {
-        if (::unshare(CLONE_NEWPID) != 0)
-            ::_exit(100);
-        const pid_t inner = ::fork();
-        if (inner == 0)
-            ::_exit(body());
-        int status = 0;
-        ::waitpid(inner, &status, 0);
-        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 101);
+    addLocalAccounts();
+    shell("mkdir parent; chgrp qvmuser parent; chmod 775 parent; mkdir -m 700 parent/roots");
+    const pid_t crashed = ::fork();
+    if (crashed == 0) {
+        std::optional<PrivateDirectory> left = makeIn("parent");
+        ::_exit(left && left->putFile("file", ByteView{}) ? 0 : 1); // no clean-up runs
     }
-    int status = 0;
-    ::waitpid(outer, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
+    int status = -1;
+    ASSERT_EQ(::waitpid(crashed, &status, 0), crashed);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(userCan(kMember, "cd parent && mv .private.* left"));
+
+    std::optional<PrivateDirectory> held = makeIn("parent");
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(namesIn("parent").size(), 2U) << "the one that the crash left is gone";
+    removeLeftPrivateDirectories("parent");
+    EXPECT_EQ(namesIn("parent").size(), 2U) << "the one in use stays";
+    ASSERT_TRUE(userCan(kMember, "cd parent && mv .private.* renamed"));
+    held.reset();
+    EXPECT_THAT(namesIn("parent"), ElementsAre("roots"));
 }
 
 // Whether the name leads to the open file itself, looked at without opening it, so that a FIFO of another process's

@@ -4,11 +4,15 @@
 #include "support/at_once.h"
 #include "support/files.h"
 #include "support/host.h"
+#include "support/kernel_setting.h"
 #include "support/lists.h"
+#include "support/local_accounts.h"
 
 #include <rized/rized.h>
+#include <rized/security.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace rized::test {
 namespace {
@@ -94,6 +98,43 @@ TEST(HostList, IsReadThroughRootsLinkButNeverThroughAMembersNorFromAFifo)
     EXPECT_EQ(shell(std::string{"stat -c %F "} + kList), "regular file\n");
     EXPECT_EQ(fileText(kList), line("10.0.0.5", "alpha") + line("10.0.0.6", "beta"));
     EXPECT_EQ(fileText("/root/hosts"), line("10.0.0.5", "alpha"));
+}
+
+// Where hard links are unprotected, an administrator may give any file of the host the list's name, and that name
+// outlives the first once root writes a new file over it. The list would then go on with that file's content, marked
+// as the library's own: it is read only where every account may read it, or where the library wrote it.
+TEST(HostList, NeverTakesInAFileThatAMemberNamedWhereHardLinksAreUnprotected)
+{
+    const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
+    addLocalAccounts();
+    sim::installHost("empty");
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+    const auto add = [] { return CRM_AddOrReplaceHostInHostFile(ipAddress("10.0.0.6"), "beta"); };
+
+    struct Stale {
+        mode_t mode;
+        RM_STATUS status;
+    };
+    for (const auto& [mode, status] : {Stale{0600, 1}, Stale{0640, 1}, Stale{0644, 0}}) {
+        std::filesystem::remove(kList);
+        putFile("/root/hosts", line("10.0.0.9", "secret"));
+        ASSERT_EQ(::chmod("/root/hosts", mode), 0);
+        std::filesystem::create_hard_link("/root/hosts", kList);
+        putFile("/root/hosts.new", "new");
+        std::filesystem::rename("/root/hosts.new", "/root/hosts");
+
+        EXPECT_EQ(add(), status) << std::oct << mode;
+        EXPECT_EQ(fileText(kList), line("10.0.0.9", "secret") + (status == 0 ? line("10.0.0.6", "beta") : ""))
+            << std::oct << mode;
+    }
+
+    // The library's own list, which only root may read, is read as ever.
+    std::filesystem::remove(kList);
+    const mode_t before = ::umask(077);
+    EXPECT_EQ(CRM_AddOrReplaceHostInHostFile(ipAddress("10.0.0.5"), "alpha"), 0U);
+    EXPECT_EQ(add(), 0U);
+    ::umask(before);
+    EXPECT_EQ(fileText(kList), line("10.0.0.5", "alpha") + line("10.0.0.6", "beta"));
 }
 
 } // namespace

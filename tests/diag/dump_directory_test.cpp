@@ -1,9 +1,17 @@
 // The dump directory: what is kept in it, and how callers list, fetch and delete its files.
+#include "base/descriptor.h"
+#include "base/private_directory.h"
 #include "base/text.h"
 #include "dump_files.h"
+#include "support/local_accounts.h"
+
+#include <rized/security.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace rized::test {
 namespace {
@@ -112,6 +120,30 @@ TEST(DumpDirectory, LosesItsWritablePartFilesInACleanUp)
     putDump("y.part", 1, Access::ReadOnly);
     EXPECT_EQ(Dump_CleanupDumpDir(), 0U);
     EXPECT_THAT(dumpNames(), ElementsAre("x.core", "x.part.old", "y.part"));
+}
+
+// A call that ended without its clean-up, as a crash ends one, leaves its private directory in the dump directory,
+// where a member may rename it. The next dump takes it away all the same; a member's own directory stays.
+TEST(DumpDirectory, LosesWhatACrashLeftAtTheNextDump)
+{
+    addLocalAccounts();
+    startOn(adapters({"orvela"}));
+    fs::create_directories(kDumps);
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+    const pid_t crashed = ::fork();
+    if (crashed == 0) {
+        std::optional<PrivateDirectory> left =
+            PrivateDirectory::makeIn(Descriptor::open(kDumps, O_PATH | O_DIRECTORY), kDumps);
+        ::_exit(left && left->putFile("part", bytesOf(std::string_view{"dump"})) ? 0 : 1); // no clean-up runs
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(crashed, &status, 0), crashed);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(userCan(kMember, "cd " + kDumps + " && mv .private.* kept && mkdir mine"));
+
+    ASSERT_EQ(LRM_GenerateDump({}, portName(0)), 0U);
+    EXPECT_FALSE(fs::exists(kDumps + "kept"));
+    EXPECT_TRUE(fs::is_directory(kDumps + "mine"));
 }
 
 TEST(DumpDirectory, HasItsSettings)

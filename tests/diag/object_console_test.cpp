@@ -182,6 +182,46 @@ TEST(ObjectConsole, TheNewFileHasTheUmasksModeAndNoEntryOfTheDirectorys)
     EXPECT_EQ(shell("ls -A small"), ".ballast\nout\n") << "no temporary file is left";
 }
 
+// Where hard links are unprotected, a member may give the console's output a second name in a folder of the groups',
+// where the library takes its own marked files as safe to read for anyone. Output written anywhere else carries no
+// mark, so a file that only root may read never goes on from there; what the console writes in the groups' folders,
+// and a file that all may read, still do.
+TEST(ObjectConsole, MarksItsOutputOnlyInTheGroupsFolders)
+{
+    const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
+    addLocalAccounts();
+    startOn(adapters({"brisko"}));
+    std::filesystem::create_directories(kDumps);
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+    sim::setObject(0, "/own/note", bytesOf(std::string_view{"12345678"}));
+    std::filesystem::create_directories("/root/console");
+
+    struct Output {
+        const char* path;
+        mode_t umask;
+        bool readBack; // from a second name in the dump directory
+    };
+    const Output outputs[] = {
+        {"/root/console/private.bin", 077, false},
+        {"/root/console/open.bin", 022, true},
+        {"/usr/sbin/qvmanager/Dump/own.bin", 077, true},
+    };
+    for (const Output& output : outputs) {
+        const mode_t before = ::umask(output.umask);
+        const std::string written = run(5, "/own/note", output.path);
+        ::umask(before);
+        ASSERT_THAT(written, EndsWith("8 bytes written\n0")) << output.path;
+
+        // The member's name, which the kernel would let her make where hard links are unprotected.
+        const std::string second = kDumps + "second.bin";
+        std::filesystem::remove(second);
+        std::filesystem::create_hard_link(output.path, second);
+        const std::string read = run(6, "/own/copy", second.c_str());
+        EXPECT_THAT(read, EndsWith(output.readBack ? "\n0" : "Error writing /own/copy: status 1\n1")) << output.path;
+    }
+    std::filesystem::remove_all("/root/console");
+}
+
 TEST(ObjectConsole, ExplainsBadArguments)
 {
     startOn(adapters({"brisko", "orvela"}));

@@ -516,7 +516,7 @@ TEST(LockFile, IsHeldAgainstOtherProcesses)
 }
 
 // Root may keep a lock file elsewhere through a link of root's, which leads the new file where it points; a member's
-// link leads it nowhere.
+// link leads it nowhere, and a new lock file of root's takes its place.
 TEST(LockFile, IsMadeWhereRootsLinkPoints)
 {
     std::filesystem::create_directories("/run/rized");
@@ -531,8 +531,10 @@ TEST(LockFile, IsMadeWhereRootsLinkPoints)
 
     putLink("/run/rized/planted.sem", "/usr/sbin/qvmanager/misc/planted.sem", kMemberId);
     int descriptor = -1;
-    EXPECT_EQ(RM_createSemaphore(0, "planted", &descriptor), 0U);
+    EXPECT_EQ(RM_createSemaphore(0, "planted", &descriptor), RM_LOCK_DONE) << "on a new file of root's in its place";
+    RM_closeSemaphore(descriptor);
     EXPECT_FALSE(std::filesystem::exists("/run/rized/planted.sem"));
+    EXPECT_EQ(shell("stat -c '%F %u %a' /usr/sbin/qvmanager/misc/planted.sem"), "regular empty file 0 700\n");
 }
 
 const std::string kMisc = "/usr/sbin/qvmanager/misc/";
@@ -710,9 +712,39 @@ TEST(LockFile, OneOfRootAloneReplacesWhatOthersLeftInAnOpenMisc)
         };
         EXPECT_EQ(resultAndSleeps(take), std::pair(1U, clock::Duration{})) << what;
         EXPECT_EQ(shell("stat -c '%F %u %a %h' " + name), "regular empty file 0 700 1\n") << what;
-        EXPECT_EQ(shell("stat -c %a " + kMisc), "770\n") << what;
+        EXPECT_EQ(shell("stat -c %a " + kMisc), "700\n") << what;
         EXPECT_EQ(fileText(other), "other") << what;
         EXPECT_FALSE(LockFile("wwnmgmt", Holders::None)) << what << ": another process of root's";
+    }
+}
+
+// An older install may have left misc/ to a group of the management groups' own, whose members could then put a file
+// of theirs at the name of a lock of root's alone. The lock closes misc/ to its group too; the groups' entries, which
+// the mode's group bits limit where they stand, still let the members at the shared lock files.
+TEST(LockFile, OneOfRootAloneClosesMiscToItsGroup)
+{
+    addLocalAccounts();
+    const struct {
+        const char* what;
+        const char* opening; // after "chgrp qvmuser misc && "
+        bool entries;
+    } layouts[] = {
+        {"a misc of the group's", "chmod 770", false},
+        {"the groups' entries and the group's own", "setfacl -m g::rwx", true},
+    };
+    for (const auto& [what, opening, entries] : layouts) {
+        std::filesystem::remove_all(kMisc);
+        if (entries)
+            ASSERT_EQ(AddGroupPrivileges(), 0U);
+        else
+            std::filesystem::create_directories(kMisc);
+        shell("chgrp qvmuser " + kMisc + " && " + opening + " " + kMisc);
+        ASSERT_TRUE(userCan(kMember, ": > " + kMisc + "planted && rm " + kMisc + "planted")) << what;
+
+        EXPECT_TRUE(LockFile("wwnmgmt", Holders::None)) << what;
+        EXPECT_FALSE(userCan(kMember, ": > " + kMisc + "planted")) << what;
+        EXPECT_EQ(userCan(kMember, "exec 3<>" + kMisc + "lockFile.sem"), entries) << what;
+        EXPECT_FALSE(userCan(kOutsider, "ls " + kMisc)) << what;
     }
 }
 

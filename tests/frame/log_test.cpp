@@ -6,9 +6,12 @@
 #include "support/clock.h"
 #include "support/files.h"
 #include "support/host.h"
+#include "support/kernel_setting.h"
+#include "support/local_accounts.h"
 
 #include <atomic>
 #include <filesystem>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -69,6 +72,37 @@ TEST(Options, AreReadThroughRootsLinkAndNoOneElses)
         putLink("/etc/rized/rm.conf", "/usr/sbin/qvmanager/rm.conf", owner);
         EXPECT_EQ(outputOf(loadOptions), output) << owner;
         EXPECT_EQ(Options.OUTSIZER, size) << owner;
+    }
+}
+
+// Where hard links are unprotected, a name in a folder of the groups' may be a member's for a file of root's that has
+// since been written anew: its words would reach the caller as unknown tokens, unless every account may read it.
+// Root's own file in a folder of root's alone is read whatever its mode.
+TEST(Options, AreReadFromAnotherNameOnlyWhereEveryoneMayReadTheFile)
+{
+    const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
+    const std::string name = "/usr/sbin/qvmanager/Dump/rm.ini";
+    addLocalAccounts();
+    putFile("/usr/sbin/qvmanager/Dump/.keep", "");
+    shell("chgrp qvmuser /usr/sbin/qvmanager/Dump && chmod 770 /usr/sbin/qvmanager/Dump");
+    for (const auto& [path, mode, outlived, read] : {
+             std::tuple{name, 0600, true, false},
+             {name, 0644, true, true},
+             {std::string{"/root/rm.ini"}, 0600, false, true},
+         }) {
+        putFile("/root/original", "OUTSIZER=7\nsecret words\n");
+        ASSERT_EQ(::chmod("/root/original", mode), 0);
+        std::filesystem::remove(path);
+        if (outlived) {
+            std::filesystem::create_hard_link("/root/original", path);
+            putFile("/root/original.new", "written anew");
+            std::filesystem::rename("/root/original.new", "/root/original");
+        } else {
+            std::filesystem::rename("/root/original", path);
+        }
+        const std::string expected = read ? "\nError, Unknown Token: file=" + path + ", line=2, token=SECRET"
+                                          : "\nFile Open Error:   file=" + path;
+        EXPECT_EQ(outputOf([&] { ProcessIniFile(path); }), expected) << path << ' ' << std::oct << mode;
     }
 }
 

@@ -35,7 +35,6 @@ struct Road {
     const char* name;
     const char* path; // in the install directory
     bool (*passesOn)();
-    bool takesRootsOwn; // root's own file in root's group goes on too: what it goes into lends no one anything
 };
 
 bool isSent()
@@ -58,10 +57,12 @@ bool getsTheGroupsEntries()
     return shell("getfacl -cpE " + kInstalled + "config/stale").find("group:qvmuser:") != std::string::npos;
 }
 
+// The name state's records go into a new file that carries the library's mark and may be sent on, so it reads only
+// what could have been sent already, as the dump fetch does.
 const Road kRoads[] = {
-    {"the dump fetch", "Dump/stale.txt", isSent, false},
-    {"the name state", "RMRepository/wwnmgmt.dat", isReadAsNameState, true},
-    {"the groups' entries", "config/stale", getsTheGroupsEntries, false},
+    {"the dump fetch", "Dump/stale.txt", isSent},
+    {"the name state", "RMRepository/wwnmgmt.dat", isReadAsNameState},
+    {"the groups' entries", "config/stale", getsTheGroupsEntries},
 };
 
 // One stored record of board kStoredBoard, in host order.
@@ -113,12 +114,12 @@ TEST_P(HardLinkProtection, DecidesWhetherAFileThatNotEveryoneMayReadGoesOn)
     putFile(kInstalled + "jre/bin/java", "");
     putFile(kInstalled + "Dump/.keep", "");
     putFile(kInstalled + "RMRepository/.keep", "");
+    shell("chgrp qvmuser " + kInstalled + "RMRepository && chmod 770 " + kInstalled + "RMRepository");
     putFile(kInstalled + "config/.keep", "");
 
     for (const Road& road : kRoads) {
         putStaleName(kInstalled + road.path, host.mode, host.entries);
-        const bool rootsOwnGoesOn = road.takesRootsOwn && std::string_view{host.entries}.empty();
-        EXPECT_EQ(road.passesOn(), host.passesOn || rootsOwnGoesOn) << road.name;
+        EXPECT_EQ(road.passesOn(), host.passesOn) << road.name;
     }
 }
 

@@ -62,15 +62,15 @@ RM_STATUS askUdevName()
     return get_udev_name("sdb", answer.data());
 }
 
-// A log or an options file that is no regular file is done without; a file that is rewritten whole replaces whatever
-// stood under its name.
+// A log or an options file that is no regular file is done without; a file that is rewritten whole, and a lock file,
+// replace whatever stood under its name.
 const OwnFile kOwnFiles[] = {
     {"Log", "/usr/sbin/qvmanager/rm.log", start, 0},
     {"Options", "/usr/sbin/qvmanager/rm.conf", start, 0},
     {"FeatureLog", "/usr/sbin/qvmanager/featuremgmt.log", start, 0},
     {"BoardLog", "/usr/sbin/qvmanager/cnaboardmgmt.log", start, 0},
     {"NameLog", "/usr/sbin/qvmanager/wwnmgmt.log", start, 0},
-    {"HostListLock", "/usr/sbin/qvmanager/misc/hbahost_lock.sem", addHost, 1},
+    {"HostListLock", "/usr/sbin/qvmanager/misc/hbahost_lock.sem", addHost, 0},
     {"NameState", "/usr/sbin/qvmanager/RMRepository/wwnmgmt.dat", changeNames, 0},
     {"UdevNames", "/usr/sbin/qvmanager/udev.txt", listUdevNames, 0},
     {"UdevAnswer", "/usr/sbin/qvmanager/RMRepository/udev_sdb.dev", askUdevName, 0},

@@ -200,6 +200,24 @@ TEST(GroupPrivileges, MakeAMissingLockFileWhereRootsLinkPoints)
     EXPECT_TRUE(std::filesystem::is_symlink(kInstalled + "misc/lockFile.sem"));
 }
 
+// An older install left misc/ open to its group as well, here one that an outsider is in: whoever may write it can put
+// a link at a lock file's name, which root would then give the groups. The grant closes it to all but root and the
+// groups' entries, and the members still hold the locks.
+TEST(GroupPrivileges, CloseTheLockDirectoryToItsGroupAsWellAsToOthers)
+{
+    addLocalAccounts();
+    const std::string misc = kInstalled + "misc";
+    std::filesystem::create_directories(misc);
+    shell("chgrp users " + misc + "; chmod 0775 " + misc);
+    ASSERT_TRUE(userCan(kOutsider, "touch " + misc + "/planted; rm " + misc + "/planted"));
+
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+    EXPECT_EQ(shell("getfacl -cp " + misc + " | grep -E '^(group|other)::'"), "group::---\nother::---\n");
+    EXPECT_FALSE(userCan(kOutsider, "ls " + misc));
+    EXPECT_FALSE(userCan(kOutsider, "ln -s /etc/shadow " + misc + "/planted.sem"));
+    EXPECT_TRUE(userCan(kMember, "exec 3<>" + misc + "/lockFile.sem"));
+}
+
 TEST(GroupPrivileges, LetOnlyTheAdministratorsChangeWhatRootRunsAndItsSettings)
 {
     installAccounts();

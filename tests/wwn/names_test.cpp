@@ -1,4 +1,5 @@
 // Name changes, as the caller, a second process and the adapter see them over reboots.
+#include "base/file_door.h"
 #include "frame/port_lock.h"
 #include "platform/mailbox_codes.h"
 #include "support/at_once.h"
@@ -285,27 +286,33 @@ TEST_P(StrictUmask, KeepsTheChangeForTheNextProcessWhereHardLinksAreUnprotected)
 constexpr uint32_t kStoredBoard = 7;
 
 // Where hard links are unprotected, a member can give any file of the host a second name at the state file's, which is
-// its only one once its first has been written over. Its records would go into the new file, which lends no group and
-// no access entry: only a file that the new one can stand for is read.
-TEST(Names, AStaleNameIsReadOnlyWhereTheNewFileGivesNoOneMore)
+// its only one once its first has been written over. Its records would go into the new file, which carries the mark of
+// the library's own and may be sent to a peer: only a file that could have been sent already is read, one that every
+// account may read or one that the library wrote there.
+TEST(Names, AStaleNameIsReadOnlyWhereItCouldHaveBeenSent)
 {
     const KernelSetting unprotected{"/proc/sys/fs/protected_hardlinks", "0"};
     addLocalAccounts();
-    std::filesystem::create_directories("/usr/sbin/qvmanager/RMRepository");
+    const std::string repository = "/usr/sbin/qvmanager/RMRepository";
+    std::filesystem::create_directories(repository);
+    shell("chgrp qvmuser " + repository + " && chmod 770 " + repository);
+    enum class Name { Outlived, BesideTheFirst, OfRootsLink, WrittenHere };
     const struct {
         const char* what;
         const char* owner; // as chown(1) takes it
         mode_t mode;
         const char* entry; // as setfacl -m takes it
-        bool firstNameStays;
+        Name name;
         bool read;
     } files[] = {
-        {"root's own", "0:0", 0600, nullptr, false, true},
-        {"root's in another group", "0:100", 0640, nullptr, false, false},
-        {"root's with an entry", "0:0", 0640, "u:otto:r", false, false},
-        {"root's with its first name", "0:0", 0600, nullptr, true, false},
-        {"another account's in root's group", "4001:0", 0600, nullptr, false, false},
-        {"every account's to read", "4001:100", 0644, nullptr, false, true},
+        {"root's own", "0:0", 0600, nullptr, Name::Outlived, false},
+        {"root's in another group", "0:100", 0640, nullptr, Name::Outlived, false},
+        {"root's with an entry", "0:0", 0640, "u:otto:r", Name::Outlived, false},
+        {"root's with its first name", "0:0", 0600, nullptr, Name::BesideTheFirst, false},
+        {"root's link to root's own", "0:0", 0600, nullptr, Name::OfRootsLink, false},
+        {"another account's in root's group", "4001:0", 0600, nullptr, Name::Outlived, false},
+        {"every account's to read", "4001:100", 0644, nullptr, Name::Outlived, true},
+        {"the library's own", "0:0", 0600, nullptr, Name::WrittenHere, true},
     };
     for (const auto& file : files) {
         const std::string original = "/root/original";
@@ -316,8 +323,16 @@ TEST(Names, AStaleNameIsReadOnlyWhereTheNewFileGivesNoOneMore)
         if (file.entry != nullptr)
             shell(std::string{"setfacl -m "} + file.entry + " " + original);
         std::filesystem::remove(kStateFile);
-        std::filesystem::create_hard_link(original, kStateFile);
-        if (!file.firstNameStays) {
+        if (file.name == Name::WrittenHere) {
+            ASSERT_TRUE(writeThroughDoor(kStateFile, record, file.mode));
+        } else if (file.name == Name::OfRootsLink) {
+            std::filesystem::create_symlink(original, "/root/link");
+            ASSERT_EQ(::link("/root/link", kStateFile), 0);
+            std::filesystem::remove("/root/link");
+        } else {
+            std::filesystem::create_hard_link(original, kStateFile);
+        }
+        if (file.name == Name::Outlived) {
             putFile(original + ".new", "new");
             std::filesystem::rename(original + ".new", original);
         }

@@ -4,7 +4,7 @@
 #include "access/jxi_config/objects.h"
 #include "base/bytes.h"
 #include "base/descriptor.h"
-#include "base/file.h"
+#include "base/file_door.h"
 #include "base/whole_file.h"
 #include "frame/door_refusal.h"
 #include "frame/log.h"

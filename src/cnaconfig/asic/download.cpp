@@ -2,7 +2,7 @@
 #include "cnaconfig/asic/download.h"
 
 #include "base/descriptor.h"
-#include "base/file.h"
+#include "base/file_door.h"
 #include "base/whole_file.h"
 #include "cnaconfig/asic/channel.h"
 #include "cnaconfig/asic/commands.h"

@@ -3,6 +3,7 @@
 
 #include "base/clock.h"
 #include "base/file.h"
+#include "base/private_directory.h"
 #include "base/text.h"
 #include "cnaconfig/dump_directory.h"
 #include "cnatree/controller.h"
@@ -88,6 +89,9 @@ std::optional<std::string> Dump_GenerateCnaFilenameBase(std::string_view id)
 {
     if (!fileExists(kDumpDirectory) && ::mkdir(kDumpDirectory, kDirectoryMode) != 0 && errno != EEXIST)
         return std::nullopt;
+    // A controller's dump is written in a private directory of root's in here first: what a call that ended without
+    // its clean-up left, under whatever name a member gave it since, goes with the next dump.
+    removeLeftPrivateDirectories(kDumpDirectory);
     return std::string{kDumpDirectory} + '/' + Dump_GetHostName() + '_' + std::string{id} + '_' + timeStamp();
 }
 

@@ -2,35 +2,21 @@
 #include "diag/dump/new_files.h"
 
 #include "base/file.h"
+#include "base/file_door.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 namespace rized {
 namespace {
 
 constexpr mode_t kDumpFileMode = 0666; // less the umask, as the dump files have always been
-constexpr int kTurns = 3;              // for a name that someone fills again as soon as it is emptied
-
-Descriptor createDumpFile(const std::string& path)
-{
-    for (int turn = 0; turn < kTurns; ++turn) {
-        if (Descriptor file = createNewFile(path, kDumpFileMode); file || errno != EEXIST)
-            return file;
-        // unlink() removes a link itself, never what it points at.
-        if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-            return {};
-    }
-    return {};
-}
 
 } // namespace
 
+// Whatever stood under the name, a link of root's too, goes as a name of its own, never what it leads to.
 Stream createDumpStream(const std::string& path)
 {
-    return streamOver(createDumpFile(path), "w");
+    return streamOver(createThroughDoor(path, kDumpFileMode, Existing::Replaced), "w");
 }
 
 } // namespace rized

@@ -3,6 +3,7 @@
 
 #include "access/identity.h"
 #include "base/file.h"
+#include "base/file_door.h"
 #include "base/private_directory.h"
 #include "base/text.h"
 #include "cnaconfig/dump_directory.h"
@@ -16,7 +17,6 @@
 #include <rized/model.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -54,18 +54,18 @@ bool belongsTo(std::string_view name, std::string_view pattern, std::string_view
 std::vector<DumpFile> findFiles(std::string_view pattern, std::string_view extension)
 {
     std::vector<DumpFile> files;
-    for (const std::string& name : listDirectory(kDumpDirectory).value_or(std::vector<std::string>{})) {
+    for (const DoorEntry& entry : listThroughDoor(kDumpDirectory).value_or(std::vector<DoorEntry>{})) {
+        const std::string& name = entry.name;
         traceLine(Log::Dump, "Dump directory entry: %s", name.c_str());
         if (!belongsTo(name, pattern, extension))
             continue;
 
         // Only a regular file is a dump file. A link here, whoever made it, is neither followed, nor counted with what
-        // it points at, nor removed.
+        // it points at, nor removed. A name that went while the directory was read is not listed.
         std::string path = std::string{kDumpDirectory} + '/' + name;
-        struct stat facts {};
-        const int result = ::lstat(path.c_str(), &facts);
-        trace(Log::Dump, ", candidate: stat=%d, mode=%o", result, facts.st_mode);
-        if (result != 0 || !S_ISREG(facts.st_mode))
+        const struct stat& facts = entry.facts;
+        trace(Log::Dump, ", candidate: stat=%d, mode=%o", 0, facts.st_mode);
+        if (!S_ISREG(facts.st_mode))
             continue;
         const auto modified =
             std::chrono::seconds{facts.st_mtim.tv_sec} + std::chrono::nanoseconds{facts.st_mtim.tv_nsec};
@@ -77,7 +77,7 @@ std::vector<DumpFile> findFiles(std::string_view pattern, std::string_view exten
 bool removeFile(const DumpFile& file)
 {
     traceLine(Log::Dump, "Removing dump file: %s", file.path.c_str());
-    return ::unlink(file.path.c_str()) == 0;
+    return removeThroughDoor(file.path);
 }
 
 size_t retentionCount()

@@ -1,7 +1,7 @@
 // Firmware files: what their names say, and their bytes.
 #include "firmware/image/file.h"
 
-#include "base/file.h"
+#include "base/file_door.h"
 #include "firmware/results.h"
 #include "frame/door_refusal.h"
 

@@ -1,8 +1,9 @@
 // Sending a file of the local repository to another host: an announcement, then numbered fragments.
 #include "base/descriptor.h"
-#include "base/file.h"
+#include "base/file_door.h"
 #include "base/scope_exit.h"
 #include "base/text.h"
+#include "frame/door_refusal.h"
 #include "frame/guarded.h"
 #include "frame/repository.h"
 #include "remote/addresses/ip_address.h"
@@ -28,7 +29,9 @@ Descriptor OpenLocalFile(std::string_view fileName, const std::string& path)
     // unprotected, a name there may have outlived the first of any file of the host, so only a file that every
     // account may read goes, or one that the library wrote there, as the repository's copies.
     const bool leavesRepository = clientRepository.empty() || std::ranges::count(splitFields(fileName, '/'), "..") != 0;
-    Descriptor file = leavesRepository ? Descriptor{} : openToPassOn(path, LastName::AsItStands, Origin::OrWrittenHere);
+    DoorFile door = leavesRepository ? DoorFile{} : openThroughDoor(Purpose::SendOrWrittenHere, path);
+    traceRefusal(path, door);
+    Descriptor file = std::move(door.file);
     if (file) {
         trace(Log::RemoteFiles, "\nFile Open OK:   file=%s", path.c_str());
     } else {

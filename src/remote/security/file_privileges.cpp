@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <array>
 #include <fcntl.h>
-#include <filesystem>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +33,8 @@ struct Group {
 
 constexpr std::array kGroups{Group{"qvmadmin", true}, Group{"qvmlocaladmin", true}, Group{"qvmuser", false},
                              Group{"qvmlocaluser", false}};
+
+constexpr mode_t kInstallDirectoryMode = 0777; // less the umask, as for any directory that a program makes
 
 constexpr std::array kConfigurationFiles{"/etc/tavrinDiscConfig", "/etc/tavrinRMConfig", "/etc/tavrinRMOptions",
                                          "/etc/tavrinRMPref"};
@@ -251,31 +252,42 @@ bool takeEntries(const Descriptor& file, const GroupEntries& granted)
 enum class Change { Grant, Revoke };
 
 // Each file that is changed goes through the door: only what it gives, and never a name again. A file or a group may
-// well be missing on this host, so the outcome of each change does not count.
-void change(Change change, Purpose purpose, const std::string& path, const GroupEntries& entries)
+// well be missing on this host, so the outcome of each change does not count. Says whether what was changed is a
+// directory.
+bool change(Change change, Purpose purpose, const std::string& path, const GroupEntries& entries)
 {
     const DoorFile door = openThroughDoor(change == Change::Grant ? purpose : Purpose::TakeEntries, path);
     if (!door) {
         if (errno != ENOENT)
             trace(Log::Security, "\nSetFilePrivileges: %s left as it is: %s\n", path.c_str(), door.refusal);
-        return;
+        return false;
     }
+    struct stat facts {};
+    if (::fstat(door.file.get(), &facts) != 0)
+        return false;
     // An older install, or touch(1), left the lock files open to every account: whoever can open one can hold its
     // lock.
-    struct stat facts {};
-    if (change == Change::Grant && purpose == Purpose::GiveEntriesToLockFile && ::fstat(door.file.get(), &facts) == 0)
+    if (change == Change::Grant && purpose == Purpose::GiveEntriesToLockFile)
         ::fchmod(door.file.get(), facts.st_mode & (S_IRWXU | S_IRWXG));
     if (!(change == Change::Grant ? giveEntries(door.file, entries) : takeEntries(door.file, entries)))
         trace(Log::Security, "\nSetFilePrivileges: access list of %s unchanged\n", path.c_str());
+    return S_ISDIR(facts.st_mode);
+}
+
+// Whether a link stands at the name itself, whoever made it.
+bool isLink(const std::string& path)
+{
+    struct stat facts {};
+    return ::lstat(path.c_str(), &facts) == 0 && S_ISLNK(facts.st_mode);
 }
 
 // The names in a directory, each with its path. Hidden names are left, as a shell's "*" leaves them, where asked.
 std::vector<std::string> pathsIn(const std::string& directory, bool hidden)
 {
     std::vector<std::string> paths;
-    for (const std::string& name : listDirectory(directory).value_or(std::vector<std::string>{})) {
-        if (hidden || !name.starts_with('.'))
-            paths.push_back(std::string{directory}.append("/").append(name));
+    for (const DoorEntry& entry : listThroughDoor(directory).value_or(std::vector<DoorEntry>{})) {
+        if (hidden || !entry.name.starts_with('.'))
+            paths.push_back(std::string{directory}.append("/").append(entry.name));
     }
     return paths;
 }
@@ -284,12 +296,9 @@ std::vector<std::string> pathsIn(const std::string& directory, bool hidden)
 void changeTree(Change how, const std::string& path, const GroupEntries& entries, int depth = 0)
 {
     constexpr int kDeepest = 64;
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
-    if (error || (depth > 0 && std::filesystem::is_symlink(status)))
+    if (depth > 0 && isLink(path))
         return;
-    change(how, Purpose::GiveEntries, path, entries);
-    if (std::filesystem::is_directory(std::filesystem::status(path, error)) && depth < kDeepest) {
+    if (change(how, Purpose::GiveEntries, path, entries) && depth < kDeepest) {
         for (const std::string& below : pathsIn(path, true))
             changeTree(how, below, entries, depth + 1);
     }
@@ -318,7 +327,7 @@ void changeAll(Change how, const InstalledFile& file, const std::string& path, c
 void closeLockDirectory(const std::string& path)
 {
     // A directory that root's link leads to elsewhere is not the library's own.
-    if (std::filesystem::is_symlink(path))
+    if (isLink(path))
         return;
     const DoorFile door = openThroughDoor(Purpose::GiveEntries, path);
     struct stat status {};
@@ -329,11 +338,11 @@ void closeLockDirectory(const std::string& path)
 void grant(const InstalledFile& file)
 {
     const std::string path = installedPath(file.name);
-    std::error_code ignored;
-    // misc/ is made as the locks make it; a lock file that is missing, or anything else at its name, is replaced by a
-    // new one of root's when its entries are given.
+    // misc/ is made as the locks make it, with the directories above it that are missing; a lock file that is missing,
+    // or anything else at its name, is replaced by a new one of root's when its entries are given.
     if (file.whenMissing == WhenMissing::MakeDirectory) {
-        std::filesystem::create_directories(std::filesystem::path{path}.parent_path(), ignored);
+        for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+            ::mkdir(path.substr(0, slash).c_str(), kInstallDirectoryMode);
         ::mkdir(path.c_str(), kLockDirectoryMode);
         closeLockDirectory(path);
     }
