@@ -58,8 +58,9 @@ constexpr const char* kNewName = "new";
 constexpr int kMostMountsDetached = 1100;
 constexpr const char* kMountTable = "/proc/self/mountinfo";
 
-// A holder replaces with a rename, and its first replacement lists /dev/shm; what came out is removed after, so a
-// holder never keeps the others long. A file lock has no timed wait, so the wait is tries this far apart.
+// A holder replaces with a rename: /dev/shm is listed before the lock is taken and what came out is removed after it
+// is let go, so a holder never keeps the others long. A file lock has no timed wait, so the wait is tries this far
+// apart.
 constexpr auto kLockPoll = std::chrono::milliseconds{10};
 constexpr int kLockPolls = static_cast<int>(kLongestReplacementWait / kLockPoll);
 constexpr const char* kLockName = "replacing";
@@ -177,8 +178,14 @@ bool detachMounts(const Descriptor& shm, const std::string& entry, const TakenAw
         if (!mounted || !*mounted)
             return mounted.has_value() || errno == ENOENT;
         const std::string type = typeMountedAt(mountPoint);
-        if (::umount2(target.c_str(), MNT_DETACH | UMOUNT_NOFOLLOW) != 0)
+        beforeDetachingMount(mountPoint);
+        if (::umount2(target.c_str(), MNT_DETACH | UMOUNT_NOFOLLOW) != 0) {
+            // Its account may take it away as well, or swap the entry for another, between the look and the detach:
+            // the entry is looked at again.
+            if (errno == EINVAL)
+                continue;
             return false;
+        }
         if (told.detached)
             told.detached(type);
     }
@@ -216,8 +223,8 @@ void removeAside(const Descriptor& shm, const std::string& name, const Descripto
 std::atomic<bool> leftAsideListed{false};
 
 // The names of root's directories of earlier replacements that are still there, as one that an account kept filling,
-// one that a process's share did not reach to the end of, or one that a crash left. Listed under the replacement lock;
-// one that a process still uses holds its file lock, and is passed by when it comes to be removed.
+// one that a process's share did not reach to the end of, or one that a crash left. Listed before the replacement lock
+// is taken; one that a process still uses holds its file lock, and is passed by when it comes to be removed.
 std::vector<std::string> leftAside(const Descriptor& shm)
 {
     beforeListingLeftAside();
@@ -426,11 +433,9 @@ private:
 // in a rename that replaces nothing, and what earlier replacements left is then not looked for. What it takes out of
 // use is left in `spent`.
 sem_t* replace(const std::string& entry, const std::optional<struct stat>& standing, unsigned value,
-               const TakenAway& told, bool locked, Spent& spent)
+               const TakenAway& told, Spent& spent)
 {
     const Descriptor& shm = spent.shm;
-    if (locked && !leftAsideListed.exchange(true))
-        spent.leftAside = leftAside(shm);
     std::optional<AsideDirectory> made = AsideDirectory::makeIn(shm);
     if (!made)
         return nullptr;
@@ -469,6 +474,7 @@ sem_t* replace(const std::string& entry, const std::optional<struct stat>& stand
 } // namespace
 
 [[gnu::weak]] void beforeReplacingSemaphore(std::string_view /*path*/) {}
+[[gnu::weak]] void beforeDetachingMount(std::string_view /*path*/) {}
 [[gnu::weak]] void beforeListingLeftAside() {}
 [[gnu::weak]] void beforeRemovingAside() {}
 
@@ -507,6 +513,9 @@ NamedSemaphore NamedSemaphore::open(std::string_view name, unsigned value, const
         // Declared before the lock, so that what the replacement took out of use is removed once the lock is let go.
         Spent spent{shm};
         const bool free = standing->free();
+        // Listed before the lock is taken, as a full /dev/shm is slow to list.
+        if (!free && !leftAsideListed.exchange(true))
+            spent.leftAside = leftAside(shm);
         const std::optional<ReplacementLock> lock = free ? std::nullopt : ReplacementLock::take();
         if (!free) {
             if (!lock)
@@ -525,7 +534,7 @@ NamedSemaphore NamedSemaphore::open(std::string_view name, unsigned value, const
                 continue; // mounted again meanwhile
             beforeReplacingSemaphore(path);
         }
-        if (sem_t* const made = replace(entry, standing->other, value, told, lock.has_value(), spent))
+        if (sem_t* const made = replace(entry, standing->other, value, told, spent))
             return NamedSemaphore{made};
         if (errno != EEXIST)
             return {};

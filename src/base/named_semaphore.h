@@ -68,6 +68,10 @@ private:
 // It does nothing; the tests link one of their own, which can hold a process there.
 void beforeReplacingSemaphore(std::string_view path);
 
+// Called under the replacement lock, once a file system has been found mounted at `path` and before it is detached.
+// It does nothing; the tests link one of their own, which can take the mount away there, as its account may.
+void beforeDetachingMount(std::string_view path);
+
 // Called before /dev/shm is listed for the directories that earlier replacements left. It does nothing; the tests link
 // one of their own, which counts the listings.
 void beforeListingLeftAside();

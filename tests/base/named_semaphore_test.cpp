@@ -10,6 +10,7 @@
 #include "support/semaphore_replacement.h"
 
 #include <barrier>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -19,7 +20,9 @@
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace rized::test {
@@ -113,6 +116,29 @@ TEST(NamedSemaphore, OneMadeWhileAnotherWaitedToReplaceIsNeverMoved)
     ::sem_close(made);
 }
 
+// A child that the process forks while a replacement holds the lock has the lock's file description too, and may
+// outlive the replacement by far, as a rebuild of the ram disk does: the lock is let go all the same once it is done.
+TEST(NamedSemaphore, TheReplacementLockGoesWhileAChildForkedUnderItLives)
+{
+    ASSERT_EQ(asOutsider(": > /dev/shm/sem.forked"), 0);
+    const ReplacementHeld held{"/tmp/replacing", "/tmp/may-go"};
+    NamedSemaphore opened;
+    std::jthread replacer{[&] { opened = NamedSemaphore::open("/forked", 1); }};
+    ASSERT_TRUE(eventually([] { return std::filesystem::exists("/tmp/replacing"); }));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    putFile("/tmp/may-go", "");
+    replacer.join();
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(replacementLockHeld());
+    ASSERT_GT(child, 0);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+}
+
 // What an account may mount at a name, or deeper in what it left there. Nothing of it is asked anything, so one that
 // never answers holds nobody; whatever is mounted at the name is detached, the last mounted first, and told of.
 TEST(NamedSemaphore, DetachesWhatIsMountedAtTheNameWithoutAskingIt)
@@ -162,10 +188,44 @@ TEST(NamedSemaphore, DetachesWhatIsMountedAtTheNameWithoutAskingIt)
     }
 }
 
+// The account of a mount may take it away, or swap the entry for another, just as root comes to detach it. What
+// stands at the name then is replaced all the same.
+TEST(NamedSemaphore, ReplacesWhatStandsOnceAMountWentJustBeforeItsDetach)
+{
+    ownMountNamespace();
+    const struct {
+        const char* what;
+        const char* swap; // run by the account once its mount has gone, or nothing
+    } cases[] = {
+        {"unmounted", nullptr},
+        {"unmounted, and a file in place of the directory", "rmdir /dev/shm/sem.went && : > /dev/shm/sem.went"},
+    };
+    for (const auto& [what, swap] : cases) {
+        std::filesystem::remove("/dev/shm/sem.went");
+        ASSERT_EQ(asOutsider("mkdir /dev/shm/sem.went"), 0) << what;
+        std::optional<AccountsMount> mount{std::in_place, AccountsMount::Kind::Bind, "/dev/shm/sem.went"};
+        const BeforeDetaching went{[&] {
+            mount.reset();
+            if (swap != nullptr) {
+                EXPECT_EQ(asOutsider(swap), 0) << what;
+            }
+        }};
+        std::vector<uid_t> owners;
+        TakenAway told;
+        told.movedAside = [&](const struct stat& facts) { owners.push_back(facts.st_uid); };
+        const NamedSemaphore made = NamedSemaphore::open("/went", 1, told);
+        ASSERT_TRUE(made) << what;
+        EXPECT_EQ(valueOf(made), 1) << what;
+        EXPECT_EQ(shell("stat -c '%F %u %a %h' /dev/shm/sem.went"), "regular file 0 600 1\n") << what;
+        EXPECT_EQ(owners, std::vector<uid_t>{kOutsiderId}) << what;
+    }
+}
+
 // An account that fills /dev/shm makes each listing of it slow, and what it leaves at a name may be large. A process
-// lists the directory once, at its first new semaphore, for what earlier replacements left, and it removes what it
-// took out of use only once it has let go of the lock, so that it keeps no other process of root's waiting.
-TEST(NamedSemaphore, ListsTheDirectoryOnceAndRemovesOnlyOutsideTheLock)
+// lists the directory once, at its first replacement, for what earlier replacements left, before it takes the lock, and
+// it removes what it took out of use only once it has let go of the lock, so that it keeps no other process of root's
+// waiting.
+TEST(NamedSemaphore, ListsTheDirectoryOnceAndListsAndRemovesOnlyOutsideTheLock)
 {
     shell("mkdir -m 700 /dev/shm/.sem-aside.left && mkdir /dev/shm/.sem-aside.left/new && "
           ": > /dev/shm/.sem-aside.left/new/file");
@@ -183,6 +243,7 @@ TEST(NamedSemaphore, ListsTheDirectoryOnceAndRemovesOnlyOutsideTheLock)
 
     const AsideWork work = asideWork();
     EXPECT_EQ(work.listings, 1);
+    EXPECT_EQ(work.listingsUnderLock, 0);
     EXPECT_GT(work.removals, 0);
     EXPECT_EQ(work.removalsUnderLock, 0);
 }

@@ -27,6 +27,9 @@ struct Hold {
 std::mutex holdLock;
 std::optional<Hold> hold;
 
+std::mutex detachLock;
+std::function<void()> detachStep;
+
 std::mutex workLock;
 test::AsideWork work;
 
@@ -45,10 +48,23 @@ void beforeReplacingSemaphore(std::string_view /*path*/)
     [[maybe_unused]] const bool released = test::eventually([&] { return std::filesystem::exists(taken->go); });
 }
 
+void beforeDetachingMount(std::string_view /*path*/)
+{
+    std::function<void()> step;
+    {
+        const std::scoped_lock lock{detachLock};
+        step = std::exchange(detachStep, nullptr);
+    }
+    if (step)
+        step();
+}
+
 void beforeListingLeftAside()
 {
+    const bool underLock = test::replacementLockHeld();
     const std::scoped_lock lock{workLock};
     ++work.listings;
+    work.listingsUnderLock += underLock ? 1 : 0;
 }
 
 void beforeRemovingAside()
@@ -71,6 +87,18 @@ ReplacementHeld::~ReplacementHeld()
 {
     const std::scoped_lock lock{holdLock};
     hold.reset();
+}
+
+BeforeDetaching::BeforeDetaching(std::function<void()> step)
+{
+    const std::scoped_lock lock{detachLock};
+    detachStep = std::move(step);
+}
+
+BeforeDetaching::~BeforeDetaching()
+{
+    const std::scoped_lock lock{detachLock};
+    detachStep = nullptr;
 }
 
 ReplacementLockHeld::ReplacementLockHeld()

@@ -3,6 +3,7 @@
 
 #include "base/descriptor.h"
 
+#include <functional>
 #include <string>
 
 namespace rized::test {
@@ -15,6 +16,16 @@ public:
     ReplacementHeld(const ReplacementHeld&) = delete;
     ReplacementHeld& operator=(const ReplacementHeld&) = delete;
     ~ReplacementHeld();
+};
+
+// While it lives, the first detach of a mount by this process runs `step` once it has found the mount and before it
+// detaches it, as the mount's account could act just then.
+class BeforeDetaching {
+public:
+    explicit BeforeDetaching(std::function<void()> step);
+    BeforeDetaching(const BeforeDetaching&) = delete;
+    BeforeDetaching& operator=(const BeforeDetaching&) = delete;
+    ~BeforeDetaching();
 };
 
 // The replacement lock, held by this process as another of root's would hold it, until it goes.
@@ -33,10 +44,11 @@ private:
 bool replacementLockHeld();
 
 // What this process has done so far with the directories that replacements take out of use: how many times it listed
-// /dev/shm for those that earlier ones left, how many times it began to remove some, and of those how many while the
+// /dev/shm for those that earlier ones left, how many times it began to remove some, and of each how many while the
 // replacement lock was held (by any process).
 struct AsideWork {
     int listings = 0;
+    int listingsUnderLock = 0;
     int removals = 0;
     int removalsUnderLock = 0;
 };

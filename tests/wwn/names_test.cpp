@@ -493,11 +493,12 @@ TEST(Names, AChangeThatTheFileCannotRecordOutweighsTheOneThatItHolds)
     EXPECT_EQ(sim::countCalls({"", {{"command", MBX_WRITE_VOLATILE}}}), 1U);
 }
 
-// A process out of descriptors, say, or one that a security module keeps from the file, cannot open the state file
-// that stands there, which holds other processes' changes: it is left as it is, and the change that could not be
-// stored waits in this process, as where the file cannot be written. The argument is the open's error.
+// A process out of descriptors, say, or denied the file by a security module, cannot open the state file that stands
+// there, which holds other processes' changes: it is left as it is, and the change that could not be stored waits in
+// this process, as where the file cannot be written.
 const std::string kOther = "2100000000000001 2200000000000001";
 
+// Every open of the state file fails with the error numbered by the argument.
 PEER(ChangesWithoutTheStateFile)
 {
     startLibrary();
@@ -507,34 +508,55 @@ PEER(ChangesWithoutTheStateFile)
     EXPECT_GT(files::failedOpens(), 0U);
 }
 
-TEST(UnreadableStateFile, IsNotReplacedByAProcessThatNeverReadIt)
-{
-    for (const int error : {EMFILE, EACCES, EIO}) {
-        SCOPED_TRACE(std::strerror(error));
-        sim::installHost(adapters({"orvela"}));
-        setLogMode(0x8000);
-        ASSERT_TRUE(runPeer("Changes", {"1", kOther, "1"}));
-        const Bytes stored = fileBytes(kStateFile);
+class StateFileThatCannotBeOpened : public testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(With, StateFileThatCannotBeOpened, testing::Values(EMFILE, ENFILE, EACCES, EIO, ENOMEM),
+                         [](const auto& error) { return std::string{strerrorname_np(error.param)}; });
 
-        EXPECT_TRUE(runPeer("ChangesWithoutTheStateFile", {std::to_string(error)}));
-        EXPECT_EQ(fileBytes(kStateFile), stored);
-        EXPECT_THAT(fileText("/usr/sbin/qvmanager/wwnmgmt.log"),
-                    HasSubstr("[WriteExecute] The state file was not read for board 0. It is left as it is"));
-        EXPECT_TRUE(runPeer("ReadsTheConfiguredNamesOfBoth", {"9", kOther + " 6"}));
-    }
+TEST_P(StateFileThatCannotBeOpened, IsNotReplacedByAProcessThatNeverReadIt)
+{
+    sim::installHost(adapters({"orvela"}));
+    setLogMode(0x8000);
+    ASSERT_TRUE(runPeer("Changes", {"1", kOther, "1"}));
+    const Bytes stored = fileBytes(kStateFile);
+
+    EXPECT_TRUE(runPeer("ChangesWithoutTheStateFile", {std::to_string(GetParam())}));
+    EXPECT_EQ(fileBytes(kStateFile), stored);
+    EXPECT_THAT(fileText("/usr/sbin/qvmanager/wwnmgmt.log"),
+                HasSubstr("[WriteExecute] The state file was not read for board 0. It is left as it is"));
+    EXPECT_TRUE(runPeer("ReadsTheConfiguredNamesOfBoth", {"9", kOther + " 6"}));
 }
 
+// How the state file fails once, as a change is stored: its open, or its first read once it is open.
+struct Failure {
+    const char* name;
+    void (*fail)();
+    unsigned (*failed)();
+};
+
+void PrintTo(const Failure& failure, std::ostream* stream)
+{
+    *stream << failure.name;
+}
+
+const Failure kFailures[] = {
+    {"Open", [] { files::failOpens("wwnmgmt.dat", EMFILE, 1, 1); }, files::failedOpens},
+    {"Read", [] { files::failReads("wwnmgmt.dat", EIO, 1, 1); }, files::failedReads},
+};
+
+class StateFileThatFails : public testing::TestWithParam<Failure> {};
+INSTANTIATE_TEST_SUITE_P(In, StateFileThatFails, testing::ValuesIn(kFailures), testing::PrintToStringParamName());
+
 // This process read the file when it began, and another has stored a change since.
-TEST(UnreadableStateFile, IsNotReplacedWhenItFailsOnlyAsTheChangeIsStored)
+TEST_P(StateFileThatFails, AsTheChangeIsStoredIsNotReplaced)
 {
     startOn(adapters({"orvela"}));
     ASSERT_EQ(read(RM_WWN_READ_CONFIGURED, 0), "9");
     ASSERT_EQ(read(RM_WWN_READ_CONFIGURED, 1), "9");
     ASSERT_TRUE(runPeer("Changes", {"1", kOther, "1"}));
 
-    files::failOpens("wwnmgmt.dat", EMFILE, 1, 1);
+    GetParam().fail();
     EXPECT_EQ(change(0, kNew, RM_WWN_CHANGE_NON_VOLATILE | RM_WWN_SKIP_CHECKS), Outcome(0, 6));
-    EXPECT_EQ(files::failedOpens(), 1U);
+    EXPECT_EQ(GetParam().failed(), 1U);
     files::clearFaults();
     EXPECT_EQ(read(RM_WWN_READ_CONFIGURED, 0), kNew + " 6");
     EXPECT_TRUE(runPeer("ReadsTheConfiguredNamesOfBoth", {"9", kOther + " 6"}));
