@@ -679,6 +679,33 @@ TEST(LockFile, AHolderIsWaitedOnOnlyOverTheAttempts)
     }
 }
 
+// The groups' entries let a member write into a shared lock file, not only lock it. What she writes there leaves the
+// file the lock: one that another process of root's opens meanwhile waits on the holder as before, and the groups keep
+// their entries, however many times it is opened, locked and granted again.
+TEST(LockFile, WhatAMemberWritesIntoItSplitsNoLock)
+{
+    addLocalAccounts();
+    std::filesystem::create_directories("/usr/sbin/qvmanager");
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+    for (const std::string name : {"lockFile", "hbahost_lock"}) {
+        const std::string path = kMisc + name + ".sem";
+        const LockFile first{name.c_str()};
+        ASSERT_TRUE(first) << name;
+        ASSERT_TRUE(userCan(kMember, "echo written >> " + path)) << name;
+
+        int descriptor = -1;
+        ASSERT_EQ(RM_createSemaphore(0, name.c_str(), &descriptor), RM_LOCK_DONE) << name;
+        const std::pair<uint32_t, clock::Duration> waited{RM_LOCK_FAILED, 5s};
+        EXPECT_EQ(resultAndSleeps([&] { return RM_acquireSemaphore(descriptor); }), waited)
+            << name << ": held by the first";
+        RM_closeSemaphore(descriptor);
+        EXPECT_FALSE(LockFile{name.c_str()}) << name;
+        ASSERT_EQ(AddGroupPrivileges(), 0U);
+        EXPECT_EQ(shell("flock -n " + path + " echo free || echo held"), "held\n") << name << ": after the grant";
+        EXPECT_TRUE(userCan(kMember, "exec 3<>" + path)) << name;
+    }
+}
+
 // An older install may have left misc/ open to every account, or to a group of the management groups' own. Whoever
 // may write it could move a file of theirs onto a shared lock's name while root holds the lock, and root's next process
 // would put a lock file of its own in that file's place and take the lock as well. So the first use of a shared lock
