@@ -224,6 +224,41 @@ TEST(ClosedLibraries, WriteNewFilesOfRoots)
     ::umask(previous);
 }
 
+// What a library writes for a caller takes the name as any file that root writes there does: root's own file with one
+// name at the name may only take bits away, so an administrator who left a file of root's alone there to receive the
+// client's parameters does not find them open to every account. A member's file there lends nothing.
+TEST(ClosedLibraries, LeaveRootsOwnFileAtTheNameNoMoreOpen)
+{
+    addLocalAccounts();
+    setUpHost();
+    const std::string dump = "/usr/sbin/qvmanager/Dump/";
+    std::filesystem::create_directories(dump);
+    std::filesystem::create_directories("/root/own");
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+    struct Standing {
+        const char* what;
+        uid_t owner;
+        const char* left; // the mode that the new file has
+    };
+    const Standing standing[] = {{"root's own file", kRootId, "600\n"}, {"a member's file", kMemberId, "644\n"}};
+    for (const Road& road : roads()) {
+        if (road.use != Use::Write)
+            continue;
+        for (const std::string& folder : {std::string{"/root/own/"}, dump}) {
+            for (const Standing& file : standing) {
+                const std::string name = folder + "written";
+                const std::string where = std::string{road.name} + ", " + file.what + " in " + folder;
+                putFile(name, "old");
+                ASSERT_EQ(::chmod(name.c_str(), 0600) | ::chown(name.c_str(), file.owner, file.owner), 0);
+                EXPECT_EQ(road.call(name), 0U) << where;
+                EXPECT_EQ(shell("stat -c '%u %a' " + name), "0 " + std::string{file.left}) << where;
+                EXPECT_THAT(fileText(name), HasSubstr(road.content)) << where;
+                openKeyManager();
+            }
+        }
+    }
+}
+
 // Where hard links are unprotected, a member may give any file of the host a name in a folder of the groups', and that
 // name outlives the first once root writes a new file over it. A library is handed only what every account may read
 // there; root's own file in a folder of root's goes as before. What a library writes carries the mark by which the
