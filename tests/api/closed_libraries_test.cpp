@@ -15,6 +15,7 @@
 #include <rized/cna_tree.h>
 #include <rized/converged.h>
 #include <rized/key_manager.h>
+#include <rized/model.h>
 #include <rized/security.h>
 
 #include <fcntl.h>
@@ -64,6 +65,14 @@ RM_STATUS provision(const std::string& path)
     return LRM_SetVNTagConfigInfo(kVnTagNic, &config);
 }
 
+// The model's own entry point, which takes the record as it stands.
+RM_STATUS provisionInTheModel(const std::string& path)
+{
+    rmvntagconfigInfo config{.Version = RM_VNTAG_CONFIG_VERSION};
+    copyText(config.FilePath, path);
+    return TvnCNASetVNTagConfigInfo(kVnTagNic, &config);
+}
+
 enum class Use { Read, Write };
 
 struct Road {
@@ -100,6 +109,7 @@ const std::vector<Road>& roads()
         {"provisioning by path", Use::Read,
          [](auto& path) { return byPath(kProfile + "/ConfigureProvisionInfo", {"FileName=" + path}); }, "tags"},
         {"provisioning", Use::Read, provision, provisioning},
+        {"provisioning in the model", Use::Read, provisionInTheModel, provisioning},
         {"policies applied", Use::Read, [](auto& path) { return LRM_ApplyPolicy(path.c_str()); }, "rotate=daily"},
         {"client configured", Use::Read, [](auto& path) { return LRM_ConfigureKeyManagerClient(path.c_str()); },
          "port=1"},
