@@ -3,6 +3,7 @@
 #include "base/descriptor.h"
 #include "base/text.h"
 #include "core/locations.h"
+#include "frame/log.h"
 #include "support/at_once.h"
 #include "support/files.h"
 #include "support/host.h"
@@ -137,7 +138,10 @@ void openKeyManager()
 
 void setUpHost()
 {
-    startOn({{"extends", "key-manager"}, {"adapters", adapters({"istrelmoor", "nerith"})}});
+    sim::installHost({{"extends", "key-manager"}, {"adapters", adapters({"istrelmoor", "nerith"})}});
+    setLogMode(static_cast<uint32_t>(Log::Error));
+    startLibrary();
+    sim::clearJournal();
     ASSERT_EQ(RM_LoadTvnSecLibrary(), 0U);
     // What the key manager's client library writes out.
     for (const auto& [file, content] : {std::pair{"p", "rotate=daily"}, {"c", "port=1"}, {"a", "for one"}})
@@ -170,6 +174,7 @@ TEST(ClosedLibraries, NeverOpenACallersName)
             plant.plant(name, road);
             const std::string where = std::string{road.name} + ", " + plant.what;
 
+            const size_t logged = logText().size();
             std::future<RM_STATUS> call = std::async(std::launch::async, [&] { return road.call(name); });
             // The converged library serves one call at a time: a call that waits inside it stops every other one.
             const RM_STATUS queried = promptly([] {
@@ -189,6 +194,7 @@ TEST(ClosedLibraries, NeverOpenACallersName)
                 EXPECT_EQ(status, 0U) << where;
             } else {
                 EXPECT_NE(status, 0U) << where;
+                EXPECT_THAT(logText().substr(logged), HasSubstr("Refused named: ")) << where << ": the log says why";
             }
             if (road.use == Use::Write) {
                 struct stat facts {};
