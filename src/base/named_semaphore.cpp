@@ -17,23 +17,23 @@
 #include "base/bytes.h"
 #include "base/clock.h"
 #include "base/descriptor.h"
+#include "base/directory_entry.h"
+#include "base/directory_listing.h"
 #include "base/ownership.h"
 #include "base/random_name.h"
+#include "base/tree_removal.h"
 
 #include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <optional>
 #include <string>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -52,9 +52,6 @@ constexpr int kAttempts = 4;
 // a file lock of its maker's while it is in use, so that a process that removes what earlier ones left passes it by.
 constexpr std::string_view kAsidePrefix = ".sem-aside.";
 constexpr const char* kNewName = "new";
-// What an account nests deeper than this in a directory that it left at a name stays in root's directory for a later
-// process to try again; no descriptor or stack is spent on more.
-constexpr int kDeepestRemoved = 32;
 
 // An account may mount file systems one upon another at a name, as many as fusermount3 lets it mount at all (1000 by
 // default); no more are detached at once, so that one that mounts again as fast as they go holds no process for long.
@@ -79,53 +76,6 @@ sem_t* mapped(const Descriptor& file)
     return address != MAP_FAILED ? static_cast<sem_t*>(address) : nullptr;
 }
 
-// Whether a file system is mounted at the entry, asked without a request to it: only what the kernel keeps of the
-// entry is read. Nothing, with errno, when the entry cannot be looked at.
-std::optional<bool> isMountPoint(int directory, const char* name)
-{
-    struct statx entry {};
-    if (::statx(directory, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, 0, &entry) != 0)
-        return std::nullopt;
-    if ((entry.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
-        return (entry.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-    struct statx parent {};
-    if (::statx(directory, "", AT_EMPTY_PATH, 0, &parent) != 0)
-        return std::nullopt;
-    return entry.stx_dev_major != parent.stx_dev_major || entry.stx_dev_minor != parent.stx_dev_minor;
-}
-
-// Opens the entry of the directory without following a link, and without entering anything mounted at it, which
-// fails with EXDEV. With O_PATH the entry itself is opened, whatever it is, and nothing of it is asked.
-Descriptor openHere(int directory, const char* name, int flags)
-{
-    open_how how{};
-    how.flags = static_cast<uint64_t>(flags | O_NOFOLLOW | O_CLOEXEC);
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_XDEV | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-    const long opened = ::syscall(SYS_openat2, directory, name, &how, sizeof how);
-    if (opened >= 0 || errno != ENOSYS)
-        return Descriptor{static_cast<int>(opened)};
-
-    // A kernel, or an emulator, without openat2: the entry is looked at first.
-    const std::optional<bool> mounted = isMountPoint(directory, name);
-    if (!mounted)
-        return Descriptor{};
-    if (*mounted) {
-        errno = EXDEV;
-        return Descriptor{};
-    }
-    return Descriptor{::openat(directory, name, flags | O_NOFOLLOW | O_CLOEXEC)};
-}
-
-// What openHere() finds at the entry: what it is, or nothing with errno (EXDEV for a mount).
-std::optional<struct stat> factsHere(int directory, const char* name)
-{
-    const Descriptor entry = openHere(directory, name, O_PATH);
-    struct stat facts {};
-    if (!entry || ::fstat(entry.get(), &facts) != 0)
-        return std::nullopt;
-    return facts;
-}
-
 // What stands at the name: root's own semaphore, mapped, a file system mounted there, or what anything else is, or
 // none of these when the name is free.
 struct Standing {
@@ -140,7 +90,7 @@ struct Standing {
 std::optional<Standing> lookAt(const Descriptor& shm, const std::string& entry)
 {
     // Without O_NONBLOCK a FIFO would wait for a writer, and a file under a lease for its holder.
-    const Descriptor file = openHere(shm.get(), entry.c_str(), O_RDWR | O_NONBLOCK);
+    const Descriptor file = openEntry(shm.get(), entry.c_str(), O_RDWR | O_NONBLOCK);
     const int reason = errno;
     if (!file && reason == EXDEV)
         return Standing{.mounted = true};
@@ -151,7 +101,7 @@ std::optional<Standing> lookAt(const Descriptor& shm, const std::string& entry)
             return std::nullopt;
         status = facts;
     } else {
-        status = factsHere(shm.get(), entry.c_str());
+        status = factsOfEntry(shm.get(), entry.c_str());
         if (!status && errno == EXDEV)
             return Standing{.mounted = true}; // mounted after the open
         if (!status)
@@ -248,61 +198,16 @@ bool mayRemoveOne()
     return left > 0;
 }
 
-void removeTree(int parent, const char* name, int depth);
-
-// Removes what the open directory holds, as far as the process's share reaches. An account that still holds a
-// descriptor of a directory in it can add to it meanwhile, a mount too; what is left then stays.
-void removeEntries(int directory, int depth)
-{
-    // A descriptor of its own, so that the listing starts at the beginning and the caller's stays open.
-    const int listed = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* const listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (listing == nullptr) {
-        if (listed >= 0)
-            ::close(listed);
-        return;
-    }
-    while (const dirent* const entry = ::readdir(listing)) {
-        const std::string_view entryName = entry->d_name;
-        if (entryName != "." && entryName != "..")
-            removeTree(::dirfd(listing), entry->d_name, depth);
-        if (removalsLeft.load(std::memory_order_relaxed) <= 0)
-            break;
-    }
-    ::closedir(listing);
-}
-
-// Removes the entry and, when it is a directory, what it holds, never following a link (unlinkat takes a link itself)
-// and never entering a mount: whatever is mounted at an entry stays, with the entry.
-void removeTree(int parent, const char* name, int depth)
-{
-    if (!mayRemoveOne())
-        return;
-    const std::optional<struct stat> facts = factsHere(parent, name);
-    if (!facts)
-        return;
-    if (!S_ISDIR(facts->st_mode)) {
-        ::unlinkat(parent, name, 0);
-        return;
-    }
-    if (depth < kDeepestRemoved) {
-        const Descriptor directory = openHere(parent, name, O_RDONLY | O_DIRECTORY);
-        if (directory)
-            removeEntries(directory.get(), depth + 1);
-    }
-    ::unlinkat(parent, name, AT_REMOVEDIR);
-}
-
 // Removes root's directory `name` of /dev/shm, open as `directory`, with what it holds as far as the process's share
 // reaches. Another process of root's may have removed it meanwhile, and an account put its own under the freed name:
 // the name goes only while it is still that directory's.
 void removeAside(const Descriptor& shm, const std::string& name, const Descriptor& directory)
 {
-    removeEntries(directory.get(), 1);
+    // What an account nested deeper than the remover goes stays in root's directory for a later process to try again.
+    removeEntries(directory.get(), mayRemoveOne);
     struct stat opened {};
-    const std::optional<struct stat> named = factsHere(shm.get(), name.c_str());
-    if (::fstat(directory.get(), &opened) == 0 && named && opened.st_dev == named->st_dev &&
-        opened.st_ino == named->st_ino)
+    const std::optional<struct stat> named = factsOfEntry(shm.get(), name.c_str());
+    if (::fstat(directory.get(), &opened) == 0 && named && isSameFile(opened, *named))
         ::unlinkat(shm.get(), name.c_str(), AT_REMOVEDIR);
 }
 
@@ -317,28 +222,24 @@ std::vector<std::string> leftAside(const Descriptor& shm)
 {
     beforeListingLeftAside();
     std::vector<std::string> names;
-    const int listed = ::openat(shm.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* const listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (listing == nullptr) {
-        if (listed >= 0)
-            ::close(listed);
+    std::optional<DirectoryListing> listing = DirectoryListing::of(shm.get());
+    if (!listing)
         return names;
-    }
-    while (const dirent* const entry = ::readdir(listing)) {
-        if (!std::string_view{entry->d_name}.starts_with(kAsidePrefix))
+    while (const std::optional<std::string_view> name = listing->next()) {
+        if (!name->starts_with(kAsidePrefix))
             continue;
-        const std::optional<struct stat> facts = factsHere(shm.get(), entry->d_name);
+        std::string entry{*name};
+        const std::optional<struct stat> facts = factsOfEntry(shm.get(), entry.c_str());
         if (facts && isPrivateDirectory(*facts))
-            names.emplace_back(entry->d_name);
+            names.push_back(std::move(entry));
     }
-    ::closedir(listing);
     return names;
 }
 
 // Removes one that leftAside named, if it is still root's directory alone and no process uses it.
 void removeLeftAside(const Descriptor& shm, const std::string& name)
 {
-    const Descriptor directory = openHere(shm.get(), name.c_str(), O_RDONLY | O_DIRECTORY);
+    const Descriptor directory = openEntry(shm.get(), name.c_str(), O_RDONLY | O_DIRECTORY);
     struct stat facts {};
     if (directory && ::fstat(directory.get(), &facts) == 0 && isPrivateDirectory(facts) &&
         ::flock(directory.get(), LOCK_EX | LOCK_NB) == 0)
@@ -360,7 +261,7 @@ public:
         if (::mkdirat(shm.get(), name.c_str(), 0700) != 0)
             return std::nullopt;
         AsideDirectory made{shm, std::move(name)};
-        made.directory_ = openHere(shm.get(), made.name_.c_str(), O_RDONLY | O_DIRECTORY);
+        made.directory_ = openEntry(shm.get(), made.name_.c_str(), O_RDONLY | O_DIRECTORY);
         if (!made.directory_ && errno == ENOENT) {
             made.name_.clear(); // removed before it was opened
             errno = EEXIST;
@@ -374,8 +275,8 @@ public:
         // Looked at again once it is held: one that was removed before stands no more at its name.
         const bool held = ::flock(made.directory_.get(), LOCK_EX | LOCK_NB) == 0;
         const std::optional<struct stat> named =
-            held ? factsHere(shm.get(), made.name_.c_str()) : std::optional<struct stat>{};
-        if (!named || named->st_dev != facts.st_dev || named->st_ino != facts.st_ino) {
+            held ? factsOfEntry(shm.get(), made.name_.c_str()) : std::optional<struct stat>{};
+        if (!named || !isSameFile(*named, facts)) {
             made.directory_ = Descriptor{};
             made.name_.clear();
             errno = EEXIST;
@@ -551,10 +452,10 @@ sem_t* replace(const std::string& entry, const std::optional<struct stat>& stand
         return mapped(file);
     // What came out stands where only root reaches it by name, but an account may still mount on it through a
     // descriptor that it holds: it is looked at as it was at the name.
-    const std::optional<struct stat> cameOut = factsHere(aside.get(), kNewName);
+    const std::optional<struct stat> cameOut = factsOfEntry(aside.get(), kNewName);
     if (cameOut && isOwnSemaphore(*cameOut)) {
         // A process of root's made it at the free name meanwhile: it goes back.
-        const Descriptor theirs = openHere(aside.get(), kNewName, O_RDWR | O_NONBLOCK);
+        const Descriptor theirs = openEntry(aside.get(), kNewName, O_RDWR | O_NONBLOCK);
         struct stat facts {};
         if (theirs && ::fstat(theirs.get(), &facts) == 0 && isOwnSemaphore(facts) &&
             ::renameat2(aside.get(), kNewName, shm.get(), entry.c_str(), RENAME_EXCHANGE) == 0)

@@ -2,6 +2,7 @@
 #include "base/tree_removal.h"
 
 #include "base/descriptor.h"
+#include "base/directory_entry.h"
 #include "base/directory_listing.h"
 
 #include <fcntl.h>
@@ -28,15 +29,16 @@ bool removeEntriesAt(int directory, const MayRemoveOne& mayRemoveOne, int depth)
 
 void removeTreeAt(int parent, const char* name, const MayRemoveOne& mayRemoveOne, int depth)
 {
-    struct stat facts {};
-    if (::fstatat(parent, name, &facts, AT_SYMLINK_NOFOLLOW) != 0)
+    // A file system mounted at the entry is never asked anything, as it may never answer: it stays, with the entry.
+    const std::optional<struct stat> facts = factsOfEntry(parent, name);
+    if (!facts)
         return;
-    if (!S_ISDIR(facts.st_mode)) {
+    if (!S_ISDIR(facts->st_mode)) {
         ::unlinkat(parent, name, 0);
         return;
     }
     if (depth < kDeepestRemoved) {
-        const Descriptor directory{::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+        const Descriptor directory = openEntry(parent, name, O_RDONLY | O_DIRECTORY);
         if (directory && onSameMount(parent, directory.get()) &&
             !removeEntriesAt(directory.get(), mayRemoveOne, depth + 1))
             return;

@@ -1,5 +1,6 @@
 // Removing a directory with all that it holds, through descriptors: the one remover of trees in the library. No link
-// in the tree is followed, as unlinkat takes a link itself, and no other mount is entered.
+// in the tree is followed, as unlinkat takes a link itself, and no other mount is entered or even looked at, as an
+// account's file system may never answer.
 #pragma once
 
 #include <functional>

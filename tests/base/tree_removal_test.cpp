@@ -1,6 +1,8 @@
 // Removing a tree through descriptors: nothing outside it goes, whatever its links and mounts lead to.
 #include "base/descriptor.h"
 #include "base/tree_removal.h"
+#include "support/accounts_mount.h"
+#include "support/at_once.h"
 #include "support/files.h"
 
 #include <gmock/gmock.h>
@@ -36,6 +38,22 @@ TEST(TreeRemoval, TakesOnlyWhatTheTreeItselfHolds)
     removeTree(here.get(), "tree");
     EXPECT_EQ(shell("find tree -maxdepth 1 | sort"), "tree\ntree/deep\n")
         << "the mount's directory goes once it is none";
+}
+
+// An account may mount a file system that never answers on a directory or a file in the tree: nothing asks it
+// anything, so the removal ends at once, and the mounts stay with their entries.
+TEST(TreeRemoval, NeverWaitsOnAFileSystemMountedInTheTree)
+{
+    ownMountNamespace();
+    shell("mkdir -p tree/a/directory; touch tree/a/file tree/other; chmod -R 777 tree");
+    const AccountsMount directory{AccountsMount::Kind::Silent, "tree/a/directory"};
+    const AccountsMount file{AccountsMount::Kind::Silent, "tree/a/file"};
+    const Descriptor here = Descriptor::open(".", O_PATH | O_DIRECTORY);
+    promptly([&] {
+        removeTree(here.get(), "tree");
+        return 0U;
+    });
+    EXPECT_EQ(shell("cd tree && find . -maxdepth 1 | sort"), ".\n./a\n") << "what no mount holds goes";
 }
 
 // Where the caller's share runs out, the rest stays as it is.

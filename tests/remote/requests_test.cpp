@@ -219,12 +219,9 @@ TEST_F(UnprotectedHost, TransferSendsAnImportOnlyAsTheFileItWasReadFrom)
         RM_STATUS imported;
         RM_STATUS sent;
     };
-    const Import files[] = {{"incoming/linked.prg", 1, 200},
-                            {"incoming/outlived.prg", 1, 200},
-                            {"incoming/open.prg", 0, 0},
-                            {"/root/private/twice.prg", 1, 200},
-                            {"/root/private/both.prg", 1, 200},
-                            {"/root/private/once.prg", 0, 0}};
+    const Import files[] = {{"incoming/linked.prg", 1, 200},    {"incoming/outlived.prg", 1, 200},
+                            {"incoming/open.prg", 0, 0},        {"/root/private/twice.prg", 1, 200},
+                            {"/root/private/both.prg", 1, 200}, {"/root/private/once.prg", 0, 0}};
     for (const auto& [path, imported, status] : files) {
         EXPECT_EQ(importIntoRepository(path), imported) << path;
         const std::string name = std::string{path}.substr(std::string_view{path}.rfind('/') + 1);
