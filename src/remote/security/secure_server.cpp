@@ -1,7 +1,7 @@
 // The server's side of secure management: the one-use keys, and the check of each received command.
 // Until its digest matches, a frame is the word of anyone who can reach the daemon.
-#include "base/scope_exit.h"
 #include "base/random_name.h"
+#include "base/scope_exit.h"
 #include "base/text.h"
 #include "frame/guarded.h"
 #include "frame/log.h"
