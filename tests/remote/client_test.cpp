@@ -213,22 +213,26 @@ TEST_F(ConnectedClient, ReportsTheFullLengthOfAResponseThatDoesNotFit)
     EXPECT_EQ(command.get().length, 0U);
 }
 
+// The other's response may have begun to arrive, its header whole or not.
 TEST_F(ConnectedClient, TimesOutOneRequestWithoutSpoilingAnothersResponse)
 {
-    auto impatient = startCommand(connection, {1}, 4, 100);
-    const uint32_t impatientTag = nextTag();
-    auto patient = startCommand(connection);
-    const Bytes response = packetBytes(nextTag(), hex("01020304"));
-    auto marker = startCommand(connection);
-    peer.send(packetBytes(nextTag(), {}) + slice(response, 0, 30));
-    ASSERT_EQ(marker.get().status, 0U);
+    for (const size_t arrived : {30, 20}) {
+        SCOPED_TRACE(arrived);
+        auto impatient = startCommand(connection, {1}, 4, 100);
+        const uint32_t impatientTag = nextTag();
+        auto patient = startCommand(connection);
+        const Bytes response = packetBytes(nextTag(), hex("01020304"));
+        auto marker = startCommand(connection);
+        peer.send(packetBytes(nextTag(), {}) + slice(response, 0, arrived));
+        ASSERT_EQ(marker.get().status, 0U);
 
-    advanceClock(101s);
-    const Outcome late = impatient.get();
-    EXPECT_EQ(late.status, 1009U);
-    EXPECT_EQ(late.length, 0U);
-    peer.send(slice(response, 30, 2) + packetBytes(impatientTag, hex("ffffffff")));
-    EXPECT_EQ(patient.get().response, hex("01020304"));
+        advanceClock(101s);
+        const Outcome late = impatient.get();
+        EXPECT_EQ(late.status, 1009U);
+        EXPECT_EQ(late.length, 0U);
+        peer.send(slice(response, arrived, response.size() - arrived) + packetBytes(impatientTag, hex("ffffffff")));
+        EXPECT_EQ(patient.get().response, hex("01020304"));
+    }
 }
 
 // The client has taken all that `peer` sent, as the kernel lists the client's end of the connection.
@@ -250,20 +254,31 @@ bool hasRead(const Link& peer)
     return false;
 }
 
-// A response that its time-out cut short leaves the stream out of step, by as much as its header declared: the
-// connection is closed, and the cache gives the next command a new one. The proper answer after the huge one is taken
-// for the huge one's payload.
+struct CutShort {
+    const char* what;
+    uint32_t declared;
+    uint32_t tagOffset; // of the frame that declares it, from the request's
+    size_t sent;        // of the frames below
+};
+
+// A response that its time-out cut short leaves the stream out of step, by as much as its header declared, and so does
+// a frame for no request that is still being dropped: the connection is closed, and the cache gives the next command a
+// new one. The proper answer after the huge one is taken for the huge one's payload. A header that stopped short would
+// take its last bytes from the next response.
 TEST_F(ConnectedClient, ClosesAConnectionWhoseResponseItsTimeOutCutShort)
 {
-    const std::vector<std::pair<const char*, uint32_t>> cases{{"part of the response came", 100},
-                                                              {"a huge response was declared", 0xFFFFFFF0}};
-    for (const auto& [what, declared] : cases) {
-        SCOPED_TRACE(what);
+    for (const CutShort& cut : {CutShort{"part of the response came", 100, 0, SIZE_MAX},
+                                CutShort{"a huge response was declared", 0xFFFFFFF0, 0, SIZE_MAX},
+                                CutShort{"a huge frame for no request was declared", 0xFFFFFFF0, 1, SIZE_MAX},
+                                CutShort{"the header stopped before its tag", 0xFFFFFFF0, 0, 24},
+                                CutShort{"the header stopped after its marker", 100, 0, 16}}) {
+        SCOPED_TRACE(cut.what);
         auto command = startCommand(connection, {1}, 4096, 100);
         const uint32_t tag = nextTag();
-        Bytes huge = packetBytes(tag, {});
-        sim::putBig(huge, 20, 4, declared);
-        peer.send(huge + packetBytes(tag, hex("01020304")));
+        Bytes huge = packetBytes(tag + cut.tagOffset, {});
+        sim::putBig(huge, 20, 4, cut.declared);
+        const Bytes frames = huge + packetBytes(tag, hex("01020304"));
+        peer.send(slice(frames, 0, std::min(cut.sent, frames.size())));
         ASSERT_TRUE(eventually([&] { return hasRead(peer); }));
         advanceClock(101s);
         EXPECT_EQ(command.get().status, 1009U);

@@ -1,5 +1,4 @@
 // This process as a client of the test daemon.
-#include "base/process.h"
 #include "core/encoding.h"
 #include "frame/repository.h"
 #include "remote/addresses/ip_address.h"
@@ -274,16 +273,6 @@ TEST(EndToEnd, ADaemonThatChecksCommandsElsewhereServesThem)
     for (int command = 0; command < 3; ++command)
         EXPECT_EQ(RRM_QueryHBA(directHandle(Proxy::kPort), kDaemonPort), 0U);
     OOB_TvnOBTcpSockUninit();
-}
-
-// A /64 of this host's own, on the loopback device of the test's network.
-void addAddresses(const std::string& prefix, int count)
-{
-    for (int host = 1; host <= count; ++host) {
-        const auto added =
-            runProgram({"ip", "-6", "addr", "add", prefix + std::to_string(host) + "/64", "dev", "lo", "nodad"});
-        ASSERT_TRUE(added && added->exitStatus == 0) << prefix << host;
-    }
 }
 
 struct Crowd {

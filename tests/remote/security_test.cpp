@@ -5,6 +5,7 @@
 #include "remote/crypto/anti_replay.h"
 #include "remote/crypto/cipher.h"
 #include "remote/security/groups.h"
+#include "remote/security/request_keys.h"
 #include "secure_host.h"
 #include "support/files.h"
 #include "support/host.h"
@@ -178,9 +179,10 @@ struct KeyServer {
 // The server's answer to `request` from a peer at `address`.
 Bytes askFrom(const char* address, const Bytes& request)
 {
-    Descriptor socket{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
-    const SocketAddress from = toSocketAddress(ipAddress(address, 0));
-    const SocketAddress server = toSocketAddress(ipAddress("127.0.0.1"));
+    const RM_IP_INFO own = ipAddress(address, 0);
+    Descriptor socket{::socket(isIpv6(own) ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+    const SocketAddress from = toSocketAddress(own);
+    const SocketAddress server = toSocketAddress(ipAddress(isIpv6(own) ? "::1" : "127.0.0.1"));
     EXPECT_EQ(::bind(socket.get(), from.get(), from.length), 0);
     EXPECT_EQ(::connect(socket.get(), server.get(), server.length), 0);
     const Link link{std::move(socket)};
@@ -234,6 +236,68 @@ TEST_F(ServerCheck, SpendsOnlyTheHostsOwnKeyInTheCallback)
     EXPECT_EQ(checkedFrom("127.0.0.2", command), 168U);
     EXPECT_EQ(checkedFrom("127.0.0.1", command), 0U) << "its key is still outstanding";
     EXPECT_EQ(checkedFrom("127.0.0.1", command), 168U) << "and now used up";
+}
+
+// A daemon may as well give out keys on a thread of its own and check commands in its callback. Such a key is shared
+// by all, as keys are outside the callback, and a host's command made with it passes once.
+TEST_F(ServerCheck, TakesAKeyGivenOutOnAnotherThreadInTheCallback)
+{
+    const KeyServer server;
+    const Bytes command = secured(plainFrame("0123"), requestKey());
+    keyFrom("127.0.0.2");
+    EXPECT_EQ(checkedFrom("127.0.0.1", command), 0U);
+    EXPECT_EQ(checkedFrom("127.0.0.1", command), 168U) << "its key is used up";
+}
+
+// Over IPv6 a host has a whole /64 to ask from, so that counts as one asker: a key asked from another address of it
+// takes the place of the first, and one asked from another /64 takes nobody's.
+TEST_F(ServerCheck, KeepsOneKeyForEachIpv6Prefix)
+{
+    addAddresses("fd00:0:0:7::", 2);
+    addAddresses("fd00:0:0:8::", 1);
+    const KeyServer server;
+    const Bytes first = secured(plainFrame("0123"), keyFrom("fd00:0:0:7::1"));
+    const Bytes second = secured(plainFrame("0123"), keyFrom("fd00:0:0:7::2"));
+    const Bytes elsewhere = secured(plainFrame("0123"), keyFrom("fd00:0:0:8::1"));
+    EXPECT_EQ(checkedFrom("fd00:0:0:7::1", first), 168U) << "the same /64 asked again";
+    EXPECT_EQ(checkedFrom("fd00:0:0:7::1", second), 0U);
+    EXPECT_EQ(checkedFrom("fd00:0:0:8::1", elsewhere), 0U);
+}
+
+// Outside the callback the key field of a frame only says which outstanding key to try, besides the key given out
+// last, as from a peer that does not fill it in or fills it with another host's key. Neither spends the named key.
+TEST_F(ServerCheck, TriesTheKeyThatAFrameNamesAndTheOneGivenOutLast)
+{
+    const KeyServer server;
+    const Key honest = keyFrom("127.0.0.1");
+    EXPECT_EQ(check(patched(secured(plainFrame("0123"), keyFrom("127.0.0.2")), 216, "00000000")), 0U) << "names none";
+    EXPECT_EQ(check(patched(secured(plainFrame("0123"), keyFrom("127.0.0.2")), 216, sim::toHex(honest))), 0U)
+        << "names the honest key";
+    const Key other = keyFrom("127.0.0.2");
+    keyFrom("127.0.0.3");
+    EXPECT_EQ(check(patched(secured(plainFrame("0123"), other), 216, sim::toHex(honest))), 168U)
+        << "made with a key that it does not name, and not the last";
+    EXPECT_EQ(check(secured(plainFrame("0123"), honest)), 0U);
+    EXPECT_EQ(check(secured(plainFrame("0123"), other)), 0U);
+}
+
+// Thousands of askers cost little; once they are all taken, the key given out longest ago makes room.
+TEST(RequestKeys, MakeRoomWithTheKeyGivenOutLongestAgo)
+{
+    const auto asker = [](uint32_t number) {
+        Asker who{.family = 4};
+        sim::putBig(who.address, 0, 4, number);
+        return who;
+    };
+    RequestKeys keys;
+    for (uint32_t number = 0; number < 4096; ++number)
+        keys.issue(asker(number), {1, 2, 3, 4});
+    keys.issue(asker(0), {5, 6, 7, 8});
+    keys.issue(asker(4096), {9, 9, 9, 9});
+    EXPECT_EQ(keys.outstanding(asker(1)), std::nullopt) << "given out longest ago";
+    EXPECT_EQ(keys.outstanding(asker(2)), (RequestKey{1, 2, 3, 4}));
+    EXPECT_EQ(keys.outstanding(asker(0)), (RequestKey{5, 6, 7, 8})) << "asked again, so given out later";
+    EXPECT_EQ(keys.outstanding(asker(4096)), (RequestKey{9, 9, 9, 9}));
 }
 
 TEST_F(ServerCheck, IssuesKeysThatTheSeedDoesNotForetell)

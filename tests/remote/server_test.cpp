@@ -462,6 +462,38 @@ TEST(Server, KeepsAConnectionThatOwesAnAnswerForNewcomers)
     }
 }
 
+// A peer that sends its next request before the answer to the one before, as the library's client does after a time-out
+// shorter than the daemon's answer: the first answer leaves the second still owed.
+TEST(Server, KeepsAConnectionThatStillOwesAnAnswerAfterAnEarlierOneForNewcomers)
+{
+    std::mutex mutex;
+    std::vector<Delivery> owed;
+    const Serving server{[&](const Delivery& delivery) {
+        if (delivery.request.size() != 256)
+            return echo(delivery);
+        const std::lock_guard lock{mutex};
+        owed.push_back(delivery);
+        return 0;
+    }};
+    const Link host = connect();
+    host.send(packetBytes(1, Bytes(256, 1)) + packetBytes(2, Bytes(256, 2)));
+    ASSERT_TRUE(eventually([&] {
+        const std::lock_guard lock{mutex};
+        return owed.size() == 2;
+    }));
+    EXPECT_EQ(owed[0].respond(owed[0].request), 0U);
+    EXPECT_EQ(host.readPacket().value().tag, 1U);
+
+    std::vector<Link> peers;
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_TRUE(isServed(peers.emplace_back(connect()))) << i;
+    }
+    EXPECT_EQ(owed[1].respond(owed[1].request), 0U);
+    const std::optional<Packet> second = host.readPacket();
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->tag, 2U);
+}
+
 // The server has closed the connection, without waiting.
 bool isEnded(const Link& peer)
 {
@@ -505,6 +537,38 @@ TEST(Server, KeepsAConnectionWhoseRequestKeepsComingForNewcomers)
         const std::optional<Packet> answer = host.readPacket();
         EXPECT_EQ(answer.has_value(), arrival.isAnswered);
     }
+}
+
+// The daemon has a minute to answer. A connection that owes an answer for longer is idle again, as one whose request
+// the daemon dropped, so a peer cannot hold slots with requests that are never answered.
+TEST(Server, KeepsAConnectionThatOwesAnAnswerNoLongerThanTheDaemonHasToGiveIt)
+{
+    const ClockStopped stopped;
+    std::atomic<bool> delivered = false;
+    const Serving server{[&](const Delivery& delivery) {
+        if (delivery.request != hex("0102"))
+            return echo(delivery);
+        delivered = true;
+        return 0;
+    }};
+    const Link host = connect();
+    host.sendPacket(1, hex("0102"));
+    ASSERT_TRUE(eventually([&] { return delivered.load(); }));
+    std::vector<Link> peers;
+    for (int i = 0; i < 29; ++i)
+        ASSERT_TRUE(isServed(peers.emplace_back(connect())));
+
+    advanceClock(59s);
+    const Link first = connect();
+    EXPECT_TRUE(isServed(first));
+    EXPECT_TRUE(eventually([&] { return isEnded(peers.front()); })) << "idle longest";
+    EXPECT_FALSE(isEnded(host)) << "it owes an answer";
+
+    advanceClock(2s);
+    const Link second = connect();
+    EXPECT_TRUE(isServed(second));
+    EXPECT_TRUE(eventually([&] { return isEnded(host); })) << "the daemon's time to answer has passed";
+    EXPECT_FALSE(isEnded(peers[1]));
 }
 
 // The kernel's backlog holds them while the listener takes them one at a time.

@@ -1,6 +1,7 @@
 // The other end of the TCP transport.
 #include "wire.h"
 
+#include "base/process.h"
 #include "core/encoding.h"
 #include "support/files.h"
 
@@ -49,6 +50,15 @@ HBA_NAME tableHandle(const RM_IP_INFO& address)
     HBA_NAME handle{};
     EXPECT_EQ(IPAddrTbl_AddIpAddress(&handle, address), 0U);
     return handle;
+}
+
+void addAddresses(const std::string& prefix, int count)
+{
+    for (int host = 1; host <= count; ++host) {
+        const auto added =
+            runProgram({"ip", "-6", "addr", "add", prefix + std::to_string(host) + "/64", "dev", "lo", "nodad"});
+        ASSERT_TRUE(added && added->exitStatus == 0) << prefix << host;
+    }
 }
 
 Bytes operator+(Bytes left, const Bytes& right)

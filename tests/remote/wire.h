@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace rized::test {
@@ -22,6 +23,9 @@ struct Packet {
     uint32_t tag = 0;
     Bytes payload;
 };
+
+// Gives the loopback device of the test's network the addresses 1 to `count` of the IPv6 `prefix`, a /64 of its own.
+void addAddresses(const std::string& prefix, int count);
 
 Bytes packetBytes(uint32_t tag, ByteView payload);
 Bytes operator+(Bytes left, const Bytes& right);

@@ -45,17 +45,22 @@ public:
 
     // A response cut short by its time-out, or a request that times out while the stream still drops what came before
     // it, leaves the rest of a frame to come, which may declare anything up to 4 GiB: the connection is closed, so
-    // that no later request waits behind those bytes. The other requests on it then fail as on any lost connection.
+    // that no later request waits behind those bytes. So is one that holds the start of a header when the last request
+    // still awaited times out, as that header would take its end from the next request's response; while another is
+    // awaited, the header may well be the start of its response. The other requests on it then fail as on any lost
+    // connection.
     void expireOverdue()
     {
+        bool expired = false;
         bool cutShort = false;
         const auto isOverdue = [](const Item* item) { return item->isOverdue(); };
         for (auto late = std::ranges::find_if(awaited_, isOverdue); late != awaited_.end();
              late = std::ranges::find_if(awaited_, isOverdue)) {
+            expired = true;
             cutShort = cutShort || *late == current_ || parser().isDropping();
             finish(**late, RM_STATUS_OOB_TIMED_OUT);
         }
-        if (cutShort)
+        if (cutShort || (expired && awaited_.empty() && parser().holdsBytes()))
             end(RM_STATUS_OOB_CONNECTION_LOST);
     }
 

@@ -56,7 +56,7 @@ public:
             return RM_STATUS_OOB_NO_MEMORY;
         }
         return table_.withHandle(handle, [&](Table::Entry& connection) {
-            const RM_STATUS status = connection->answer(std::move(frame));
+            const RM_STATUS status = connection->answer(tag, std::move(frame));
             settleElsewhere(connection);
             return status;
         });

@@ -5,6 +5,8 @@
 
 #include <rized/out_of_band.h>
 
+#include <algorithm>
+
 namespace rized::oob {
 namespace {
 
@@ -24,6 +26,9 @@ constexpr auto kArrivalPause = 5s;
 // what a peer that does not read keeps in memory stays small.
 constexpr size_t kAnswerRoom = 64 * 1024;
 
+// The requests whose answers are counted as owed at once: as many as a client may have under way on one connection.
+constexpr size_t kMostOwed = 20;
+
 } // namespace
 
 ServerConnection::ServerConnection(uint32_t handle, size_t slot, Descriptor accepted, const RM_IP_INFO& peer,
@@ -31,6 +36,7 @@ ServerConnection::ServerConnection(uint32_t handle, size_t slot, Descriptor acce
     : FrameStream{handle, slot, std::move(accepted), peer}, readWatch_{readWatcher, socket(), slot},
       writeWatch_{writeWatcher, socket(), slot}, lastHeard_{clock::now()}, lastUsed_{lastHeard_}
 {
+    owed_.reserve(kMostOwed); // so that a delivery never waits for memory
 }
 
 // The watcher reports a socket readable only once bytes, an end or an error have come. The time is taken first, so
@@ -47,13 +53,17 @@ ServerConnection::Request ServerConnection::beginDelivery()
     request_.reset();
     complete_ = false;
     delivering_ = true;
-    owedSince_ = clock::now();
+    const clock::Instant now = clock::now();
+    std::erase_if(owed_, [&](const Owed& owed) { return now - owed.since >= kAnswerTime; });
+    if (owed_.size() == kMostOwed)
+        owed_.erase(owed_.begin());
+    owed_.push_back({request.tag, now});
     return request;
 }
 
 bool ServerConnection::owesAnswer(clock::Instant now) const
 {
-    return owedSince_ && now - *owedSince_ < kAnswerTime;
+    return !owed_.empty() && now - owed_.back().since < kAnswerTime;
 }
 
 bool ServerConnection::isArriving(clock::Instant now) const
@@ -61,12 +71,16 @@ bool ServerConnection::isArriving(clock::Instant now) const
     return request_ && !complete_ && now - headerCame_ < kArrivalTime && now - lastHeard_ < kArrivalPause;
 }
 
-RM_STATUS ServerConnection::answer(Bytes frame)
+RM_STATUS ServerConnection::answer(uint32_t tag, Bytes frame)
 {
     if (!isConnected())
         return RM_STATUS_OOB_CONNECTION_LOST;
+    const auto settleOwed = [&] {
+        if (const auto owed = std::ranges::find(owed_, tag, &Owed::tag); owed != owed_.end())
+            owed_.erase(owed);
+    };
     if (!isWriting()) {
-        owedSince_.reset(); // the write keeps the connection busy until it is done
+        settleOwed(); // the write keeps the connection busy until it is done
         startWrite(std::move(frame));
         return RM_STATUS_OK;
     }
@@ -77,7 +91,7 @@ RM_STATUS ServerConnection::answer(Bytes frame)
     } catch (const std::bad_alloc&) {
         return RM_STATUS_OOB_NO_MEMORY;
     }
-    owedSince_.reset();
+    settleOwed();
     return RM_STATUS_OK;
 }
 

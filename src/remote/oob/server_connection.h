@@ -46,8 +46,8 @@ public:
     bool isHeldBack() const { return isConnected() && (short_ || !watchesSet_); }
 
     // Writes the frame at once, as far as the socket takes it, when nothing is being written; otherwise it waits behind
-    // what is. RM_STATUS_OK, or why not.
-    RM_STATUS answer(Bytes frame);
+    // what is. It answers the delivered request of the same tag. RM_STATUS_OK, or why not.
+    RM_STATUS answer(uint32_t tag, Bytes frame);
 
     // Ends the connection when its answer has not moved on, or its peer has left a frame unfinished, for the time-out.
     // True when it did.
@@ -90,9 +90,15 @@ private:
     Bytes waiting_;            // the frames behind those being written, which go out together once those are done
     clock::Instant lastHeard_; // when the peer last sent anything, or connected
     clock::Instant lastUsed_;  // when a request was last delivered, or the peer connected
-    std::optional<clock::Instant> owedSince_; // the delivery of a request whose answer has not been given
-    clock::Instant headerCame_;               // of the request that is arriving
-    bool short_ = false;                      // a request waits in the read buffer for memory
+    // The delivered requests whose answers have not been given, the oldest first. A peer may send its next request
+    // before it has the answer to the one before, and the daemon may answer that one later, from another thread.
+    struct Owed {
+        uint32_t tag;
+        clock::Instant since;
+    };
+    std::vector<Owed> owed_;
+    clock::Instant headerCame_; // of the request that is arriving
+    bool short_ = false;        // a request waits in the read buffer for memory
     bool watchesSet_ = true;
 };
 

@@ -76,22 +76,27 @@ RM_STATUS readProof(ct::Frame frame, Sha1Digest& digest, Credentials& login)
 }
 
 // The keys that may have made the digest, with their askers. In the server's callback the asker's own, so that no
-// peer can spend another host's key. On any other thread, where the daemon may check what its callback took in, any
-// outstanding key: the frame names the one that it was made with, which spares a check the digests of thousands, and a
-// frame that names none outstanding is checked against the one given out last.
+// peer can spend another host's key, and the one that the daemon's own threads share, for a daemon that gives out keys
+// there. On any other thread, where the daemon may check what its callback took in, any outstanding key: the frame
+// names the one that it was made with, which spares a check the digests of thousands, and the one given out last is
+// tried as well, as for a peer that fills in that field with something else.
 std::vector<std::pair<Asker, RequestKey>> candidateKeys(const Asker& asker, const RequestKey& claimed)
 {
     std::vector<std::pair<Asker, RequestKey>> candidates;
     if (asker != Asker{}) {
-        if (const std::optional<RequestKey> key = outstandingKeys.outstanding(asker))
-            candidates.emplace_back(asker, *key);
+        for (const Asker& holder : {asker, Asker{}}) {
+            if (const std::optional<RequestKey> key = outstandingKeys.outstanding(holder))
+                candidates.emplace_back(holder, *key);
+        }
         return candidates;
     }
     for (const Asker& holder : outstandingKeys.holdersOf(claimed))
         candidates.emplace_back(holder, claimed);
     const std::optional<RequestKey> last = outstandingKeys.lastIssued();
-    if (candidates.empty() && last)
-        candidates.emplace_back(*outstandingKeys.lastAsker(), *last);
+    const std::optional<Asker> lastAsker = outstandingKeys.lastAsker();
+    const auto isLast = [&](const std::pair<Asker, RequestKey>& candidate) { return candidate.first == lastAsker; };
+    if (last && std::ranges::none_of(candidates, isLast))
+        candidates.emplace_back(*lastAsker, *last);
     return candidates;
 }
 
