@@ -3,6 +3,7 @@
 #include "base/descriptor.h"
 #include "base/text.h"
 #include "core/locations.h"
+#include "frame/log.h"
 #include "support/at_once.h"
 #include "support/files.h"
 #include "support/host.h"
@@ -15,6 +16,7 @@
 #include <rized/cna_tree.h>
 #include <rized/converged.h>
 #include <rized/key_manager.h>
+#include <rized/model.h>
 #include <rized/security.h>
 
 #include <fcntl.h>
@@ -64,6 +66,14 @@ RM_STATUS provision(const std::string& path)
     return LRM_SetVNTagConfigInfo(kVnTagNic, &config);
 }
 
+// The model's own entry point, which takes the record as it stands.
+RM_STATUS provisionInTheModel(const std::string& path)
+{
+    rmvntagconfigInfo config{.Version = RM_VNTAG_CONFIG_VERSION};
+    copyText(config.FilePath, path);
+    return TvnCNASetVNTagConfigInfo(kVnTagNic, &config);
+}
+
 enum class Use { Read, Write };
 
 struct Road {
@@ -100,6 +110,7 @@ const std::vector<Road>& roads()
         {"provisioning by path", Use::Read,
          [](auto& path) { return byPath(kProfile + "/ConfigureProvisionInfo", {"FileName=" + path}); }, "tags"},
         {"provisioning", Use::Read, provision, provisioning},
+        {"provisioning in the model", Use::Read, provisionInTheModel, provisioning},
         {"policies applied", Use::Read, [](auto& path) { return LRM_ApplyPolicy(path.c_str()); }, "rotate=daily"},
         {"client configured", Use::Read, [](auto& path) { return LRM_ConfigureKeyManagerClient(path.c_str()); },
          "port=1"},
@@ -127,7 +138,10 @@ void openKeyManager()
 
 void setUpHost()
 {
-    startOn({{"extends", "key-manager"}, {"adapters", adapters({"istrelmoor", "nerith"})}});
+    sim::installHost({{"extends", "key-manager"}, {"adapters", adapters({"istrelmoor", "nerith"})}});
+    setLogMode(static_cast<uint32_t>(Log::Error));
+    startLibrary();
+    sim::clearJournal();
     ASSERT_EQ(RM_LoadTvnSecLibrary(), 0U);
     // What the key manager's client library writes out.
     for (const auto& [file, content] : {std::pair{"p", "rotate=daily"}, {"c", "port=1"}, {"a", "for one"}})
@@ -160,6 +174,7 @@ TEST(ClosedLibraries, NeverOpenACallersName)
             plant.plant(name, road);
             const std::string where = std::string{road.name} + ", " + plant.what;
 
+            const size_t logged = logText().size();
             std::future<RM_STATUS> call = std::async(std::launch::async, [&] { return road.call(name); });
             // The converged library serves one call at a time: a call that waits inside it stops every other one.
             const RM_STATUS queried = promptly([] {
@@ -179,6 +194,7 @@ TEST(ClosedLibraries, NeverOpenACallersName)
                 EXPECT_EQ(status, 0U) << where;
             } else {
                 EXPECT_NE(status, 0U) << where;
+                EXPECT_THAT(logText().substr(logged), HasSubstr("Refused named: ")) << where << ": the log says why";
             }
             if (road.use == Use::Write) {
                 struct stat facts {};
