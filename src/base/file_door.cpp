@@ -1,6 +1,7 @@
 // The one way in to a name that another account may have arranged, and the table of what each purpose takes there.
 #include "base/file_door.h"
 
+#include "base/directory_entry.h"
 #include "base/directory_listing.h"
 #include "base/file.h"
 #include "base/ownership.h"
@@ -44,7 +45,7 @@ struct Rule {
     bool directories;     // a directory is taken too
     bool secondNames;     // a file with more names is taken (it is only read, never written or handed on)
     bool rootsOnly;       // only root's own file is taken
-    bool empty;           // only an empty file is taken: a lock file holds nothing
+    bool empty;           // only an empty file is taken, but in a folder of root's alone: a lock file holds nothing
     unsigned unprotected; // where hard links are unprotected, one of these must hold (NothingMore: none)
     unsigned sendable;    // for a copy: what lets it carry the mark, as a file that could have been sent, beside a
                           // name that root gave in a directory of its own
@@ -235,7 +236,10 @@ DoorFile newWhereMissing(const Rule& rule, const std::string& path, mode_t mode)
 DoorFile judged(const Rule& rule, const std::string& path, mode_t newMode, const FoundInDirectory& walked,
                 DoorFile door)
 {
-    if (rule.empty && door.facts.st_size != 0)
+    // A file that holds anything may be another of root's files that a member moved onto the name, but not in a folder
+    // of root's alone, where the groups' entries may only have let them write into root's own lock file: it stays,
+    // as a process of root's may hold it.
+    if (rule.empty && door.facts.st_size != 0 && !inRootsFolder(walked.holder))
         return newInPlace(rule, path, newMode);
     const bool protectedLinks = S_ISDIR(door.facts.st_mode) || hardLinksProtected();
     if (!protectedLinks && !holds(rule.unprotected, door.file, door.facts, walked.holder)) {
@@ -379,9 +383,9 @@ std::optional<std::vector<DoorEntry>> listThroughDoor(const std::string& directo
     std::vector<DoorEntry> entries;
     entries.reserve(names->size());
     for (const std::string& name : *names) {
-        DoorEntry entry{.name = name};
-        if (::fstatat(opened.get(), name.c_str(), &entry.facts, AT_SYMLINK_NOFOLLOW) == 0)
-            entries.push_back(std::move(entry));
+        // A file system that an account mounted at the name is never asked, as it may never answer.
+        if (std::optional<struct stat> facts = factsOfEntry(opened.get(), name.c_str()))
+            entries.push_back(DoorEntry{.name = name, .facts = *facts});
     }
     return entries;
 }

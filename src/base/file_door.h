@@ -28,10 +28,11 @@ enum class Purpose {
     CopyIn,
     // A file or directory that is given the groups' entries.
     GiveEntries,
-    // The same for a lock file: whatever else stands there is first replaced by a new lock file of root's (a directory
-    // is moved aside to a hidden name of its own in the same folder).
+    // The same for a lock file, which is taken as Lock takes it: whatever else stands there is first replaced by a new
+    // lock file of root's (a directory is moved aside to a hidden name of its own in the same folder).
     GiveEntriesToLockFile,
-    // A lock file that is locked: root's own empty file with one name, or else, as above, a new lock file of root's.
+    // A lock file that is locked: root's own file with one name, empty unless it stands in a directory of root's alone
+    // (where only the groups' entries let anyone write into it), or else, as above, a new lock file of root's.
     Lock,
     // A file or directory whose groups' entries are taken away.
     TakeEntries,
@@ -124,7 +125,7 @@ struct DoorEntry {
 };
 
 // The names in the directory that root's links lead to, without "." and "..", sorted, each with what stands there. A
-// name removed while the directory is read is left out.
+// name removed while the directory is read is left out, and so is one where a file system is mounted.
 std::optional<std::vector<DoorEntry>> listThroughDoor(const std::string& directory);
 
 // Whether a directory is one of the folders that the management groups may write: root's, writable by its group or

@@ -1,6 +1,7 @@
 // Making, filling, emptying and removing the places that only root may reach.
 #include "base/private_directory.h"
 
+#include "base/directory_entry.h"
 #include "base/directory_listing.h"
 #include "base/file.h"
 #include "base/file_door.h"
@@ -81,7 +82,7 @@ void empty(const Descriptor& directory)
 // lets go of what it holds.
 void removeIfAbandoned(int parent, const std::string& name, bool alsoInUse)
 {
-    const Descriptor found{::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    const Descriptor found = openEntry(parent, name.c_str(), O_RDONLY | O_DIRECTORY);
     if (!found || !isOneOfRootsPrivateDirectories(found, name))
         return;
     if (!alsoInUse && ::flock(found.get(), LOCK_EX | LOCK_NB) != 0)
@@ -91,12 +92,12 @@ void removeIfAbandoned(int parent, const std::string& name, bool alsoInUse)
 }
 
 // Only root's own directories that no other account may enter are opened: a member's FIFO or directory is only looked
-// at.
+// at, and a file system that a member mounted in the folder is not even asked what it is.
 void removeAbandonedIn(int parent, bool alsoInUse)
 {
     for (const std::string& name : namesIn(parent).value_or(std::vector<std::string>{})) {
-        struct stat facts {};
-        if (::fstatat(parent, name.c_str(), &facts, AT_SYMLINK_NOFOLLOW) == 0 && isPrivateDirectory(facts))
+        const std::optional<struct stat> facts = factsOfEntry(parent, name.c_str());
+        if (facts && isPrivateDirectory(*facts))
             removeIfAbandoned(parent, name, alsoInUse);
     }
 }
@@ -105,13 +106,16 @@ void removeAbandonedIn(int parent, bool alsoInUse)
 std::optional<std::string> nameNowOf(int parent, const std::string& given, const Descriptor& directory)
 {
     struct stat own {};
-    struct stat named {};
     if (::fstat(directory.get(), &own) != 0)
         return std::nullopt;
-    if (::fstatat(parent, given.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && isSameFile(named, own))
+    const auto isOwn = [&](const std::string& name) {
+        const std::optional<struct stat> named = factsOfEntry(parent, name.c_str());
+        return named && isSameFile(*named, own);
+    };
+    if (isOwn(given))
         return given;
     for (const std::string& name : namesIn(parent).value_or(std::vector<std::string>{})) {
-        if (::fstatat(parent, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && isSameFile(named, own))
+        if (isOwn(name))
             return name;
     }
     return std::nullopt;
@@ -188,9 +192,12 @@ bool PrivateDirectory::moveOut(std::string_view name, const std::string& target)
     // entries of the default access list that the folder passed on to this directory, and with whatever bits the
     // library chose. At the caller's name it is a new file of root's like any other that root writes there, and the
     // mark says that root wrote it.
+    // A member may move any of root's files onto the name, so root's own file there may only take bits away, as for any
+    // file that root writes for a caller.
     const std::string own{name};
     const Descriptor file{::openat(directory_.get(), own.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-    if (!file || !settleAsNewFile(file, kNewFileMode))
+    const PlaceInDirectory place{Descriptor{::fcntl(parent_.get(), F_DUPFD_CLOEXEC, 0)}, target};
+    if (!file || !place.directory || !settleAsNewFile(file, kNewFileMode, rootsOwnFileAt(place)))
         return false;
     struct stat parent {};
     if (::fstat(parent_.get(), &parent) == 0 && isGroupsFolder(parent))

@@ -50,8 +50,8 @@ public:
     /// Moves the file `name` to `target` in the directory that holds this one, in place of whatever stands there: a
     /// link or a FIFO there is replaced, never followed or opened. The file goes as a new file of root's (see
     /// settleAsNewFile in base/replacement.h), with the mark of what the library wrote (see markAsWrittenHere) where
-    /// this one stands in a folder of the groups' (see isGroupsFolder); anything but a regular file with one name stays
-    /// where it is.
+    /// this one stands in a folder of the groups' (see isGroupsFolder); root's own regular file with one name at the
+    /// target may only take bits away from it. Anything but a regular file with one name stays where it is.
     [[nodiscard]] bool moveOut(std::string_view name, const std::string& target) const;
 
     /// A new file `name` in here that only root may read, holding `content`.

@@ -2,6 +2,7 @@
 #include "base/replacement.h"
 
 #include "base/access_list.h"
+#include "base/directory_entry.h"
 #include "base/file.h"
 #include "base/file_door.h"
 #include "base/random_name.h"
@@ -74,10 +75,11 @@ mode_t processUmask()
     return kUnknownUmask;
 }
 
-// Looked up once, never through a link, so that no swap of names can mix two files' rights.
+// Looked up once, never through a link, so that no swap of names can mix two files' rights, and never into a file
+// system mounted there, which an account's may be: that lends nothing.
 Descriptor lookedUp(const PlaceInDirectory& place)
 {
-    return Descriptor{::openat(place.directory.get(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)};
+    return openEntry(place.directory.get(), place.name.c_str(), O_PATH);
 }
 
 bool isRootsOwnFile(const struct stat& facts)
@@ -134,7 +136,7 @@ bool takeRights(const Descriptor& file, const Rights& rights)
             ::fsetxattr(file.get(), kAccessListAttribute, rights.accessList.data(), rights.accessList.size(), 0) == 0);
 }
 
-bool settleAsNewFile(const Descriptor& file, mode_t mode)
+bool settleAsNewFile(const Descriptor& file, mode_t mode, const std::optional<struct stat>& standing)
 {
     struct stat facts {};
     if (!file || ::fstat(file.get(), &facts) != 0)
@@ -143,7 +145,7 @@ bool settleAsNewFile(const Descriptor& file, mode_t mode)
         errno = EINVAL;
         return false;
     }
-    return takeRights(file, narrowedBy(newFileRights(mode), facts));
+    return takeRights(file, narrowedBy(narrowedBy(newFileRights(mode), facts), standing));
 }
 
 bool inGroupsFolder(const Descriptor& directory)

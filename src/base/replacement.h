@@ -42,8 +42,10 @@ std::optional<Rights> rightsLentAt(const PlaceInDirectory& place);
 [[nodiscard]] bool takeRights(const Descriptor& file, const Rights& rights);
 
 // Gives the regular file that root has just made, with one name, the rights of a new file of root's, less every bit
-// that the file does not have already. Fails with EINVAL for anything but such a file.
-[[nodiscard]] bool settleAsNewFile(const Descriptor& file, mode_t mode);
+// that the file does not have already, and less every bit that `standing` (see rootsOwnFileAt), the file whose name it
+// is to take, does not have. Fails with EINVAL for anything but such a file.
+[[nodiscard]] bool settleAsNewFile(const Descriptor& file, mode_t mode,
+                                   const std::optional<struct stat>& standing = std::nullopt);
 
 // Whether the open directory is one of the folders that the groups may write (see isGroupsFolder).
 bool inGroupsFolder(const Descriptor& directory);

@@ -1,7 +1,9 @@
-// Where a road turns the door's refusal into a status, the log says what stood at the name.
+// Where a road turns the door's refusal into a status, the log says what stood at the name. The name may be a peer's,
+// so it is shown as printable text.
 #pragma once
 
 #include "base/file_door.h"
+#include "base/text.h"
 #include "frame/log.h"
 
 #include <string>
@@ -11,7 +13,7 @@ namespace rized {
 inline void traceRefusal(const std::string& path, const DoorFile& door)
 {
     if (!door && door.refusal != nullptr)
-        trace(Log::Error, "\nRefused %s: %s\n", path.c_str(), door.refusal);
+        trace(Log::Error, "\nRefused %s: %s\n", printableText(path).c_str(), door.refusal);
 }
 
 } // namespace rized

@@ -74,25 +74,35 @@ void closeToGroupAndOthers(const Descriptor& directory, const struct stat& facts
         static_cast<void>(setAccessList(directory, *entries));
 }
 
-// misc/, reached through root's links alone. Where it stands at its own name and is root's own, its group and the
-// accounts outside the groups lose every right to it: whoever may write it can put a file of theirs at a lock's name.
-// A directory that root's link leads to keeps its mode, as it may serve others too.
-Descriptor closedLockDirectory()
+// misc/, reached through root's links alone, once it is made. Where it stands at its own name and is root's own, its
+// group and the accounts outside the groups lose every right to it: whoever may write it can put a file of theirs at a
+// lock's name, and root's next process would take the lock on the new lock file that replaces it while another still
+// holds the old one. A directory that root's link leads to keeps its mode, as it may serve others too. Nothing, with
+// the door's refusal where it gave one, where misc/ is no directory that the door opens.
+DoorFile closeLockDirectory()
 {
     const std::string path = lockDirectoryPath();
-    if (::mkdir(path.c_str(), kLockDirectoryMode) != 0 && errno != EEXIST)
-        return {};
     struct stat standing {};
     if (::lstat(path.c_str(), &standing) != 0)
         return {};
     DoorFile door = openThroughDoor(Purpose::TakeEntries, path);
     struct stat facts {};
     if (!door || ::fstat(door.file.get(), &facts) != 0 || !S_ISDIR(facts.st_mode)) {
-        traceRefusal(path, door);
-        return {};
+        door.file = {};
+        return door;
     }
     if (S_ISDIR(standing.st_mode) && isSameFile(standing, facts))
         closeToGroupAndOthers(door.file, facts);
+    return door;
+}
+
+Descriptor closedLockDirectory()
+{
+    const std::string path = lockDirectoryPath();
+    if (::mkdir(path.c_str(), kLockDirectoryMode) != 0 && errno != EEXIST)
+        return {};
+    DoorFile door = closeLockDirectory();
+    traceRefusal(path, door);
     return std::move(door.file);
 }
 
@@ -191,6 +201,8 @@ uint32_t RM_createSemaphore(uint32_t /*unused*/, const char* name, int* descript
         const std::string directory = std::string{kInstallDir} + "misc/";
         if (::mkdir(directory.c_str(), kLockDirectoryMode) != 0 && errno != EEXIST)
             return RM_STATUS_ERROR_DUMP_CREATE;
+        // A shared lock, as one of root's alone: an older install may have left misc/ open.
+        static_cast<void>(closeLockDirectory());
 
         Descriptor file = openLockFile(directory + name + ".sem");
         if (!file) {

@@ -3,6 +3,7 @@
 #include "base/descriptor.h"
 #include "base/text.h"
 #include "core/locations.h"
+#include "frame/log.h"
 #include "support/at_once.h"
 #include "support/files.h"
 #include "support/host.h"
@@ -15,6 +16,7 @@
 #include <rized/cna_tree.h>
 #include <rized/converged.h>
 #include <rized/key_manager.h>
+#include <rized/model.h>
 #include <rized/security.h>
 
 #include <fcntl.h>
@@ -64,6 +66,14 @@ RM_STATUS provision(const std::string& path)
     return LRM_SetVNTagConfigInfo(kVnTagNic, &config);
 }
 
+// The model's own entry point, which takes the record as it stands.
+RM_STATUS provisionInTheModel(const std::string& path)
+{
+    rmvntagconfigInfo config{.Version = RM_VNTAG_CONFIG_VERSION};
+    copyText(config.FilePath, path);
+    return TvnCNASetVNTagConfigInfo(kVnTagNic, &config);
+}
+
 enum class Use { Read, Write };
 
 struct Road {
@@ -100,6 +110,7 @@ const std::vector<Road>& roads()
         {"provisioning by path", Use::Read,
          [](auto& path) { return byPath(kProfile + "/ConfigureProvisionInfo", {"FileName=" + path}); }, "tags"},
         {"provisioning", Use::Read, provision, provisioning},
+        {"provisioning in the model", Use::Read, provisionInTheModel, provisioning},
         {"policies applied", Use::Read, [](auto& path) { return LRM_ApplyPolicy(path.c_str()); }, "rotate=daily"},
         {"client configured", Use::Read, [](auto& path) { return LRM_ConfigureKeyManagerClient(path.c_str()); },
          "port=1"},
@@ -127,7 +138,10 @@ void openKeyManager()
 
 void setUpHost()
 {
-    startOn({{"extends", "key-manager"}, {"adapters", adapters({"istrelmoor", "nerith"})}});
+    sim::installHost({{"extends", "key-manager"}, {"adapters", adapters({"istrelmoor", "nerith"})}});
+    setLogMode(static_cast<uint32_t>(Log::Error));
+    startLibrary();
+    sim::clearJournal();
     ASSERT_EQ(RM_LoadTvnSecLibrary(), 0U);
     // What the key manager's client library writes out.
     for (const auto& [file, content] : {std::pair{"p", "rotate=daily"}, {"c", "port=1"}, {"a", "for one"}})
@@ -160,6 +174,7 @@ TEST(ClosedLibraries, NeverOpenACallersName)
             plant.plant(name, road);
             const std::string where = std::string{road.name} + ", " + plant.what;
 
+            const size_t logged = logText().size();
             std::future<RM_STATUS> call = std::async(std::launch::async, [&] { return road.call(name); });
             // The converged library serves one call at a time: a call that waits inside it stops every other one.
             const RM_STATUS queried = promptly([] {
@@ -179,6 +194,7 @@ TEST(ClosedLibraries, NeverOpenACallersName)
                 EXPECT_EQ(status, 0U) << where;
             } else {
                 EXPECT_NE(status, 0U) << where;
+                EXPECT_THAT(logText().substr(logged), HasSubstr("Refused named: ")) << where << ": the log says why";
             }
             if (road.use == Use::Write) {
                 struct stat facts {};
@@ -222,6 +238,41 @@ TEST(ClosedLibraries, WriteNewFilesOfRoots)
         openKeyManager();
     }
     ::umask(previous);
+}
+
+// What a library writes for a caller takes the name as any file that root writes there does: root's own file with one
+// name at the name may only take bits away, so an administrator who left a file of root's alone there to receive the
+// client's parameters does not find them open to every account. A member's file there lends nothing.
+TEST(ClosedLibraries, LeaveRootsOwnFileAtTheNameNoMoreOpen)
+{
+    addLocalAccounts();
+    setUpHost();
+    const std::string dump = "/usr/sbin/qvmanager/Dump/";
+    std::filesystem::create_directories(dump);
+    std::filesystem::create_directories("/root/own");
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+    struct Standing {
+        const char* what;
+        uid_t owner;
+        const char* left; // the mode that the new file has
+    };
+    const Standing standing[] = {{"root's own file", kRootId, "600\n"}, {"a member's file", kMemberId, "644\n"}};
+    for (const Road& road : roads()) {
+        if (road.use != Use::Write)
+            continue;
+        for (const std::string& folder : {std::string{"/root/own/"}, dump}) {
+            for (const Standing& file : standing) {
+                const std::string name = folder + "written";
+                const std::string where = std::string{road.name} + ", " + file.what + " in " + folder;
+                putFile(name, "old");
+                ASSERT_EQ(::chmod(name.c_str(), 0600) | ::chown(name.c_str(), file.owner, file.owner), 0);
+                EXPECT_EQ(road.call(name), 0U) << where;
+                EXPECT_EQ(shell("stat -c '%u %a' " + name), "0 " + std::string{file.left}) << where;
+                EXPECT_THAT(fileText(name), HasSubstr(road.content)) << where;
+                openKeyManager();
+            }
+        }
+    }
 }
 
 // Where hard links are unprotected, a member may give any file of the host a name in a folder of the groups', and that

@@ -3,6 +3,8 @@
 
 #include "base/file.h"
 
+#include "support/accounts_mount.h"
+#include "support/at_once.h"
 #include "support/files.h"
 #include "support/kernel_setting.h"
 #include "support/local_accounts.h"
@@ -179,11 +181,11 @@ const Row kTable[] = {
         {"EINVAL", "EINVAL"}, {"file", "file"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"},
         {"ENOENT", "ENOENT"}}}},
     {through(Purpose::GiveEntriesToLockFile), "give a lock file entries", {{
-        {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
+        {"file", "file"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
         {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
         {"new", "new"}}}},
     {through(Purpose::Lock), "lock", {{
-        {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
+        {"file", "file"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
         {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
         {"new", "new"}}}},
     {through(Purpose::TakeEntries), "take entries", {{
@@ -249,7 +251,8 @@ TEST(FileDoor, JudgesTheFileThatRootsLinkLeadsTo)
 }
 
 // A lock file holds nothing: root's empty one stands, in a folder of root's, one that the library marked, or wherever
-// hard links are protected; a missing one is made where root's link leads.
+// hard links are protected; a missing one is made where root's link leads. In a folder of root's alone, what the
+// groups' entries let a member write into root's lock file leaves it standing, as another process may hold it.
 TEST(FileDoor, KeepsOnlyAnEmptyLockFileOfRoots)
 {
     const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
@@ -258,6 +261,9 @@ TEST(FileDoor, KeepsOnlyAnEmptyLockFileOfRoots)
     ASSERT_EQ(::setxattr("shared/marked", "trusted.rized.written", &mark, 1, 0), 0);
     shell("ln -s ../elsewhere/lock roots/missing");
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "roots/lock"), "file");
+    shell("echo written >roots/lock; echo written >shared/marked");
+    EXPECT_EQ(outcomeOf(Purpose::Lock, "roots/lock"), "file");
+    EXPECT_EQ(outcomeOf(Purpose::Lock, "shared/marked"), "new") << "a member may have moved root's file there";
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/marked"), "file");
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/lock"), "new");
     shell("mkdir -p shared/held/inner");
@@ -361,6 +367,23 @@ TEST(FileDoor, ListsWhatStandsInADirectoryAsItStands)
     EXPECT_EQ(errno, ELOOP);
     EXPECT_FALSE(listThroughDoor("shared/open"));
     EXPECT_EQ(errno, ENOTDIR);
+}
+
+// A file system that an account mounted in the directory, which may never answer, is left out, never asked.
+TEST(FileDoor, ListsADirectoryWithoutAskingWhatIsMountedInIt)
+{
+    ownMountNamespace();
+    shell(
+        "mkdir -p shared/directory; chmod 777 shared/directory; touch shared/file shared/other; chmod 666 shared/file");
+    const AccountsMount directory{AccountsMount::Kind::Silent, "shared/directory"};
+    const AccountsMount file{AccountsMount::Kind::Silent, "shared/file"};
+    std::string listed;
+    promptly([&] {
+        for (const DoorEntry& entry : listThroughDoor("shared").value_or(std::vector<DoorEntry>{}))
+            listed += entry.name + " ";
+        return 0U;
+    });
+    EXPECT_EQ(listed, "other ");
 }
 
 // In a directory that only the administrators write, root's own file lends the new one its group, bits and entries;

@@ -1,6 +1,8 @@
 // Directories of root's alone and copies in memory, for the files that another library opens by their names.
 #include "base/path_walk.h"
 #include "base/private_directory.h"
+#include "support/accounts_mount.h"
+#include "support/at_once.h"
 #include "support/files.h"
 #include "support/local_accounts.h"
 #include "support/pid_namespace.h"
@@ -21,6 +23,7 @@
 namespace rized::test {
 namespace {
 
+using namespace std::literals;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -118,23 +121,29 @@ bool carriesTheMark(const std::string& path)
 
 // What another library writes in the directory reaches the caller's name as a new file of root's would: the default
 // access list that the folder passed on to the directory and to the file, the folder's group and the library's own
-// odd bits all stay behind, and the file carries the mark of what root wrote there.
+// odd bits all stay behind, root's own file at the name may only take bits away, and the file carries the mark of what
+// root wrote there.
 TEST(PrivateDirectory, MovesOutANewFileOfRoots)
 {
     const struct {
         const char* what;
         mode_t umask;
-        mode_t made; // as the library makes it
+        mode_t made;          // as the library makes it
+        const char* standing; // what stands at the name before
         const char* rights;
     } cases[] = {
-        {"under the usual one", 022, 0666, "0:0 644"},
-        {"made narrower", 022, 0604, "0:0 604"},
-        {"made with a set-user-ID bit", 0, 04777, "0:0 666"},
-        {"under a strict umask", 077, 0666, "0:0 600"},
+        {"under the usual one", 022, 0666, "", "0:0 644"},
+        {"made narrower", 022, 0604, "", "0:0 604"},
+        {"made with a set-user-ID bit", 0, 04777, "", "0:0 666"},
+        {"under a strict umask", 077, 0666, "", "0:0 600"},
+        {"over root's own file that only root may read", 022, 0666, "chmod 600", "0:0 600"},
+        {"over a member's file that only she may read", 022, 0666, "chmod 600 folder/written; chown 4001", "0:0 644"},
     };
     shell("mkdir folder; chgrp users folder; chmod 2777 folder; setfacl -d -m u:4001:rw,o::r folder");
-    for (const auto& [what, umask, made, rights] : cases) {
+    for (const auto& [what, umask, made, standing, rights] : cases) {
         std::filesystem::remove("folder/written");
+        if (*standing != '\0')
+            shell("touch folder/written; setfacl -b folder/written; "s + standing + " folder/written");
         const mode_t previous = ::umask(umask);
         {
             const std::optional<PrivateDirectory> directory = makeIn("folder");
@@ -158,6 +167,28 @@ TEST(PrivateDirectory, MovesOutANewFileOfRoots)
             "setpriv --reuid=4001 --regid=4001 --clear-groups sh -c 'echo x >> folder/written' </dev/null 2>/dev/null "
             "|| echo refused"),
         "refused\n");
+}
+
+// A member may mount a file system that never answers in the folder: making, using and removing the directory asks it
+// nothing, even once she has renamed the directory.
+TEST(PrivateDirectory, NeverAsksAFileSystemMountedInTheFolder)
+{
+    ownMountNamespace();
+    shell("mkdir -p folder/directory; touch folder/file; chmod -R 777 folder");
+    const AccountsMount directory{AccountsMount::Kind::Silent, "folder/directory"};
+    const AccountsMount file{AccountsMount::Kind::Silent, "folder/file"};
+    putDirectory("folder/.private.1.left.part", 0700);
+    promptly([] {
+        std::optional<PrivateDirectory> made = makeIn("folder");
+        EXPECT_TRUE(made.has_value());
+        if (made) {
+            const std::string shown = std::filesystem::path{made->namesOf("x").shown()}.parent_path();
+            EXPECT_EQ(::rename(shown.c_str(), "folder/renamed"), 0);
+            made.reset();
+        }
+        return 0U;
+    });
+    EXPECT_THAT(namesIn("folder"), ElementsAre("directory", "file")) << "the names alone, as the mounts never answer";
 }
 
 // A name that is no place for a file takes nothing, and nothing of the directory is left.

@@ -3,6 +3,8 @@
 #include "base/private_directory.h"
 #include "base/text.h"
 #include "dump_files.h"
+#include "frame/log.h"
+#include "support/host.h"
 #include "support/local_accounts.h"
 
 #include <rized/security.h>
@@ -221,6 +223,23 @@ TEST(DumpDirectory, HandsOutAFileInPieces)
         EXPECT_EQ(fetch(name, 0), "status 178");
         EXPECT_EQ(fetch("", 1), "status 1") << "the earlier transfer has ended";
     }
+}
+
+// A peer with no login names the file: what the log says of a name that it asked for shows every byte outside printable
+// ASCII as \xHH, so that the name can neither start a line of its own nor steer the terminal of whoever reads the log.
+TEST(DumpDirectory, LogsAPeersNameOnlyAsPrintableText)
+{
+    sim::installHost("empty");
+    setLogMode(static_cast<uint32_t>(Log::Error));
+    startLibrary();
+    char data[4];
+    uint32_t length = sizeof data;
+    uint32_t size = 0;
+    EXPECT_EQ(CRM_GetDumpFile("\x1b]2;owned\x07\nRefused x\x85", 0, data, &length, &size), 178U);
+    const std::string log = logText();
+    EXPECT_THAT(log, HasSubstr("Dump/\\x1b]2;owned\\x07\\x0aRefused x\\x85: "));
+    EXPECT_THAT(log, Not(HasSubstr("\x1b")));
+    EXPECT_THAT(log, Not(HasSubstr("\nRefused x")));
 }
 
 } // namespace

@@ -632,9 +632,9 @@ TEST(LockFile, AnOlderInstallIsClosedOnlyAtItsOwnNames)
     EXPECT_EQ(othersOf("/run/rized/misc/hbahost_lock.sem"), perms::none) << "made anew";
 }
 
-// The groups share the lock files, so a member can hold one for as long as they like, and so can anyone while an older
-// install's files stand. Whoever holds it, the call gives up after its attempts; an outsider who cannot open the files
-// holds nothing.
+// The groups share the lock files, so a member can hold one for as long as they like, and so can anyone who opened one
+// while an older install's files stood (the first lock closes misc/ to them, but not the file that they hold open).
+// Whoever holds it, the call gives up after its attempts; an outsider who cannot open the files holds nothing.
 TEST(LockFile, AHolderIsWaitedOnOnlyOverTheAttempts)
 {
     addLocalAccounts();
@@ -648,14 +648,14 @@ TEST(LockFile, AHolderIsWaitedOnOnlyOverTheAttempts)
         {kOutsider, false, false},
     };
     for (const auto& [user, olderLayout, holds] : holders) {
-        std::filesystem::remove_all(kMisc);
-        if (olderLayout)
-            makeOlderLayout();
-        else
-            ASSERT_EQ(AddGroupPrivileges(), 0U);
-        putFile(kHostList, "192.0.2.9    # old\n");
-
         for (const std::string name : {"lockFile", "hbahost_lock"}) {
+            std::filesystem::remove_all(kMisc);
+            if (olderLayout)
+                makeOlderLayout();
+            else
+                ASSERT_EQ(AddGroupPrivileges(), 0U);
+            putFile(kHostList, "192.0.2.9    # old\n");
+
             const std::string what = std::string{user} + (olderLayout ? " in an older install" : "") + " on " + name;
             const HeldLock holder{user, kMisc + name + ".sem", HeldLock::Kind::Shared};
             ASSERT_EQ(holder.held(), holds) << what;
@@ -676,6 +676,67 @@ TEST(LockFile, AHolderIsWaitedOnOnlyOverTheAttempts)
                 putFile(kHostList, "192.0.2.9    # old\n");
             }
         }
+    }
+}
+
+// The groups' entries let a member write into a shared lock file, not only lock it. What she writes there leaves the
+// file the lock: one that another process of root's opens meanwhile waits on the holder as before, and the groups keep
+// their entries, however many times it is opened, locked and granted again.
+TEST(LockFile, WhatAMemberWritesIntoItSplitsNoLock)
+{
+    addLocalAccounts();
+    std::filesystem::create_directories("/usr/sbin/qvmanager");
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+    for (const std::string name : {"lockFile", "hbahost_lock"}) {
+        const std::string path = kMisc + name + ".sem";
+        const LockFile first{name.c_str()};
+        ASSERT_TRUE(first) << name;
+        ASSERT_TRUE(userCan(kMember, "echo written >> " + path)) << name;
+
+        int descriptor = -1;
+        ASSERT_EQ(RM_createSemaphore(0, name.c_str(), &descriptor), RM_LOCK_DONE) << name;
+        const std::pair<uint32_t, clock::Duration> waited{RM_LOCK_FAILED, 5s};
+        EXPECT_EQ(resultAndSleeps([&] { return RM_acquireSemaphore(descriptor); }), waited)
+            << name << ": held by the first";
+        RM_closeSemaphore(descriptor);
+        EXPECT_FALSE(LockFile{name.c_str()}) << name;
+        ASSERT_EQ(AddGroupPrivileges(), 0U);
+        EXPECT_EQ(shell("flock -n " + path + " echo free || echo held"), "held\n") << name << ": after the grant";
+        EXPECT_TRUE(userCan(kMember, "exec 3<>" + path)) << name;
+    }
+}
+
+// An older install may have left misc/ open to every account, or to a group of the management groups' own. Whoever
+// may write it could move a file of theirs onto a shared lock's name while root holds the lock, and root's next process
+// would put a lock file of its own in that file's place and take the lock as well. So the first use of a shared lock
+// closes misc/, as a lock of root's alone does.
+TEST(LockFile, IsNotSplitThroughAnOpenMisc)
+{
+    addLocalAccounts();
+    const struct {
+        const char* what;
+        std::string opening;
+        const char* user;
+    } layouts[] = {
+        {"a misc open to every account", "chmod 777 " + kMisc, kOutsider},
+        {"a misc of the group's", "chgrp qvmuser " + kMisc + " && chmod 770 " + kMisc, kMember},
+    };
+    const std::string name = kMisc + "hbahost_lock.sem";
+    for (const auto& [what, opening, user] : layouts) {
+        std::filesystem::remove_all(kMisc);
+        std::filesystem::create_directories(kMisc);
+        shell(opening);
+        int first = -1;
+        ASSERT_EQ(RM_createSemaphore(0, "hbahost_lock", &first), RM_LOCK_DONE) << what;
+        ASSERT_EQ(RM_acquireSemaphore(first), RM_LOCK_DONE) << what;
+        EXPECT_FALSE(userCan(user, ": > " + kMisc + "mine && mv -f " + kMisc + "mine " + name)) << what;
+
+        int second = -1;
+        ASSERT_EQ(RM_createSemaphore(0, "hbahost_lock", &second), RM_LOCK_DONE) << what;
+        const std::pair<uint32_t, clock::Duration> waited{RM_LOCK_FAILED, 5s};
+        EXPECT_EQ(resultAndSleeps([&] { return RM_acquireSemaphore(second); }), waited) << what;
+        RM_closeSemaphore(second);
+        RM_closeSemaphore(first);
     }
 }
 

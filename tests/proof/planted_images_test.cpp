@@ -3,6 +3,7 @@
 // names; a link of a member's, wherever it stands, is refused, and a FIFO is never waited on.
 #include "base/descriptor.h"
 #include "firmware/fixture.h"
+#include "frame/log.h"
 #include "support/at_once.h"
 #include "support/files.h"
 #include "support/kernel_setting.h"
@@ -169,7 +170,9 @@ class PlantedImage : public testing::TestWithParam<std::tuple<ImageRead, Planted
 TEST_P(PlantedImage, IsRefusedAtOnceAndNothingIsWritten)
 {
     const auto& [read, planted] = GetParam();
-    startOn(adapters({read.adapter}));
+    sim::installHost(adapters({read.adapter}));
+    setLogMode(static_cast<uint32_t>(Log::Error));
+    startLibrary();
     const std::string path = kRepository + read.name;
     std::filesystem::create_directories(kRepository);
     putFile("/root/image", read.image);
@@ -182,6 +185,8 @@ TEST_P(PlantedImage, IsRefusedAtOnceAndNothingIsWritten)
     EXPECT_EQ(resultAtOnce([&] { return read.read(read.name); }, fifos), read.refused);
     EXPECT_TRUE(nothingIsWritten());
     EXPECT_TRUE(nothingIsHeld());
+    EXPECT_THAT(logText(), testing::ContainsRegex("Refused [^\n]*" + std::string{read.name} + ": [a-z]"))
+        << "the log says what stood at the name";
 }
 
 std::string caseName(const testing::TestParamInfo<PlantedImage::ParamType>& param)

@@ -2,6 +2,8 @@
 #include "base/file.h"
 #include "base/process.h"
 #include "base/text.h"
+#include "frame/log.h"
+#include "frame/options.h"
 #include "secure_host.h"
 #include "support/files.h"
 #include "support/kernel_setting.h"
@@ -276,6 +278,26 @@ TEST(GroupPrivileges, ReachOnlyTheRegularFilesOfTheSharedConfiguration)
     ASSERT_EQ(RemoveGroupPrivileges(), 0U);
     EXPECT_EQ(rightsOn(kInstalled + "config/settings"), "");
     EXPECT_THAT(shell("getfacl -cEp /etc/tavrinRMKeys"), testing::HasSubstr("group:users:r--"));
+}
+
+// A member chooses the names in config/: what the log says of a name that the grant leaves as it is shows every byte
+// outside printable ASCII as \xHH, so that the name can neither start a line of its own nor steer a terminal.
+TEST(GroupPrivileges, NameWhatTheyLeaveInTheLogAsPrintableText)
+{
+    installAccounts();
+    putFile(kInstalled + "jre/bin/java", "");
+    putFile(kInstalled + "config/settings", "");
+    putFile(kInstalled + "rm.conf", formatText("LOG_MODE=0x%08X\n", static_cast<unsigned>(Log::Security)));
+    loadOptions();
+    OpenLogFile();
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+    addMember("uma", "qvmuser");
+    ASSERT_TRUE(userCan("uma", "ln -s /etc/shadow \"" + kInstalled + "config/$(printf '\\033[2Jkeys\\nline')\""));
+
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+    const std::string log = fileText(kInstalled + "rm.log");
+    EXPECT_THAT(log, testing::HasSubstr("config/\\x1b[2Jkeys\\x0aline left as it is: "));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("\x1b")));
 }
 
 // Each group's entries go on their own: a host that lacks one of the groups still gives the others theirs, on all four

@@ -1,6 +1,7 @@
 // Triple DES as peers speak it: up to three blocks pass the stages together, and neighbours exchange halves in between.
 #include "remote/crypto/cipher.h"
 
+#include "base/random_name.h"
 #include "base/text.h"
 #include "frame/guarded.h"
 #include "frame/log.h"
@@ -104,7 +105,7 @@ bool cryptField(uint32_t keyIndex, uint32_t mode, std::span<char> field, Log fai
 
 bool encryptText(std::string_view text, std::span<char> block, Log failureLog)
 {
-    if (!fillRandom(writableBytesOf(block)))
+    if (!fillFromRandomSource(writableBytesOf(block)))
         return false;
     copyText(block, text);
     return cryptField(RM_CIPHER_KEY_CREDENTIALS, RM_CIPHER_ENCRYPT, block, failureLog, "encrypt credentials");

@@ -1,4 +1,5 @@
-// Where secret bytes come from: the key settings that all hosts share, and the system's random source.
+// Where secret bytes come from: the key settings that all hosts share. Random bytes come from the kernel's random
+// source, through base/random_name.h.
 #pragma once
 
 #include "base/bytes.h"
@@ -12,8 +13,6 @@ using SharedKey = std::array<uint8_t, 24>;
 
 // Nothing when the setting is missing or has another length.
 std::optional<SharedKey> readSharedKey(std::string_view setting);
-
-[[nodiscard]] bool fillRandom(ByteSpan bytes);
 
 // Seeds rand() for the hosting process. No secret is taken from it.
 void seedRng();

@@ -253,13 +253,14 @@ enum class Change { Grant, Revoke };
 
 // Each file that is changed goes through the door: only what it gives, and never a name again. A file or a group may
 // well be missing on this host, so the outcome of each change does not count. Says whether what was changed is a
-// directory.
+// directory. A member chooses the names in config/, so the log shows them as printable text.
 bool change(Change change, Purpose purpose, const std::string& path, const GroupEntries& entries)
 {
     const DoorFile door = openThroughDoor(change == Change::Grant ? purpose : Purpose::TakeEntries, path);
     if (!door) {
         if (errno != ENOENT)
-            trace(Log::Security, "\nSetFilePrivileges: %s left as it is: %s\n", path.c_str(), door.refusal);
+            trace(Log::Security, "\nSetFilePrivileges: %s left as it is: %s\n", printableText(path).c_str(),
+                  door.refusal);
         return false;
     }
     struct stat facts {};
@@ -270,7 +271,7 @@ bool change(Change change, Purpose purpose, const std::string& path, const Group
     if (change == Change::Grant && purpose == Purpose::GiveEntriesToLockFile)
         ::fchmod(door.file.get(), facts.st_mode & (S_IRWXU | S_IRWXG));
     if (!(change == Change::Grant ? giveEntries(door.file, entries) : takeEntries(door.file, entries)))
-        trace(Log::Security, "\nSetFilePrivileges: access list of %s unchanged\n", path.c_str());
+        trace(Log::Security, "\nSetFilePrivileges: access list of %s unchanged\n", printableText(path).c_str());
     return S_ISDIR(facts.st_mode);
 }
 

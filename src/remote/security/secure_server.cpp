@@ -1,12 +1,12 @@
 // The server's side of secure management: the one-use keys, and the check of each received command.
 // Until its digest matches, a frame is the word of anyone who can reach the daemon.
+#include "base/random_name.h"
 #include "base/scope_exit.h"
 #include "base/text.h"
 #include "frame/guarded.h"
 #include "frame/log.h"
 #include "frame/secure_mode.h"
 #include "remote/crypto/anti_replay.h"
-#include "remote/crypto/secrets.h"
 #include "remote/ct/commands.h"
 #include "remote/security/login.h"
 #include "remote/security/request_keys.h"
@@ -198,7 +198,7 @@ RM_STATUS SM_GetSecureRequestKey(uint32_t mode, uint8_t key[RM_REQUEST_KEY_SIZE]
         const std::lock_guard lock{keyMutex};
         if (mode != RM_REQUEST_KEY_READ) {
             RequestKey fresh{};
-            if (!fillRandom(fresh))
+            if (!fillFromRandomSource(fresh))
                 return RM_STATUS_ERROR;
             outstandingKeys.issue(asker, fresh);
         }
