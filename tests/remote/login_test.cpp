@@ -368,5 +368,21 @@ TEST(GroupPrivileges, NeverWidenAnEntryThatTheMaskHeldBack)
     EXPECT_TRUE(userCan("ursula", "echo member >>'" + paths[0] + "' && cat '" + paths[0] + "'"));
 }
 
+// A member whose group loses its entry is judged as one of the others, so an entry that keeps the group from what the
+// others may do stays through the removal, even where it is what the grant gives.
+TEST(GroupPrivileges, TakeNoEntryWhoseGroupTheOthersWouldLetDoMore)
+{
+    installAccounts();
+    const std::string tool = kInstalled + "adpcli";
+    putFile(tool, "");
+    shell("chmod 757 " + tool + "; setfacl -m g:qvmuser:r-x " + tool);
+    ASSERT_FALSE(userCan("ursula", "echo member >>" + tool));
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+
+    ASSERT_EQ(RemoveGroupPrivileges(), 0U);
+    EXPECT_FALSE(userCan("ursula", "echo member >>" + tool));
+    EXPECT_THAT(shell("getfacl -cp " + tool), testing::HasSubstr("group:qvmuser:r-x"));
+}
+
 } // namespace
 } // namespace rized::test
