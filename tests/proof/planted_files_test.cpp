@@ -1,6 +1,7 @@
 // The library's own files in the directories that the management groups may write, with a member's link, a FIFO or a
 // second name of another file planted under the name of each: root must neither write through the link or the second
 // name nor wait on the FIFO.
+#include "frame/log.h"
 #include "proof/name_change.h"
 #include "support/clock.h"
 #include "support/files.h"
@@ -10,9 +11,12 @@
 
 #include <rized/rized.h>
 
+#include <gmock/gmock.h>
+
 #include <array>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -146,6 +150,37 @@ TEST_P(PlantedFifo, HoldsNothingUp)
 }
 
 INSTANTIATE_TEST_SUITE_P(Under, PlantedFifo, testing::ValuesIn(kOwnFiles), testing::PrintToStringParamName());
+
+// Where a road turns what the door refused into a status, rm.log says what stood at the name.
+TEST(RefusedName, IsNamedInTheLogWhereARoadFailsForIt)
+{
+    installHost();
+    setLogMode(static_cast<uint32_t>(Log::Error));
+    startLibrary();
+    const struct {
+        const char* what;
+        const char* path;
+        std::function<RM_STATUS()> call;
+        RM_STATUS status;
+    } roads[] = {
+        {"the import", "/root/incoming.prg", [] { return RM_ImportHBAFileA("/root/incoming.prg"); }, 1},
+        {"the host list", "/usr/sbin/qvmanager/hbahosts.lst", addHost, 1},
+        {"the transfer", "/usr/sbin/qvmanager/RMRepository/outgoing.all",
+         [] {
+             return RRM_SendSoftwareResource(nameFrom("ff00ae0000000065"), portName(0), "fw.all", "outgoing.all", 0);
+         },
+         200},
+    };
+    for (const auto& road : roads) {
+        std::filesystem::remove(road.path);
+        ASSERT_EQ(::mkfifo(road.path, 0666), 0) << road.what;
+        const size_t logged = logText().size();
+        outputOf([&] { EXPECT_EQ(road.call(), road.status) << road.what; });
+        EXPECT_THAT(logText().substr(logged),
+                    testing::HasSubstr(std::string{"Refused "} + road.path + ": no regular file"))
+            << road.what;
+    }
+}
 
 class PlantedSecondName : public testing::TestWithParam<OwnFile> {};
 

@@ -257,23 +257,34 @@ TEST(GroupPrivileges, LetOnlyTheAdministratorsChangeWhatRootRunsAndItsSettings)
 
 TEST(GroupPrivileges, ReachOnlyTheRegularFilesOfTheSharedConfiguration)
 {
+    const KernelSetting protection{"/proc/sys/fs/protected_hardlinks", "1"};
     installAccounts();
     putFile(kInstalled + "jre/bin/java", "");
     putFile(kInstalled + "config/settings", "");
+    putFile(kInstalled + "Dump/.keep", "");
     putFile("/etc/tavrinRMKeys", "");
     shell("setfacl -m g:users:r /etc/tavrinRMKeys");
     ASSERT_EQ(AddGroupPrivileges(), 0U);
 
     // The user groups may write config/, so a member can plant a link to a file of root's there. A hard link to it
-    // needs a host without fs.protected_hardlinks, so root plants that one here.
+    // needs a host without fs.protected_hardlinks, so root plants that one here. A member may also move a link of
+    // root's there from another of the groups' folders, and it still leads to root's file outside them. A directory
+    // of root's there gets the entries as a file does.
     addMember("uma", "qvmuser");
     ASSERT_TRUE(userCan("uma", "ln -s /etc/tavrinRMKeys " + kInstalled + "config/keys"));
     shell("ln /etc/shadow " + kInstalled + "config/shadow");
+    putFile("/srv/outside/file", "root's");
+    shell("chmod 755 /srv/outside; chmod 600 /srv/outside/file; ln -s /srv/outside/file " + kInstalled + "Dump/latest");
+    shell("mkdir " + kInstalled + "config/saved");
+    ASSERT_TRUE(userCan("uma", "mv " + kInstalled + "Dump/latest " + kInstalled + "config/"));
     ASSERT_EQ(AddGroupPrivileges(), 0U);
     EXPECT_EQ(rightsOn(kInstalled + "config/settings"), "rw- rw- rw- rw-");
     EXPECT_EQ(rightsOn("/etc/tavrinRMKeys"), "");
     EXPECT_EQ(rightsOn("/etc/shadow"), "");
+    EXPECT_EQ(rightsOn("/srv/outside/file"), "");
+    EXPECT_EQ(rightsOn(kInstalled + "config/saved"), "rw- rw- rw- rw-");
     EXPECT_FALSE(userCan("uma", "echo >>/etc/tavrinRMKeys"));
+    EXPECT_FALSE(userCan("uma", "cat /srv/outside/file"));
 
     ASSERT_EQ(RemoveGroupPrivileges(), 0U);
     EXPECT_EQ(rightsOn(kInstalled + "config/settings"), "");
@@ -355,6 +366,22 @@ TEST(GroupPrivileges, NeverWidenAnEntryThatTheMaskHeldBack)
     EXPECT_EQ(rightsOn(paths[0]), "rw- rw- rw- rw-");
     EXPECT_EQ(rightsOn(paths[2]), "r-x r-x r-x r-x");
     EXPECT_TRUE(userCan("ursula", "echo member >>'" + paths[0] + "' && cat '" + paths[0] + "'"));
+}
+
+// A member whose group loses its entry is judged as one of the others, so an entry that keeps the group from what the
+// others may do stays through the removal, even where it is what the grant gives.
+TEST(GroupPrivileges, TakeNoEntryWhoseGroupTheOthersWouldLetDoMore)
+{
+    installAccounts();
+    const std::string tool = kInstalled + "adpcli";
+    putFile(tool, "");
+    shell("chmod 757 " + tool + "; setfacl -m g:qvmuser:r-x " + tool);
+    ASSERT_FALSE(userCan("ursula", "echo member >>" + tool));
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+
+    ASSERT_EQ(RemoveGroupPrivileges(), 0U);
+    EXPECT_FALSE(userCan("ursula", "echo member >>" + tool));
+    EXPECT_THAT(shell("getfacl -cp " + tool), testing::HasSubstr("group:qvmuser:r-x"));
 }
 
 } // namespace
