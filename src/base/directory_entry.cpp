@@ -1,6 +1,10 @@
 // An entry of an open directory, reached without a link and without entering a mount.
 #include "base/directory_entry.h"
 
+#include "base/file.h"
+#include "base/text.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -9,6 +13,46 @@
 #include <unistd.h>
 
 namespace rized {
+namespace {
+
+// The calling thread's own view of the mounts, which a mount namespace of its own may change.
+constexpr const char* kMountTable = "/proc/thread-self/mountinfo";
+// Each FUSE file system keeps the account that mounted it among its options.
+constexpr std::string_view kMountedFor = "user_id=";
+
+struct Device {
+    unsigned major = 0;
+    unsigned minor = 0;
+    bool operator==(const Device&) const = default;
+};
+
+// What the kernel keeps of the file, without asking its file system: nothing, with errno, where it cannot be looked at.
+std::optional<Device> deviceOf(int file)
+{
+    struct statx facts {};
+    if (::statx(file, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, 0, &facts) != 0)
+        return std::nullopt;
+    return Device{facts.stx_dev_major, facts.stx_dev_minor};
+}
+
+// Whether a line of the mount table, "id parent major:minor root point options [tags] - type source options", is one
+// of the device's, mounted by FUSE for an account other than root.
+bool isAccountsMount(std::string_view line, const Device& device)
+{
+    const std::vector<std::string_view> fields = splitWords(line);
+    if (fields.size() < 3 || fields[2] != formatText("%u:%u", device.major, device.minor))
+        return false;
+    const auto separator = std::ranges::find(fields, std::string_view{"-"});
+    if (separator == fields.end() || fields.end() - separator < 4 || !separator[1].starts_with("fuse"))
+        return false;
+    for (const std::string_view option : splitWords(separator[3], ",")) {
+        if (option.starts_with(kMountedFor))
+            return option.substr(kMountedFor.size()) != "0";
+    }
+    return true;
+}
+
+} // namespace
 
 std::optional<bool> isMountPoint(int directory, const char* name)
 {
@@ -50,6 +94,22 @@ std::optional<struct stat> factsOfEntry(int directory, const char* name)
     if (!entry || ::fstat(entry.get(), &facts) != 0)
         return std::nullopt;
     return facts;
+}
+
+} // namespace rized
+
+namespace rized {
+
+bool isAccountsFileSystem(int directory, int found)
+{
+    const std::optional<Device> own = deviceOf(found);
+    const std::optional<Device> parent = deviceOf(directory);
+    if (own && parent && *own == *parent)
+        return false;
+    const std::optional<std::string> table = readTextFile(kMountTable);
+    if (!own || !table)
+        return true;
+    return std::ranges::any_of(splitLines(*table), [&](std::string_view line) { return isAccountsMount(line, *own); });
 }
 
 } // namespace rized

@@ -137,7 +137,10 @@ DoorFile openFound(const Rule& rule, const Descriptor& found)
 {
     struct stat facts {};
     if (!found) {
-        // The walk refuses a link that root did not make with ELOOP; any other errno is the system's.
+        // The walk refuses a link that root did not make with ELOOP, and a file system that an account mounted with
+        // EXDEV; any other errno is the system's.
+        if (errno == EXDEV)
+            return judgedNo(EXDEV, "a file system that another account mounted");
         return errno == ELOOP ? judgedNo(ELOOP, "a link that root did not make on the way")
                               : refused(errno, "a name that cannot be reached through root's links");
     }

@@ -14,8 +14,10 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -384,6 +386,40 @@ TEST(FileDoor, ListsADirectoryWithoutAskingWhatIsMountedInIt)
         return 0U;
     });
     EXPECT_EQ(listed, "other ");
+}
+
+// An account may mount a file system of its own over a directory or a file that it may write, where fusermount3 lets
+// it: one that never answers would hold whoever asks it, and one that answers says what it likes of its files, such as
+// that a link in it is root's. The door enters neither on any road, and says so; a file system that root mounted is
+// walked as any other.
+TEST(FileDoor, NeverEntersAFileSystemThatAnAccountMounted)
+{
+    ownMountNamespace();
+    shell("mkdir -p shared/directory shared/answering roots/mounted; chmod 775 shared; touch shared/file; "
+          "echo -n \"root's\" >roots/own");
+    const AccountsMount file{AccountsMount::Kind::Silent, "shared/file"};
+    const AccountsMount directory{AccountsMount::Kind::Silent, "shared/directory"};
+    const AccountsMount answering{"shared/answering", "own", std::filesystem::absolute("roots/own")};
+    ASSERT_EQ(::mount("tmpfs", "roots/mounted", "tmpfs", 0, nullptr), 0) << std::strerror(errno);
+    putFile("roots/mounted/own", "root's");
+    const auto refusal = [](const DoorFile& door) {
+        return door ? "opened" : std::string{door.judged ? "judged " : ""} + strerrorname_np(errno);
+    };
+    promptly([&] {
+        for (const char* name : {"shared/file", "shared/directory/below", "shared/answering/own"}) {
+            for (const Purpose purpose : {Purpose::ReadForCaller, Purpose::Send, Purpose::SendOrWrittenHere,
+                                          Purpose::CopyIn, Purpose::GiveEntries, Purpose::TakeEntries})
+                EXPECT_EQ(refusal(openThroughDoor(purpose, name)), "judged EXDEV") << name << static_cast<int>(purpose);
+            EXPECT_EQ(refusal(appendThroughDoor(name, 0640)), "judged EXDEV") << name;
+        }
+        EXPECT_FALSE(openThroughDoor(Purpose::Lock, "shared/file")) << "no new lock file can take the name";
+        EXPECT_FALSE(writeThroughDoor("shared/directory/below", bytesOf("written"sv), 0644));
+        EXPECT_EQ(errno, EXDEV);
+        EXPECT_FALSE(listThroughDoor("shared/answering"));
+        EXPECT_EQ(errno, EXDEV);
+        EXPECT_EQ(refusal(openThroughDoor(Purpose::ReadForCaller, "roots/mounted/own")), "opened");
+        return 0U;
+    });
 }
 
 // In a directory that only the administrators write, root's own file lends the new one its group, bits and entries;

@@ -809,6 +809,25 @@ TEST(LockFile, OneOfRootAloneClosesMiscToItsGroup)
     }
 }
 
+// The groups' entries let a member write the shared lock files, so she may mount a file system of her own over one
+// where fusermount3 lets her; an older install that left misc/ open let any account mount one over a file of its own at
+// the name of a lock of root's alone. One that never answers holds no process of root's: the lock fails at once, and
+// the host list that it guards stays as it was.
+TEST(LockFile, AsksNothingOfAFileSystemMountedAtItsName)
+{
+    ownMountNamespace();
+    sim::installHost("empty");
+    putFile(kMisc + "hbahost_lock.sem", "");
+    const AccountsMount shared{AccountsMount::Kind::Silent, kMisc + "hbahost_lock.sem"};
+    EXPECT_EQ(promptly([] { return CRM_AddOrReplaceHostInHostFile(ipAddress("192.0.2.1"), "first"); }), 1U);
+    EXPECT_FALSE(std::filesystem::exists("/usr/sbin/qvmanager/hbahosts.lst"));
+
+    std::filesystem::permissions(kMisc, std::filesystem::perms{0777});
+    ASSERT_EQ(asOutsider(": > " + kMisc + "wwnmgmt.sem"), 0);
+    const AccountsMount rootsAlone{AccountsMount::Kind::Silent, kMisc + "wwnmgmt.sem"};
+    EXPECT_EQ(promptly([] { return LockFile("wwnmgmt", Holders::None) ? 1U : 0U; }), 0U);
+}
+
 TEST(LockFile, Failures)
 {
     int descriptor = -1;
