@@ -68,9 +68,9 @@ constexpr std::array kRules{
          EveryoneReads | WrittenHere | RootsFolder, EveryoneReads | WrittenHere, Otherwise::Refuse},
     Rule{Purpose::GiveEntries,            LastName::Followed,   O_RDONLY, true,  false, false, false,
          WrittenHere | RootsFolder, NothingMore, Otherwise::CopyWhatEveryoneReads},
-    Rule{Purpose::GiveEntriesToLockFile,  LastName::Followed,   O_RDONLY, false, false, true,  true,
+    Rule{Purpose::GiveEntriesToLockFile,  LastName::Followed,   O_RDONLY, false, true,  true,  true,
          WrittenHere | RootsFolder, NothingMore, Otherwise::ReplaceWithNew},
-    Rule{Purpose::Lock,                   LastName::Followed,   O_RDONLY, false, false, true,  true,
+    Rule{Purpose::Lock,                   LastName::Followed,   O_RDONLY, false, true,  true,  true,
          WrittenHere | RootsFolder, NothingMore, Otherwise::ReplaceWithNew},
     Rule{Purpose::TakeEntries,            LastName::Followed,   O_RDONLY, true,  false, true,  false,
          NothingMore, NothingMore, Otherwise::Refuse},
@@ -153,7 +153,9 @@ DoorFile openFound(const Rule& rule, const Descriptor& found)
         return judgedNo(EINVAL, directory ? "a directory" : "no regular file");
     if (!directory && !hasOneName(facts) && !rule.secondNames)
         return secondName(facts);
-    if ((rule.rootsOnly || directory) && !isRootsOwn(facts))
+    // A lock file's other names are judged once its mark is known.
+    const bool roots = rule.empty ? facts.st_uid == kRoot : isRootsOwn(facts);
+    if ((rule.rootsOnly || directory) && !roots)
         return judgedNo(EACCES, "a file that root did not make there");
 
     Descriptor file = Descriptor::open(nameThroughDescriptor(found.get()),
@@ -217,6 +219,8 @@ DoorFile newInPlace(const Rule& rule, const std::string& path, mode_t mode)
         replaced = replaceAt(place, {}, newFileRights(mode), Marking::InGroupsFolder, &made);
     if (!replaced)
         return refused(errno, "a name where no new file can be made");
+    if (rule.empty)
+        setRootsMark(made, RootsMark::LockFile);
     return opened(rule, std::move(made), "a name where no new file can be made");
 }
 
@@ -232,6 +236,8 @@ DoorFile newWhereMissing(const Rule& rule, const std::string& path, mode_t mode)
     struct stat folder {};
     if (made && ::fstat(end.vacant.directory.get(), &folder) == 0 && isGroupsFolder(folder))
         markAsWrittenHere(made);
+    if (made && rule.empty)
+        setRootsMark(made, RootsMark::LockFile);
     return opened(rule, std::move(made), "a name where no new file can be made");
 }
 
@@ -239,11 +245,19 @@ DoorFile newWhereMissing(const Rule& rule, const std::string& path, mode_t mode)
 DoorFile judged(const Rule& rule, const std::string& path, mode_t newMode, const FoundInDirectory& walked,
                 DoorFile door)
 {
-    // A file that holds anything may be another of root's files that a member moved onto the name, but not in a folder
-    // of root's alone, where the groups' entries may only have let them write into root's own lock file: it stays,
-    // as a process of root's may hold it.
-    if (rule.empty && door.facts.st_size != 0 && !inRootsFolder(walked.holder))
-        return newInPlace(rule, path, newMode);
+    if (rule.empty) {
+        // A lock file that the library made stays whatever other names a member gave it, as a process of root's may
+        // hold it and a new one would split the lock; any other file with several names may be another file of root's,
+        // and one that lost its name holds no lock. A file that holds anything may be another of root's files that a
+        // member moved onto the name, but not in a folder of root's alone, where the groups' entries may only have let
+        // them write into root's own lock file: it stays too.
+        const bool madeAsLockFile = hasRootsMark(door.file, RootsMark::LockFile);
+        if ((!hasOneName(door.facts) && (!madeAsLockFile || door.facts.st_nlink == 0)) ||
+            (door.facts.st_size != 0 && !inRootsFolder(walked.holder)))
+            return newInPlace(rule, path, newMode);
+        if (madeAsLockFile)
+            return door;
+    }
     const bool protectedLinks = S_ISDIR(door.facts.st_mode) || hardLinksProtected();
     if (!protectedLinks && !holds(rule.unprotected, door.file, door.facts, walked.holder)) {
         const bool everyoneReads = everyAccountMayRead(door.file);
@@ -261,6 +275,9 @@ DoorFile judged(const Rule& rule, const std::string& path, mode_t newMode, const
         }
         return judgedNo(EACCES, "a file that may be another's name for a file that not everyone may read");
     }
+    // A lock file of root's that stands is known as one from now on, whatever names a member gives it later.
+    if (rule.empty)
+        setRootsMark(door.file, RootsMark::LockFile);
     if (rule.purpose == Purpose::CopyIn &&
         (inRootsFolder(walked.holder) ||
          (hasOneName(door.facts) && (protectedLinks || holds(rule.sendable, door.file, door.facts, walked.holder)))))

@@ -254,7 +254,8 @@ TEST(FileDoor, JudgesTheFileThatRootsLinkLeadsTo)
 
 // A lock file holds nothing: root's empty one stands, in a folder of root's, one that the library marked, or wherever
 // hard links are protected; a missing one is made where root's link leads. In a folder of root's alone, what the
-// groups' entries let a member write into root's lock file leaves it standing, as another process may hold it.
+// groups' entries let a member write into root's lock file leaves it standing, as another process may hold it; and
+// wherever it stands, so does a second name that she gives root's lock file.
 TEST(FileDoor, KeepsOnlyAnEmptyLockFileOfRoots)
 {
     const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
@@ -271,6 +272,13 @@ TEST(FileDoor, KeepsOnlyAnEmptyLockFileOfRoots)
     shell("mkdir -p shared/held/inner");
     EXPECT_EQ(outcomeOf(Purpose::Lock, "shared/held"), "new");
     EXPECT_EQ(shell("cd shared && ls -d .held.moved-*/inner | wc -l"), "1\n") << "a directory goes aside, whole";
+    // The lock file that the door took is known as one from then on: a second name that a member gives it elsewhere, as
+    // the groups' entries let her, splits no lock, and it keeps its entries. Another file of root's with a second name
+    // is no lock file of the library's, and a new one takes its place.
+    shell("ln roots/lock elsewhere/second; touch roots/other; ln roots/other elsewhere/other");
+    EXPECT_EQ(outcomeOf(Purpose::Lock, "roots/lock"), "file");
+    EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "roots/lock"), "file");
+    EXPECT_EQ(outcomeOf(Purpose::Lock, "roots/other"), "new");
     setting.set("1");
     shell("touch shared/other");
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/other"), "file");

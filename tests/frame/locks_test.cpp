@@ -8,6 +8,7 @@
 #include "support/clock.h"
 #include "support/files.h"
 #include "support/host.h"
+#include "support/kernel_setting.h"
 #include "support/lease.h"
 #include "support/lists.h"
 #include "support/local_accounts.h"
@@ -703,6 +704,36 @@ TEST(LockFile, WhatAMemberWritesIntoItSplitsNoLock)
         ASSERT_EQ(AddGroupPrivileges(), 0U);
         EXPECT_EQ(shell("flock -n " + path + " echo free || echo held"), "held\n") << name << ": after the grant";
         EXPECT_TRUE(userCan(kMember, "exec 3<>" + path)) << name;
+    }
+}
+
+// The groups' entries also let a member give a shared lock file a second name in a folder of theirs on the same file
+// system, as the kernel lets an account that may read and write a file link it even where hard links are protected.
+// The file stays the lock: one that another process of root's opens meanwhile waits on the holder, also after a grant.
+TEST(LockFile, AMembersSecondNameOfItSplitsNoLock)
+{
+    const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "1"};
+    addLocalAccounts();
+    std::filesystem::create_directories("/usr/sbin/qvmanager/Dump");
+    ASSERT_EQ(AddGroupPrivileges(), 0U);
+    for (const std::string protection : {"1", "0"}) {
+        setting.set(protection);
+        for (const std::string name : {"lockFile", "hbahost_lock"}) {
+            const std::string path = kMisc + name + ".sem";
+            const std::string what = name + ", setting " + protection;
+            const LockFile first{name.c_str()};
+            ASSERT_TRUE(first) << what;
+            ASSERT_TRUE(userCan(kMember, "ln " + path + " /usr/sbin/qvmanager/Dump/" + name + protection)) << what;
+
+            int descriptor = -1;
+            ASSERT_EQ(RM_createSemaphore(0, name.c_str(), &descriptor), RM_LOCK_DONE) << what;
+            const std::pair<uint32_t, clock::Duration> waited{RM_LOCK_FAILED, 5s};
+            EXPECT_EQ(resultAndSleeps([&] { return RM_acquireSemaphore(descriptor); }), waited)
+                << what << ": held by the first";
+            RM_closeSemaphore(descriptor);
+            ASSERT_EQ(AddGroupPrivileges(), 0U);
+            EXPECT_EQ(shell("flock -n " + path + " echo free || echo held"), "held\n") << what << ": after the grant";
+        }
     }
 }
 
