@@ -1,7 +1,7 @@
 // An entry of an open directory, reached without a link and without entering a mount.
 #include "base/directory_entry.h"
 
-#include "base/file.h"
+#include "base/mount_table.h"
 #include "base/text.h"
 
 #include <algorithm>
@@ -15,37 +15,25 @@
 namespace rized {
 namespace {
 
-// The calling thread's own view of the mounts, which a mount namespace of its own may change.
-constexpr const char* kMountTable = "/proc/thread-self/mountinfo";
 // Each FUSE file system keeps the account that mounted it among its options.
 constexpr std::string_view kMountedFor = "user_id=";
 
-struct Device {
-    unsigned major = 0;
-    unsigned minor = 0;
-    bool operator==(const Device&) const = default;
-};
-
-// What the kernel keeps of the file, without asking its file system: nothing, with errno, where it cannot be looked at.
-std::optional<Device> deviceOf(int file)
+// The device of the file, as "major:minor", from what the kernel keeps of it without asking its file system: nothing,
+// with errno, where it cannot be looked at.
+std::optional<std::string> deviceOf(int file)
 {
     struct statx facts {};
     if (::statx(file, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, 0, &facts) != 0)
         return std::nullopt;
-    return Device{facts.stx_dev_major, facts.stx_dev_minor};
+    return formatText("%u:%u", facts.stx_dev_major, facts.stx_dev_minor);
 }
 
-// Whether a line of the mount table, "id parent major:minor root point options [tags] - type source options", is one
-// of the device's, mounted by FUSE for an account other than root.
-bool isAccountsMount(std::string_view line, const Device& device)
+// Whether the mount is one of FUSE's for an account other than root.
+bool isAccountsMount(const Mount& mount)
 {
-    const std::vector<std::string_view> fields = splitWords(line);
-    if (fields.size() < 3 || fields[2] != formatText("%u:%u", device.major, device.minor))
+    if (!mount.type.starts_with("fuse"))
         return false;
-    const auto separator = std::ranges::find(fields, std::string_view{"-"});
-    if (separator == fields.end() || fields.end() - separator < 4 || !separator[1].starts_with("fuse"))
-        return false;
-    for (const std::string_view option : splitWords(separator[3], ",")) {
+    for (const std::string_view option : splitWords(mount.options, ",")) {
         if (option.starts_with(kMountedFor))
             return option.substr(kMountedFor.size()) != "0";
     }
@@ -96,20 +84,17 @@ std::optional<struct stat> factsOfEntry(int directory, const char* name)
     return facts;
 }
 
-} // namespace rized
-
-namespace rized {
-
 bool isAccountsFileSystem(int directory, int found)
 {
-    const std::optional<Device> own = deviceOf(found);
-    const std::optional<Device> parent = deviceOf(directory);
+    const std::optional<std::string> own = deviceOf(found);
+    const std::optional<std::string> parent = deviceOf(directory);
     if (own && parent && *own == *parent)
         return false;
-    const std::optional<std::string> table = readTextFile(kMountTable);
-    if (!own || !table)
+    const std::optional<std::vector<Mount>> mounts = readMountTable();
+    if (!own || !mounts)
         return true;
-    return std::ranges::any_of(splitLines(*table), [&](std::string_view line) { return isAccountsMount(line, *own); });
+    return std::ranges::any_of(*mounts,
+                               [&](const Mount& mount) { return mount.device == *own && isAccountsMount(mount); });
 }
 
 } // namespace rized
