@@ -190,24 +190,13 @@ bool detachMounts(const Descriptor& shm, const std::string& entry, const TakenAw
     return false;
 }
 
-// What this process may still remove, of kMostRemovedByAProcess.
-std::atomic<int> removalsLeft{kMostRemovedByAProcess};
-
-// Takes one removal from the process's share, or none when it is spent.
-bool mayRemoveOne()
-{
-    int left = removalsLeft.load(std::memory_order_relaxed);
-    while (left > 0 && !removalsLeft.compare_exchange_weak(left, left - 1, std::memory_order_relaxed)) {
-    }
-    return left > 0;
-}
-
 // The directories in which the new semaphores are made, and into which what stood at their names is moved. An
 // account may keep filling what was swapped into one through a descriptor that it holds, so each is emptied as far as
-// the process's share reaches; what earlier replacements left is listed once a process, before the replacement lock.
+// the process's share reaches (see kMostRemovedByAProcess); what earlier replacements left is listed once a process,
+// before the replacement lock.
 PrivateDirectoryUse asideUse()
 {
-    return {.prefix = kAsidePrefix, .suffix = {}, .removesLeftAtMake = false, .mayRemoveOne = mayRemoveOne};
+    return {.prefix = kAsidePrefix, .suffix = {}, .removesLeftAtMake = false, .mayRemoveOne = takeOneOfProcessShare};
 }
 
 // Whether this process has looked for what earlier replacements left. Once is enough: what it finds later was left by
