@@ -3,6 +3,7 @@
 
 #include "access/jxi_config/files.h"
 #include "access/jxi_config/objects.h"
+#include "base/directory_entry.h"
 #include "base/file_door.h"
 #include "base/path_walk.h"
 #include "base/text.h"
@@ -15,6 +16,7 @@
 #include <rized/dumps.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <tuple>
@@ -34,15 +36,19 @@ struct Request {
 // onto the name: whatever stood there is replaced, never written through nor waited on. It carries the mark of what
 // the library wrote only inside the groups' folders, so that a file written elsewhere, which no one but root may read,
 // never goes on as the library's own once a member gives it a second name there. The file cannot be made where the way
-// to it cannot be walked (a link on it that anyone but root made among them), or where a directory stands at the name.
+// to it cannot be walked (a link on it that anyone but root made among them), or where a directory or a mounted file
+// system stands at the name.
 constexpr mode_t kNewFileMode = 0666; // less the umask, as for any file that a program creates
 
+// What stands at the name is looked at as it stands, and a file system mounted there, which an account may have mounted
+// over a file that she may write and which may never answer, is never asked: no new file can be moved onto it.
 bool canMakeOutput(const std::string& path)
 {
     const PlaceInDirectory place = walkToDirectory(path);
-    struct stat facts {};
-    return place.directory && (::fstatat(place.directory.get(), place.name.c_str(), &facts, AT_SYMLINK_NOFOLLOW) != 0 ||
-                               !S_ISDIR(facts.st_mode));
+    if (!place.directory)
+        return false;
+    const std::optional<struct stat> facts = factsOfEntry(place.directory.get(), place.name.c_str());
+    return facts ? !S_ISDIR(facts->st_mode) : errno != EXDEV;
 }
 
 // Says why an operation on the object failed, if it did.
