@@ -10,7 +10,6 @@
 #include "base/random_name.h"
 #include "base/replacement.h"
 #include "base/tree_removal.h"
-#include "base/whole_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,8 +18,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <string_view>
 #include <vector>
@@ -31,6 +30,7 @@ namespace {
 constexpr int kTurns = 3; // for a name that is taken: a fresh one is drawn each time
 constexpr mode_t kPrivateFileMode = 0600;
 constexpr mode_t kNewFileMode = 0666; // as a library's stream makes a file, before the umask
+constexpr size_t kCopyBlock = size_t{1} << 20U;
 
 // Only a process with the privilege to administer the host may set an attribute of this class, so no other account
 // can put it on a directory of its own; and a directory keeps it whatever it is renamed to.
@@ -271,8 +271,41 @@ std::optional<PrivateCopy> PrivateCopy::of(ByteView content)
 
 std::optional<PrivateCopy> PrivateCopy::readFrom(const Descriptor& source, uint64_t most)
 {
-    const std::optional<FileContent> content = readWholeFile(source, most);
-    return content ? of(content->bytes()) : std::nullopt;
+    // A file that is too large already, a sparse one too, is refused before anything of it is read.
+    struct stat facts {};
+    if (::fstat(source.get(), &facts) != 0)
+        return std::nullopt;
+    if (static_cast<uint64_t>(facts.st_size) > most) {
+        errno = EFBIG;
+        return std::nullopt;
+    }
+    std::optional<PrivateCopy> copy = make();
+    if (!copy)
+        return std::nullopt;
+    Bytes block(kCopyBlock);
+    uint64_t copied = 0;
+    for (;;) {
+        // One byte more than the room shows a file that is longer than it may be.
+        const uint64_t wanted = std::min<uint64_t>(block.size(), most + 1 - copied);
+        const std::optional<size_t> count = source.read(ByteSpan{block}.first(static_cast<size_t>(wanted)));
+        if (!count)
+            return std::nullopt;
+        copied += *count;
+        if (copied > most) {
+            errno = EFBIG;
+            return std::nullopt;
+        }
+        if (!copy->file_.writeAll(ByteView{block}.first(*count)))
+            return std::nullopt;
+        if (*count < wanted)
+            break;
+    }
+    // Part of a file, or the start of one that is still being written, is never handed on as the whole.
+    if (copied != static_cast<uint64_t>(facts.st_size)) {
+        errno = EIO;
+        return std::nullopt;
+    }
+    return copy->seal() ? std::move(copy) : std::nullopt;
 }
 
 PrivateName PrivateCopy::name() const

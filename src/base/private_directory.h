@@ -116,9 +116,9 @@ class PrivateCopy {
 public:
     /// A copy of `content`, which nobody can change once it is made.
     static std::optional<PrivateCopy> of(ByteView content);
-    /// A copy of the regular file `source`, read whole as readWholeFile (base/whole_file.h) reads it while it holds no
-    /// more than `most` bytes: a file that is larger gives nothing (with EFBIG), and so does one that does not hold the
-    /// size that it had when it was looked at, as one that grows or is cut short while it is read (with EIO).
+    /// A copy of what is read from `source`, while that holds no more than `most` bytes: a file that is larger, or
+    /// that reads longer, gives nothing (with EFBIG), and so does one that does not hold the size that it had when it
+    /// was looked at, as one that grows or is cut short while it is read (with EIO).
     static std::optional<PrivateCopy> readFrom(const Descriptor& source, uint64_t most);
 
     PrivateName name() const;

@@ -18,14 +18,14 @@ std::optional<FileContent> fail(int reason)
 
 } // namespace
 
-std::optional<FileContent> readWholeFile(const Descriptor& file, uint64_t most)
+std::optional<FileContent> readWholeFile(const Descriptor& file)
 {
     struct stat facts {};
     if (!file || ::fstat(file.get(), &facts) != 0)
         return std::nullopt;
     if (!S_ISREG(facts.st_mode))
         return fail(EINVAL);
-    if (facts.st_size < 0 || static_cast<uint64_t>(facts.st_size) > most)
+    if (facts.st_size < 0 || static_cast<uint64_t>(facts.st_size) > kMostReadWhole)
         return fail(EFBIG);
 
     const auto size = static_cast<size_t>(facts.st_size);

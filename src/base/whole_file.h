@@ -28,10 +28,10 @@ private:
 };
 
 // The bytes of the regular file, from its start, of the size that it has when it is looked at. A file larger than
-// `most` fails with EFBIG before room is made for it or any of it is read; one for which there is no room, with
-// ENOMEM; anything but a regular file with EINVAL. A file that does not hold that size once it has been read, because
-// it was cut short or grew meanwhile, fails with EIO: part of a file, or the start of one that is still being written,
-// is never taken for the whole.
-std::optional<FileContent> readWholeFile(const Descriptor& file, uint64_t most = kMostReadWhole);
+// kMostReadWhole fails with EFBIG before room is made for it or any of it is read; one for which there is no room,
+// with ENOMEM; anything but a regular file with EINVAL. A file that does not hold that size once it has been read,
+// because it was cut short or grew meanwhile, fails with EIO: part of a file, or the start of one that is still being
+// written, is never taken for the whole.
+std::optional<FileContent> readWholeFile(const Descriptor& file);
 
 } // namespace rized

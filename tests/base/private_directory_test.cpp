@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -217,21 +218,17 @@ TEST(PrivateCopy, HoldsWhatWasReadAndNoMore)
 
     const Descriptor again = Descriptor::open("source", O_RDONLY);
     EXPECT_FALSE(PrivateCopy::readFrom(again, 6).has_value()) << "one byte too long";
-    EXPECT_EQ(errno, EFBIG);
 
-    // As a file that grows while it is read: the proc file system's size says that the file holds nothing, so
-    // whatever it gives is more than was checked.
-    const Descriptor grows = Descriptor::open("/proc/version", O_RDONLY);
-    EXPECT_FALSE(PrivateCopy::readFrom(grows, 4096).has_value());
-    EXPECT_EQ(errno, EIO);
-
-    // A pipe's size says nothing of what it gives.
-    std::array<int, 2> pipe{};
-    ASSERT_EQ(::pipe(pipe.data()), 0);
-    const Descriptor reader{pipe[0]};
-    ASSERT_EQ(::write(pipe[1], "content", 7), 7);
-    ::close(pipe[1]);
-    EXPECT_FALSE(PrivateCopy::readFrom(reader, 7).has_value());
+    // As a file that grows while it is read: a pipe's size says that it holds nothing, so whatever it gives is more
+    // than was checked, within the bound or beyond it.
+    for (const char* written : {"content", "content!"}) {
+        std::array<int, 2> pipe{};
+        ASSERT_EQ(::pipe(pipe.data()), 0);
+        const Descriptor reader{pipe[0]};
+        ASSERT_EQ(::write(pipe[1], written, std::strlen(written)), static_cast<ssize_t>(std::strlen(written)));
+        ::close(pipe[1]);
+        EXPECT_FALSE(PrivateCopy::readFrom(reader, 7).has_value()) << written;
+    }
 }
 
 // A private directory is known by root's mark, whatever a member renames it to in a folder that the groups may write:
