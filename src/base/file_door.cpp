@@ -6,7 +6,7 @@
 #include "base/file.h"
 #include "base/ownership.h"
 #include "base/path_walk.h"
-#include "base/random_name.h"
+#include "base/private_directory.h"
 #include "base/replacement.h"
 #include "base/whole_file.h"
 
@@ -201,13 +201,24 @@ DoorFile copyInPlace(const Rule& rule, const std::string& path, const DoorFile& 
     return opened(rule, std::move(made), "a name where no new file can be made");
 }
 
-// A directory cannot be replaced by a file, nor removed with what a member put in it: it goes to a name of its own
-// beside the lock file's, which no one can take beforehand.
-bool movedAside(const PlaceInDirectory& place)
+// The private directories into which a directory at a lock file's name goes. Its account may keep filling it through a
+// descriptor that it holds, so each is emptied only as far as the process's share of removals reaches; what is left
+// there, or what a crash left, is root's alone, and the next private directory made in the folder goes on with it.
+PrivateDirectoryUse movedAsideUse()
 {
-    const std::optional<std::string> letters = unguessableLetters();
-    return letters && ::renameat(place.directory.get(), place.name.c_str(), place.directory.get(),
-                                 ("." + place.name + ".moved-" + *letters).c_str()) == 0;
+    return {.prefix = ".moved-aside.", .suffix = {}, .mayRemoveOne = takeOneOfProcessShare};
+}
+
+// A directory cannot be replaced by a file, nor removed by its name with what a member put in it: it goes into a new
+// private directory of root's beside the lock file's name, where no one else reaches it by name, to be removed with it.
+std::optional<PrivateDirectory> movedAside(const PlaceInDirectory& place, const std::string& path)
+{
+    Descriptor folder{::fcntl(place.directory.get(), F_DUPFD_CLOEXEC, 0)};
+    std::optional<PrivateDirectory> aside =
+        PrivateDirectory::makeIn(std::move(folder), path.substr(0, path.rfind('/') + 1), movedAsideUse());
+    if (aside && ::renameat(place.directory.get(), place.name.c_str(), aside->get(), place.name.c_str()) != 0)
+        aside.reset();
+    return aside;
 }
 
 DoorFile newInPlace(const Rule& rule, const std::string& path, mode_t mode)
@@ -215,7 +226,10 @@ DoorFile newInPlace(const Rule& rule, const std::string& path, mode_t mode)
     const PlaceInDirectory place = walkToDirectory(path);
     Descriptor made;
     bool replaced = replaceAt(place, {}, newFileRights(mode), Marking::InGroupsFolder, &made);
-    if (!replaced && errno == EISDIR && rule.empty && movedAside(place))
+    // What was moved aside goes, without following a link in it or entering a mount, once the new file stands.
+    const std::optional<PrivateDirectory> aside =
+        !replaced && errno == EISDIR && rule.empty ? movedAside(place, path) : std::nullopt;
+    if (aside)
         replaced = replaceAt(place, {}, newFileRights(mode), Marking::InGroupsFolder, &made);
     if (!replaced)
         return refused(errno, "a name where no new file can be made");

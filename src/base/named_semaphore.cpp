@@ -20,6 +20,7 @@
 #include "base/directory_entry.h"
 #include "base/mount_table.h"
 #include "base/ownership.h"
+#include "base/path_walk.h"
 #include "base/private_directory.h"
 
 #include <atomic>
@@ -119,8 +120,7 @@ std::optional<Standing> lookAt(const Descriptor& shm, const std::string& entry)
 std::string pathOf(const Descriptor& directory)
 {
     char path[PATH_MAX]{};
-    const std::string link = "/proc/self/fd/" + std::to_string(directory.get());
-    const ssize_t length = ::readlink(link.c_str(), path, sizeof path - 1);
+    const ssize_t length = ::readlink(nameThroughDescriptor(directory.get()).c_str(), path, sizeof path - 1);
     return length > 0 ? std::string{path, static_cast<size_t>(length)} : kDirectory;
 }
 
@@ -148,7 +148,7 @@ bool detachMounts(const Descriptor& shm, const std::string& entry, const TakenAw
 {
     const std::string mountPoint = pathOf(shm) + "/" + entry;
     // Through the directory that was looked at, whatever its path leads to meanwhile; the last step is no link.
-    const std::string target = "/proc/self/fd/" + std::to_string(shm.get()) + "/" + entry;
+    const std::string target = nameThroughDescriptor(shm.get(), entry);
     for (int detached = 0; detached < kMostMountsDetached; ++detached) {
         const std::optional<bool> mounted = isMountPoint(shm.get(), entry.c_str());
         if (!mounted || !*mounted)
@@ -169,24 +169,13 @@ bool detachMounts(const Descriptor& shm, const std::string& entry, const TakenAw
     return false;
 }
 
-// What this process may still remove, of kMostRemovedByAProcess.
-std::atomic<int> removalsLeft{kMostRemovedByAProcess};
-
-// Takes one removal from the process's share, or none when it is spent.
-bool mayRemoveOne()
-{
-    int left = removalsLeft.load(std::memory_order_relaxed);
-    while (left > 0 && !removalsLeft.compare_exchange_weak(left, left - 1, std::memory_order_relaxed)) {
-    }
-    return left > 0;
-}
-
 // The directories in which the new semaphores are made, and into which what stood at their names is moved. An
 // account may keep filling what was swapped into one through a descriptor that it holds, so each is emptied as far as
-// the process's share reaches; what earlier replacements left is listed once a process, before the replacement lock.
+// the process's share reaches (see kMostRemovedByAProcess); what earlier replacements left is listed once a process,
+// before the replacement lock.
 PrivateDirectoryUse asideUse()
 {
-    return {.prefix = kAsidePrefix, .suffix = {}, .removesLeftAtMake = false, .mayRemoveOne = mayRemoveOne};
+    return {.prefix = kAsidePrefix, .suffix = {}, .removesLeftAtMake = false, .mayRemoveOne = takeOneOfProcessShare};
 }
 
 // Whether this process has looked for what earlier replacements left. Once is enough: what it finds later was left by

@@ -22,11 +22,6 @@ inline constexpr const char* kReplacementLockFile = "/run/rized-semaphores/repla
 // on, until it has had it again, so that a holder that does not let go delays no start by more than this.
 inline constexpr std::chrono::seconds kLongestReplacementWait{10};
 
-// What one process removes of the things that stood at names, and of what earlier replacements left, counting every
-// file and directory in them. An account may leave millions at a name; the rest stays in root's directories, which
-// no one else can reach, and the next process that replaces anything goes on with it.
-inline constexpr int kMostRemovedByAProcess = 4096;
-
 // What a replacement tells of what it took away from the name.
 struct TakenAway {
     // A thing that stood at the name and was moved aside: what lstat(2) said of it.
@@ -47,8 +42,9 @@ public:
     // semaphore's size, as sem_open makes one: a holder of it keeps it. A free name takes a new one with mode 0600 and
     // `value` at once. Anything else at the name is swapped for a new one under the replacement lock: a file system
     // mounted there is first detached, without a request to it, and a directory goes with whatever is in it. Once the
-    // lock is let go, what came out is removed, as far as the process's share reaches, without following any link in
-    // it or entering a mount. Nothing when that fails; errno tells why.
+    // lock is let go, what came out is removed, as far as the process's share reaches (kMostRemovedByAProcess in
+    // base/private_directory.h), without following any link in it or entering a mount. Nothing when that fails; errno
+    // tells why.
     static NamedSemaphore open(std::string_view name, unsigned value, const TakenAway& told = {});
 
     explicit operator bool() const { return semaphore_ != nullptr; }

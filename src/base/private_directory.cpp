@@ -105,7 +105,18 @@ void removeLeftIn(int parent, const PrivateDirectoryUse& use, bool alsoInUse)
         removeIfLeft(parent, name, use, alsoInUse);
 }
 
+// What this process may still remove, of kMostRemovedByAProcess.
+std::atomic<int> removalsLeft{kMostRemovedByAProcess};
+
 } // namespace
+
+bool takeOneOfProcessShare()
+{
+    int left = removalsLeft.load(std::memory_order_relaxed);
+    while (left > 0 && !removalsLeft.compare_exchange_weak(left, left - 1, std::memory_order_relaxed)) {
+    }
+    return left > 0;
+}
 
 std::optional<PrivateDirectory> PrivateDirectory::makeIn(Descriptor parent, std::string shownParent,
                                                          PrivateDirectoryUse use)

@@ -33,6 +33,16 @@ private:
     std::string shown_;
 };
 
+/// What one process removes in all, counting every file and directory, of what other accounts left in the private
+/// directories of the uses that count against it (see takeOneOfProcessShare): an account may leave millions at a name,
+/// or keep filling what was moved aside through a descriptor that it holds. The rest stays in root's directories, which
+/// no one else can reach, and a later process goes on with it.
+inline constexpr int kMostRemovedByAProcess = 4096;
+
+/// For PrivateDirectoryUse::mayRemoveOne: takes one removal from the process's share while any is left, and gives
+/// false once it is spent.
+bool takeOneOfProcessShare();
+
 /// What sets one use of private directories apart from another's.
 struct PrivateDirectoryUse {
     /// A name is the prefix, letters that no account can guess, and the suffix. A private directory is known by root's

@@ -2,12 +2,15 @@
 #include "base/file_door.h"
 
 #include "base/file.h"
+#include "base/private_directory.h"
+#include "base/text.h"
 
 #include "support/accounts_mount.h"
 #include "support/at_once.h"
 #include "support/files.h"
 #include "support/kernel_setting.h"
 #include "support/local_accounts.h"
+#include "support/outsider.h"
 
 #include <gmock/gmock.h>
 
@@ -269,9 +272,20 @@ TEST(FileDoor, KeepsOnlyAnEmptyLockFileOfRoots)
     EXPECT_EQ(outcomeOf(Purpose::Lock, "shared/marked"), "new") << "a member may have moved root's file there";
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/marked"), "file");
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/lock"), "new");
-    shell("mkdir -p shared/held/inner");
+    // A directory goes, with what it holds, but for what is mounted in it, which stays in root's directory until
+    // the next use of the folder finds it there free.
+    shell("mkdir -p shared/held/inner shared/held/mounted; touch shared/held/inner/file; chown -R " +
+          std::to_string(kOutsiderId) + " shared/held");
+    ASSERT_EQ(::mount("tmpfs", "shared/held/mounted", "tmpfs", 0, "size=64k"), 0);
+    putFile("shared/held/mounted/file", "on another mount");
+    const Descriptor mounted = Descriptor::open("shared/held/mounted", O_RDONLY | O_DIRECTORY);
     EXPECT_EQ(outcomeOf(Purpose::Lock, "shared/held"), "new");
-    EXPECT_EQ(shell("cd shared && ls -d .held.moved-*/inner | wc -l"), "1\n") << "a directory goes aside, whole";
+    EXPECT_EQ(fileText(formatText("/proc/self/fd/%d/file", mounted.get())), "on another mount");
+    EXPECT_EQ(shell("cd shared && find . -name inner | wc -l"), "0\n");
+    ASSERT_EQ(::umount2(formatText("/proc/self/fd/%d", mounted.get()).c_str(), MNT_DETACH), 0);
+    shell("mkdir shared/again");
+    EXPECT_EQ(outcomeOf(Purpose::Lock, "shared/again"), "new");
+    EXPECT_EQ(shell("ls -A shared"), "again\nheld\nlock\nmarked\n");
     // The lock file that the door took is known as one from then on: a second name that a member gives it elsewhere, as
     // the groups' entries let her, splits no lock, and it keeps its entries. Another file of root's with a second name
     // is no lock file of the library's, and a new one takes its place.
@@ -284,6 +298,18 @@ TEST(FileDoor, KeepsOnlyAnEmptyLockFileOfRoots)
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/other"), "file");
     ASSERT_TRUE(openThroughDoor(Purpose::GiveEntriesToLockFile, "roots/missing"));
     EXPECT_EQ(shell("stat -c %F elsewhere/lock; stat -c %F roots/missing"), "regular empty file\nsymbolic link\n");
+}
+
+// What a directory at a lock file's name held is removed only as far as the process's share reaches, as its account
+// may keep filling it through a descriptor that it holds: the rest waits in root's directory for a later process.
+TEST(FileDoor, RemovesOfWhatWentAsideOnlyTheProcesssShare)
+{
+    const int planted = kMostRemovedByAProcess + 500;
+    shell("mkdir -p shared/big; chmod 775 shared; cd shared/big && seq " + std::to_string(planted) + " | xargs touch");
+    EXPECT_EQ(outcomeOf(Purpose::Lock, "shared/big"), "new");
+    const int left = std::stoi(shell("find shared -mindepth 2 -type f | wc -l"));
+    EXPECT_GT(left, 0);
+    EXPECT_LT(left, planted);
 }
 
 // The door never opens what it refuses, so a FIFO that no one writes holds no one up, and a lease that another

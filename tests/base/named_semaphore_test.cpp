@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <barrier>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -288,6 +289,68 @@ TEST(NamedSemaphore, AReplacementRemovesWhatACrashedOneLeftByItsMark)
     ASSERT_TRUE(made);
     EXPECT_EQ(namesBesidesSemaphores(), (std::vector<std::string>{heldName, "accounts", "roots"}));
     EXPECT_TRUE(std::filesystem::exists("/dev/shm/roots/file"));
+}
+
+constexpr const char* kTold = "told";
+
+// Replaces what stands at the name and writes down what came of it, for the test to compare.
+void replaceAndTell()
+{
+    std::string told;
+    TakenAway taken;
+    taken.detached = [&](std::string_view type) { told.append("detached ").append(type).append("\n"); };
+    taken.movedAside = [&](const struct stat& facts) { told += formatText("moved aside uid %u\n", facts.st_uid); };
+    const NamedSemaphore made = NamedSemaphore::open("/alone", 1, taken);
+    told += made ? formatText("made, value %d\n", valueOf(made)) : formatText("none: %s\n", strerrorname_np(errno));
+    putFile(kTold, told);
+}
+
+PEER(ReplacesWithItsFirstThread)
+{
+    replaceAndTell();
+}
+
+PEER(ReplacesOnceItsFirstThreadEnded)
+{
+    onceTheFirstThreadEnded(replaceAndTell);
+}
+
+// A hosting daemon's main() may end its own thread, and the process's entry in the proc file system then names a
+// zombie: neither the directory's name, the mount table nor the mount's path may be had through it. What stands at
+// the name is replaced as by a process whose first thread lives, a file system mounted there too, and told of alike.
+TEST(NamedSemaphore, IsReplacedAlikeOnceTheFirstThreadOfItsProcessEnded)
+{
+    ownMountNamespace();
+    const std::string answering{trim(shell("findmnt -n -o FSTYPE -T /tmp"))};
+    const std::string movedAside = formatText("moved aside uid %u\n", kOutsiderId);
+    const struct {
+        const char* what;
+        const char* plant;
+        bool mounted;
+        std::string told;
+    } cases[] = {
+        {"a file", ": > /dev/shm/sem.alone", false, movedAside + "made, value 1\n"},
+        {"a mount on a directory", "mkdir /dev/shm/sem.alone", true,
+         "detached " + answering + "\n" + movedAside + "made, value 1\n"},
+    };
+    for (const bool firstEnds : {false, true}) {
+        for (const auto& [what, plant, mounted, told] : cases) {
+            std::filesystem::remove("/dev/shm/sem.alone");
+            std::filesystem::remove(kTold);
+            ASSERT_EQ(asOutsider(plant), 0) << what;
+            std::optional<AccountsMount> mount;
+            if (mounted)
+                mount.emplace(AccountsMount::Kind::Bind, "/dev/shm/sem.alone");
+            if (!firstEnds) {
+                EXPECT_TRUE(runPeer("ReplacesWithItsFirstThread")) << what;
+            } else if (const std::optional<bool> ran = runPeerWhoseFirstThreadEnds("ReplacesOnceItsFirstThreadEnded")) {
+                EXPECT_TRUE(*ran) << what;
+            } else {
+                GTEST_SKIP() << "the first thread is not seen to end here";
+            }
+            EXPECT_EQ(fileText(kTold), told) << what << (firstEnds ? ", once the first thread ended" : "");
+        }
+    }
 }
 
 PEER(ReplacesWhatStandsAtTheSmallName)

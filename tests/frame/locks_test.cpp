@@ -791,6 +791,7 @@ TEST(LockFile, OneOfRootAloneReplacesWhatOthersLeftInAnOpenMisc)
         EXPECT_EQ(resultAndSleeps(take), std::pair(1U, clock::Duration{})) << what;
         EXPECT_EQ(shell("stat -c '%F %u %a %h' " + name), "regular empty file 0 700 1\n") << what;
         EXPECT_EQ(shell("stat -c %a " + kMisc), "700\n") << what;
+        EXPECT_EQ(shell("ls -A " + kMisc), "wwnmgmt.sem\n") << what << ": nothing of it is left";
         EXPECT_EQ(fileText(other), "other") << what;
         EXPECT_FALSE(LockFile("wwnmgmt", Holders::None)) << what << ": another process of root's";
     }

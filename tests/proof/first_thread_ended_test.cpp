@@ -3,7 +3,6 @@
 // handed to setfacl and to the converged adapters' library may go through it.
 #include "../remote/secure_host.h"
 #include "base/text.h"
-#include "support/clock.h"
 #include "support/files.h"
 #include "support/host.h"
 #include "support/peer.h"
@@ -14,12 +13,7 @@
 
 #include <gmock/gmock.h>
 
-#include <csignal>
 #include <filesystem>
-#include <pthread.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace rized::test {
 namespace {
@@ -28,8 +22,6 @@ using testing::HasSubstr;
 
 const std::string kInstalled = "/usr/sbin/qvmanager/";
 constexpr const char* kStatuses = "statuses";
-// The peer's exit where it never sees its first thread end, as under an emulator that keeps the thread.
-constexpr int kCannotTell = 3;
 
 struct Road {
     const char* name;
@@ -44,33 +36,18 @@ const Road kRoads[] = {
     {"FatDump", [] { return LRM_RetrieveFATDump2(functionName(kNic)); }},
 };
 
-// The first thread is a zombie while the process has other threads. Its entry among the tasks is asked, as an emulator
-// of another processor shows a made-up status of the process itself.
-bool firstThreadEnded()
-{
-    const std::string status = fileText(formatText("/proc/self/task/%d/stat", ::getpid()));
-    const size_t end = status.rfind(") ");
-    return end != std::string::npos && status.compare(end + 2, 1, "Z") == 0;
-}
-
 void takeRoads()
 {
-    if (!eventually(firstThreadEnded))
-        ::_exit(kCannotTell);
     std::string statuses;
     for (const Road& road : kRoads)
         statuses += formatText("%s %u\n", road.name, road.take());
     putFile(kStatuses, statuses);
-    ::_exit(EXIT_SUCCESS);
 }
 
-// Its first thread unwinds through the test framework as it ends, so the test starts it with the framework's catching
-// of exceptions off: a handler that caught the unwinding would end the process.
 PEER(TakesTheRoadsOnAnotherThread)
 {
     startLibrary();
-    std::thread{takeRoads}.detach();
-    ::pthread_exit(nullptr);
+    onceTheFirstThreadEnded(takeRoads);
 }
 
 TEST(FirstThreadEnded, LeavesTheGuardedOpensAndTheHandedOnNamesWorking)
@@ -81,16 +58,10 @@ TEST(FirstThreadEnded, LeavesTheGuardedOpensAndTheHandedOnNamesWorking)
     putFile(kInstalled + "jre/bin/java", "");
     putFile(kInstalled + "config/settings", "");
 
-    Child peer = startPeer("TakesTheRoadsOnAnotherThread", {"--gtest_catch_exceptions=0"});
-    siginfo_t end{};
-    const bool ended = eventually([&] {
-        end = {};
-        return ::waitid(P_PID, static_cast<id_t>(peer.id()), &end, WEXITED | WNOHANG | WNOWAIT) == 0 && end.si_pid != 0;
-    });
-    ASSERT_TRUE(ended);
-    if (end.si_code == CLD_EXITED && end.si_status == kCannotTell)
+    const std::optional<bool> ran = runPeerWhoseFirstThreadEnds("TakesTheRoadsOnAnotherThread");
+    if (!ran)
         GTEST_SKIP() << "the first thread is not seen to end here";
-    ASSERT_TRUE(peer.succeeded());
+    ASSERT_TRUE(*ran);
 
     EXPECT_EQ(fileText(kStatuses), "Import 0\nGroupPrivileges 0\nFatDump 0\n");
     EXPECT_EQ(fileText(kInstalled + "RMRepository/site.prg"), "root's image");

@@ -2,12 +2,16 @@
 #include "support/peer.h"
 
 #include "base/text.h"
+#include "support/clock.h"
+#include "support/files.h"
 
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -18,6 +22,18 @@ std::map<std::string, PeerBody>& peers()
 {
     static std::map<std::string, PeerBody> byName;
     return byName;
+}
+
+// The peer's exit where it never sees its first thread end.
+constexpr int kCannotTell = 3;
+
+// The first thread is a zombie while the process has other threads. Its entry among the tasks is asked, as an emulator
+// of another processor shows a made-up status of the process itself.
+bool firstThreadEnded()
+{
+    const std::string status = fileText(formatText("/proc/self/task/%d/stat", ::getpid()));
+    const size_t end = status.rfind(") ");
+    return end != std::string::npos && status.compare(end + 2, 1, "Z") == 0;
 }
 
 } // namespace
@@ -80,6 +96,34 @@ Child startPeer(const std::string& name, const Arguments& arguments)
 bool runPeer(const std::string& name, const Arguments& arguments)
 {
     return startPeer(name, arguments).succeeded();
+}
+
+void onceTheFirstThreadEnded(void (*work)())
+{
+    std::thread{[work] {
+        if (!eventually(firstThreadEnded))
+            ::_exit(kCannotTell);
+        work();
+        ::_exit(EXIT_SUCCESS);
+    }}.detach();
+    ::pthread_exit(nullptr);
+}
+
+std::optional<bool> runPeerWhoseFirstThreadEnds(const std::string& name)
+{
+    // Its first thread unwinds through the test framework as it ends, so the framework's catching of exceptions is
+    // off: a handler that caught the unwinding would end the process.
+    Child peer = startPeer(name, {"--gtest_catch_exceptions=0"});
+    siginfo_t end{};
+    const bool ended = eventually([&] {
+        end = {};
+        return ::waitid(P_PID, static_cast<id_t>(peer.id()), &end, WEXITED | WNOHANG | WNOWAIT) == 0 && end.si_pid != 0;
+    });
+    if (ended && end.si_code == CLD_EXITED && end.si_status == kCannotTell) {
+        (void)peer.succeeded();
+        return std::nullopt;
+    }
+    return ended && peer.succeeded();
 }
 
 bool registerPeer(const char* name, PeerBody body)

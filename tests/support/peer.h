@@ -6,6 +6,7 @@
 //     TEST(Names, AreShared) { ...; EXPECT_TRUE(runPeer("ReadsTheNewName")); }
 #pragma once
 
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -37,6 +38,20 @@ std::string thisProgram();
 
 Child startPeer(const std::string& name, const Arguments& arguments = {});
 [[nodiscard]] bool runPeer(const std::string& name, const Arguments& arguments = {});
+
+// A peer whose first thread ends while its work goes on in another, as a hosting daemon's main() may end its own
+// thread and leave the work to others: the process's entry in the proc file system then names a zombie.
+//
+//     PEER(WorksAlone) { startLibrary(); onceTheFirstThreadEnded([] { putFile("told", ...); }); }
+//     TEST(Work, GoesOnAlone) { const std::optional<bool> ran = runPeerWhoseFirstThreadEnds("WorksAlone"); ... }
+//
+// Ends the calling thread, the peer's first, and runs `work` on another once the first is seen to have ended. The
+// process then exits with 0 whatever the work's expectations say, so the work tells what it found through files.
+[[noreturn]] void onceTheFirstThreadEnded(void (*work)());
+
+// Whether such a peer ended well, or nothing where its first thread was never seen to end, as under an emulator that
+// keeps the thread.
+std::optional<bool> runPeerWhoseFirstThreadEnds(const std::string& name);
 
 using PeerBody = void (*)(const Arguments&);
 bool registerPeer(const char* name, PeerBody body);
