@@ -269,7 +269,8 @@ DoorFile judged(const Rule& rule, const std::string& path, mode_t newMode, const
 DoorFile throughDoor(const Rule& rule, const std::string& path, mode_t newMode)
 {
     const bool makes = rule.otherwise == Otherwise::ReplaceWithNew || rule.otherwise == Otherwise::CopyOrNew;
-    // A few turns settle a race with another process that makes the missing file meanwhile.
+    // A few turns settle a race with another process that makes the missing file, or replaces the one found,
+    // meanwhile.
     constexpr int kTurns = 3;
     for (int turn = 1;; ++turn) {
         const FoundInDirectory walked = walkPathToHolder(path, rule.last);
@@ -280,12 +281,18 @@ DoorFile throughDoor(const Rule& rule, const std::string& path, mode_t newMode)
             continue;
         }
         DoorFile door = openFound(rule, walked.found);
-        if (!door) {
-            // The new file takes the last name in the directory that root's links lead to, whatever stands there: a
-            // member's link there is replaced, never followed; a directory is moved aside.
-            return rule.otherwise == Otherwise::ReplaceWithNew ? newInPlace(rule, path, newMode) : std::move(door);
-        }
-        return judged(rule, path, newMode, walked, std::move(door));
+        if (door)
+            return judged(rule, path, newMode, walked, std::move(door));
+        if (rule.otherwise != Otherwise::ReplaceWithNew)
+            return door;
+        // What the table refused at the name goes, whatever it is: the new file takes the last name in the directory
+        // that root's links lead to, a member's link there is replaced, never followed, and a directory is moved
+        // aside. A file that merely failed to open stays, as another process of root's may hold it; one that lost its
+        // name while it was opened is looked for again, as the name may be missing now.
+        if (door.judged)
+            return newInPlace(rule, path, newMode);
+        if (errno != ENOENT || turn == kTurns)
+            return door;
     }
 }
 

@@ -32,7 +32,9 @@ enum class Purpose {
     // lock file of root's (a directory is moved aside to a hidden name of its own in the same folder).
     GiveEntriesToLockFile,
     // A lock file that is locked: root's own file with one name, empty unless it stands in a directory of root's alone
-    // (where only the groups' entries let anyone write into it), or else, as above, a new lock file of root's.
+    // (where only the groups' entries let anyone write into it), or else, as above, a new lock file of root's. Only
+    // what the table refuses is replaced: a lock file that merely fails to open, as the system fails it, stays, since
+    // another process of root's may hold it, and the failure is given back.
     Lock,
     // A file or directory whose groups' entries are taken away.
     TakeEntries,

@@ -8,6 +8,7 @@
 #include "support/files.h"
 #include "support/kernel_setting.h"
 #include "support/local_accounts.h"
+#include "support/permission_events.h"
 
 #include <gmock/gmock.h>
 
@@ -16,6 +17,8 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <sys/fanotify.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -274,6 +277,32 @@ TEST(FileDoor, KeepsOnlyAnEmptyLockFileOfRoots)
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/other"), "file");
     ASSERT_TRUE(openThroughDoor(Purpose::GiveEntriesToLockFile, "roots/missing"));
     EXPECT_EQ(shell("stat -c %F elsewhere/lock; stat -c %F roots/missing"), "regular empty file\nsymbolic link\n");
+}
+
+// Only what the table refuses at a lock file's name is replaced. Root's lock file there that the system merely fails to
+// open (here every open of it is refused, as a security module may refuse one) stays at the name, since another
+// process of root's may hold it, and the failure is given back as the system gave it.
+TEST(FileDoor, KeepsALockFileThatMerelyFailedToOpen)
+{
+    shell("mkdir -p roots; touch roots/lock");
+    const Descriptor held = Descriptor::open("roots/lock", O_RDONLY);
+    ASSERT_TRUE(held);
+    ASSERT_EQ(::flock(held.get(), LOCK_EX), 0);
+    struct stat locked {};
+    ASSERT_EQ(::fstat(held.get(), &locked), 0);
+    const PermissionEvents refused{"roots/lock", FAN_OPEN_PERM, [](const Descriptor&) { return false; }};
+    if (!refused.watching())
+        GTEST_SKIP() << "no open-permission events here";
+    for (const Purpose purpose : {Purpose::Lock, Purpose::GiveEntriesToLockFile}) {
+        errno = 0;
+        const DoorFile door = openThroughDoor(purpose, "roots/lock");
+        EXPECT_FALSE(door) << static_cast<int>(purpose);
+        EXPECT_EQ(errno, EPERM) << static_cast<int>(purpose);
+        EXPECT_FALSE(door.judged) << static_cast<int>(purpose);
+        struct stat standing {};
+        ASSERT_EQ(::stat("roots/lock", &standing), 0);
+        EXPECT_EQ(standing.st_ino, locked.st_ino) << static_cast<int>(purpose) << ": the held lock file stands";
+    }
 }
 
 // The door never opens what it refuses, so a FIFO that no one writes holds no one up, and a lease that another
