@@ -18,10 +18,8 @@
 #include "base/clock.h"
 #include "base/descriptor.h"
 #include "base/directory_entry.h"
-#include "base/directory_listing.h"
 #include "base/ownership.h"
-#include "base/random_name.h"
-#include "base/tree_removal.h"
+#include "base/private_directory.h"
 
 #include <atomic>
 #include <cctype>
@@ -48,8 +46,7 @@ constexpr mode_t kMode = 0600;
 // An account may put a file at the name again each time one is removed; the open gives up after these attempts.
 constexpr int kAttempts = 4;
 
-// The directories in which the new semaphores are made, and into which what stood at their names is moved. Each holds
-// a file lock of its maker's while it is in use, so that a process that removes what earlier ones left passes it by.
+// The names of the directories in which the new semaphores are made (see asideUse).
 constexpr std::string_view kAsidePrefix = ".sem-aside.";
 constexpr const char* kNewName = "new";
 
@@ -205,124 +202,27 @@ bool mayRemoveOne()
     return left > 0;
 }
 
-// Removes root's directory `name` of /dev/shm, open as `directory`, with what it holds as far as the process's share
-// reaches. Another process of root's may have removed it meanwhile, and an account put its own under the freed name:
-// the name goes only while it is still that directory's.
-void removeAside(const Descriptor& shm, const std::string& name, const Descriptor& directory)
+// The directories in which the new semaphores are made, and into which what stood at their names is moved. An
+// account may keep filling what was swapped into one through a descriptor that it holds, so each is emptied as far as
+// the process's share reaches; what earlier replacements left is listed once a process, before the replacement lock.
+PrivateDirectoryUse asideUse()
 {
-    // What an account nested deeper than the remover goes stays in root's directory for a later process to try again.
-    removeEntries(directory.get(), mayRemoveOne);
-    struct stat opened {};
-    const std::optional<struct stat> named = factsOfEntry(shm.get(), name.c_str());
-    if (::fstat(directory.get(), &opened) == 0 && named && isSameFile(opened, *named))
-        ::unlinkat(shm.get(), name.c_str(), AT_REMOVEDIR);
+    return {.prefix = kAsidePrefix, .suffix = {}, .removesLeftAtMake = false, .mayRemoveOne = mayRemoveOne};
 }
 
 // Whether this process has looked for what earlier replacements left. Once is enough: what it finds later was left by
 // processes that are still there, or that ended since, and a later process takes that on.
 std::atomic<bool> leftAsideListed{false};
 
-// The names of root's directories of earlier replacements that are still there, as one that an account kept filling,
-// one that a process's share did not reach to the end of, or one that a crash left. Listed before the replacement lock
-// is taken; one that a process still uses holds its file lock, and is passed by when it comes to be removed.
+// The names of root's directories that may be those of earlier replacements: one that an account kept filling, one
+// that a process's share did not reach to the end of, or one that a crash left, known by root's mark whatever its
+// name. Listed before the replacement lock is taken; one that a process still uses holds its file lock, and is passed
+// by when it comes to be removed.
 std::vector<std::string> leftAside(const Descriptor& shm)
 {
     beforeListingLeftAside();
-    std::vector<std::string> names;
-    std::optional<DirectoryListing> listing = DirectoryListing::of(shm.get());
-    if (!listing)
-        return names;
-    while (const std::optional<std::string_view> name = listing->next()) {
-        if (!name->starts_with(kAsidePrefix))
-            continue;
-        std::string entry{*name};
-        const std::optional<struct stat> facts = factsOfEntry(shm.get(), entry.c_str());
-        if (facts && isPrivateDirectory(*facts))
-            names.push_back(std::move(entry));
-    }
-    return names;
+    return PrivateDirectory::leftIn(shm.get());
 }
-
-// Removes one that leftAside named, if it is still root's directory alone and no process uses it.
-void removeLeftAside(const Descriptor& shm, const std::string& name)
-{
-    const Descriptor directory = openEntry(shm.get(), name.c_str(), O_RDONLY | O_DIRECTORY);
-    struct stat facts {};
-    if (directory && ::fstat(directory.get(), &facts) == 0 && isPrivateDirectory(facts) &&
-        ::flock(directory.get(), LOCK_EX | LOCK_NB) == 0)
-        removeAside(shm, name, directory);
-}
-
-// A new directory of root's alone in /dev/shm, under a name that no account can take beforehand. Whatever is swapped
-// into it is out of every other account's reach by name, and it goes with the directory.
-class AsideDirectory {
-public:
-    // Nothing, with errno EEXIST, where a process that removes what earlier ones left took the new directory before
-    // its file lock came: a new attempt makes another.
-    static std::optional<AsideDirectory> makeIn(const Descriptor& shm)
-    {
-        const std::optional<std::string> letters = unguessableLetters();
-        if (!letters)
-            return std::nullopt;
-        std::string name = std::string{kAsidePrefix} + *letters;
-        if (::mkdirat(shm.get(), name.c_str(), 0700) != 0)
-            return std::nullopt;
-        AsideDirectory made{shm, std::move(name)};
-        made.directory_ = openEntry(shm.get(), made.name_.c_str(), O_RDONLY | O_DIRECTORY);
-        if (!made.directory_ && errno == ENOENT) {
-            made.name_.clear(); // removed before it was opened
-            errno = EEXIST;
-            return std::nullopt;
-        }
-        struct stat facts {};
-        if (!made.directory_ || ::fstat(made.directory_.get(), &facts) != 0 || !isPrivateDirectory(facts)) {
-            made.directory_ = Descriptor{};
-            return std::nullopt;
-        }
-        // Looked at again once it is held: one that was removed before stands no more at its name.
-        const bool held = ::flock(made.directory_.get(), LOCK_EX | LOCK_NB) == 0;
-        const std::optional<struct stat> named =
-            held ? factsOfEntry(shm.get(), made.name_.c_str()) : std::optional<struct stat>{};
-        if (!named || !isSameFile(*named, facts)) {
-            made.directory_ = Descriptor{};
-            made.name_.clear();
-            errno = EEXIST;
-            return std::nullopt;
-        }
-        return made;
-    }
-
-    AsideDirectory(AsideDirectory&& other) noexcept
-        : shm_{other.shm_}, name_{std::move(other.name_)}, directory_{std::move(other.directory_)}
-    {
-        other.name_.clear();
-    }
-    AsideDirectory& operator=(AsideDirectory&&) = delete;
-    AsideDirectory(const AsideDirectory&) = delete;
-    AsideDirectory& operator=(const AsideDirectory&) = delete;
-
-    // Its file lock goes with the descriptor, once the directory is gone.
-    ~AsideDirectory()
-    {
-        if (name_.empty())
-            return;
-        const int reason = errno;
-        if (directory_)
-            removeAside(shm_, name_, directory_);
-        else
-            ::unlinkat(shm_.get(), name_.c_str(), AT_REMOVEDIR); // it was not ours to open: at most an empty one goes
-        errno = reason;
-    }
-
-    int get() const { return directory_.get(); }
-
-private:
-    AsideDirectory(const Descriptor& shm, std::string name) : shm_{shm}, name_{std::move(name)} {}
-
-    const Descriptor& shm_;
-    std::string name_;
-    Descriptor directory_;
-};
 
 // What one attempt at a semaphore takes out of use: the directory into which what stood at the name came out, and
 // those that earlier replacements left. All are root's alone, and no process of root's puts anything in them again,
@@ -341,12 +241,12 @@ public:
         beforeRemovingAside();
         aside.reset();
         for (const std::string& name : leftAside)
-            removeLeftAside(shm, name);
+            PrivateDirectory::removeLeft(shm.get(), name, asideUse());
         errno = reason;
     }
 
     const Descriptor& shm;
-    std::optional<AsideDirectory> aside;
+    std::optional<PrivateDirectory> aside;
     std::vector<std::string> leftAside;
 };
 
@@ -436,10 +336,13 @@ sem_t* replace(const std::string& entry, const std::optional<struct stat>& stand
                const TakenAway& told, Spent& spent)
 {
     const Descriptor& shm = spent.shm;
-    std::optional<AsideDirectory> made = AsideDirectory::makeIn(shm);
+    Descriptor parent{::fcntl(shm.get(), F_DUPFD_CLOEXEC, 0)};
+    if (!parent)
+        return nullptr;
+    std::optional<PrivateDirectory> made = PrivateDirectory::makeIn(std::move(parent), kDirectory, asideUse());
     if (!made)
         return nullptr;
-    const AsideDirectory& aside = spent.aside.emplace(std::move(*made));
+    const PrivateDirectory& aside = spent.aside.emplace(std::move(*made));
 
     const Descriptor file{::openat(aside.get(), kNewName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kMode)};
     sem_t initial{};

@@ -1,4 +1,4 @@
-// Making, filling, emptying and removing the places that only root may reach.
+// Making, marking, filling, emptying and removing the places that only root may reach.
 #include "base/private_directory.h"
 
 #include "base/directory_entry.h"
@@ -9,7 +9,6 @@
 #include "base/path_walk.h"
 #include "base/random_name.h"
 #include "base/replacement.h"
-#include "base/text.h"
 #include "base/tree_removal.h"
 
 #include <fcntl.h>
@@ -29,8 +28,6 @@ namespace rized {
 namespace {
 
 constexpr int kTurns = 3; // for a name that is taken: a fresh one is drawn each time
-constexpr const char* kPrefix = ".private.";
-constexpr const char* kSuffix = ".part"; // so that it reads as unfinished, like a partial core file
 constexpr mode_t kPrivateFileMode = 0600;
 constexpr mode_t kNewFileMode = 0666; // as a library's stream makes a file, before the umask
 constexpr size_t kCopyBlock = size_t{1} << 20U;
@@ -41,12 +38,12 @@ constexpr const char* kPrivateMark = "trusted.rized.private";
 constexpr char kPrivateMarkValue = '1';
 
 // The parent may be a directory that others write, so the name must not be one that they can take beforehand.
-std::optional<std::string> freshName()
+std::optional<std::string> freshName(const PrivateDirectoryUse& use)
 {
     const std::optional<std::string> letters = unguessableLetters();
     if (!letters)
         return std::nullopt;
-    return formatText("%s%s%s", kPrefix, letters->c_str(), kSuffix);
+    return std::string{use.prefix}.append(*letters).append(use.suffix);
 }
 
 // Only root may write it, so whatever is in it is root's.
@@ -63,46 +60,17 @@ bool carriesPrivateMark(const Descriptor& directory)
            value == kPrivateMarkValue;
 }
 
-// One of root's private directories, whatever its name says: the mark shows it, and the form of the name shows one that
-// an earlier release left, before there was a mark. A member may rename one in a folder that the groups may write.
-bool isOneOfRootsPrivateDirectories(const Descriptor& directory, std::string_view name)
+// One of root's private directories, whatever its name says: the mark shows it, and the form of the name shows one on
+// a file system that keeps no mark, or one that an earlier release left, before there was a mark. A member may rename
+// one in a folder that the groups may write.
+bool isOneOfRootsPrivateDirectories(const Descriptor& directory, std::string_view name, const PrivateDirectoryUse& use)
 {
     return isPrivate(directory) &&
-           (carriesPrivateMark(directory) || (name.starts_with(kPrefix) && name.ends_with(kSuffix)));
+           (carriesPrivateMark(directory) || (name.starts_with(use.prefix) && name.ends_with(use.suffix)));
 }
 
-// Whatever is in a directory of root's alone, its directories too: none of it can be anyone else's, and no link in it
-// is followed.
-void empty(const Descriptor& directory)
-{
-    removeEntries(directory.get());
-}
-
-// A private directory that no call holds: the call that made it ended without removing it, and a process that dies
-// lets go of what it holds.
-void removeIfAbandoned(int parent, const std::string& name, bool alsoInUse)
-{
-    const Descriptor found = openEntry(parent, name.c_str(), O_RDONLY | O_DIRECTORY);
-    if (!found || !isOneOfRootsPrivateDirectories(found, name))
-        return;
-    if (!alsoInUse && ::flock(found.get(), LOCK_EX | LOCK_NB) != 0)
-        return;
-    empty(found);
-    ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
-}
-
-// Only root's own directories that no other account may enter are opened: a member's FIFO or directory is only looked
-// at, and a file system that a member mounted in the folder is not even asked what it is.
-void removeAbandonedIn(int parent, bool alsoInUse)
-{
-    for (const std::string& name : namesIn(parent).value_or(std::vector<std::string>{})) {
-        const std::optional<struct stat> facts = factsOfEntry(parent, name.c_str());
-        if (facts && isPrivateDirectory(*facts))
-            removeIfAbandoned(parent, name, alsoInUse);
-    }
-}
-
-// The name under which the directory stands in its parent now, which a member may have changed.
+// The name under which the directory stands in its parent now, which a member may have changed, or nothing where it
+// stands there no more: a removal elsewhere took it.
 std::optional<std::string> nameNowOf(int parent, const std::string& given, const Descriptor& directory)
 {
     struct stat own {};
@@ -121,13 +89,44 @@ std::optional<std::string> nameNowOf(int parent, const std::string& given, const
     return std::nullopt;
 }
 
+// Empties root's private directory, open as `directory`, as far as `mayRemoveOne` lets it, and removes it: none of
+// what it holds can be anyone else's, and no link in it is followed. It goes under the name that it has now, and only
+// while it is empty, so one that someone put under its old name meanwhile stays, with what it holds.
+void removeHeld(int parent, const std::string& name, const Descriptor& directory, const MayRemoveOne& mayRemoveOne)
+{
+    // What an account nested deeper than the remover goes, or beyond the share, stays for a later removal.
+    removeEntries(directory.get(), mayRemoveOne);
+    if (const std::optional<std::string> now = nameNowOf(parent, name, directory))
+        ::unlinkat(parent, now->c_str(), AT_REMOVEDIR);
+}
+
+// A private directory that no call holds: the call that made it ended without removing it, and a process that dies
+// lets go of what it holds.
+void removeIfLeft(int parent, const std::string& name, const PrivateDirectoryUse& use, bool alsoInUse)
+{
+    const Descriptor found = openEntry(parent, name.c_str(), O_RDONLY | O_DIRECTORY);
+    if (!found || !isOneOfRootsPrivateDirectories(found, name, use))
+        return;
+    if (!alsoInUse && ::flock(found.get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    removeHeld(parent, name, found, use.mayRemoveOne);
+}
+
+void removeLeftIn(int parent, const PrivateDirectoryUse& use, bool alsoInUse)
+{
+    for (const std::string& name : PrivateDirectory::leftIn(parent))
+        removeIfLeft(parent, name, use, alsoInUse);
+}
+
 } // namespace
 
-std::optional<PrivateDirectory> PrivateDirectory::makeIn(Descriptor parent, std::string shownParent)
+std::optional<PrivateDirectory> PrivateDirectory::makeIn(Descriptor parent, std::string shownParent,
+                                                         PrivateDirectoryUse use)
 {
-    removeAbandonedIn(parent.get(), false);
+    if (use.removesLeftAtMake)
+        removeLeftIn(parent.get(), use, false);
     for (int turn = 0; turn < kTurns; ++turn) {
-        std::optional<std::string> name = freshName();
+        std::optional<std::string> name = freshName(use);
         if (!name)
             return std::nullopt;
         if (::mkdirat(parent.get(), name->c_str(), S_IRWXU) != 0) {
@@ -135,45 +134,70 @@ std::optional<PrivateDirectory> PrivateDirectory::makeIn(Descriptor parent, std:
                 continue;
             return std::nullopt;
         }
-        // A clean-up elsewhere may have taken the directory before it was held: another name is drawn. Someone may
+        // A removal elsewhere may have taken the directory before it was opened: another name is drawn. Someone may
         // also have put a directory of their own under the name since: that is left alone, as only an empty one is
         // removed by the name.
-        Descriptor directory{::openat(parent.get(), name->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+        Descriptor directory = openEntry(parent.get(), name->c_str(), O_RDONLY | O_DIRECTORY);
         if (!directory && errno == ENOENT)
             continue;
-        if (directory && ::flock(directory.get(), LOCK_EX | LOCK_NB) != 0)
-            continue;
-        // The mark goes on once the directory is known to be root's alone, so that no one else's carries it. A file
-        // system that keeps no such mark leaves the directory to be known by its name.
-        if (directory && isPrivate(directory))
-            ::fsetxattr(directory.get(), kPrivateMark, &kPrivateMarkValue, sizeof kPrivateMarkValue, 0);
         if (!directory || !isPrivate(directory)) {
             const int cause = directory ? EPERM : errno;
             ::unlinkat(parent.get(), name->c_str(), AT_REMOVEDIR);
             errno = cause;
             return std::nullopt;
         }
-        return PrivateDirectory{std::move(parent), std::move(shownParent), std::move(*name), std::move(directory)};
+        // The mark goes on once the directory is known to be root's alone, so that no one else's carries it, and
+        // before anyone can have renamed it where it is not yet held. A file system that keeps no such mark leaves the
+        // directory to be known by its name.
+        ::fsetxattr(directory.get(), kPrivateMark, &kPrivateMarkValue, sizeof kPrivateMarkValue, 0);
+        // A removal elsewhere may hold it, or have taken it between the open and the lock, and it is then in the
+        // folder no more: another name is drawn, and the directory is that removal's.
+        if (::flock(directory.get(), LOCK_EX | LOCK_NB) != 0 || !nameNowOf(parent.get(), *name, directory))
+            continue;
+        return PrivateDirectory{std::move(parent), std::move(shownParent), std::move(*name), std::move(directory),
+                                std::move(use)};
     }
     errno = EEXIST;
     return std::nullopt;
 }
 
-PrivateDirectory::PrivateDirectory(Descriptor parent, std::string shownParent, std::string name, Descriptor directory)
-    : parent_{std::move(parent)}, shownParent_{std::move(shownParent)}, name_{std::move(name)}, directory_{std::move(
-                                                                                                    directory)}
+PrivateDirectory::PrivateDirectory(Descriptor parent, std::string shownParent, std::string name, Descriptor directory,
+                                   PrivateDirectoryUse use)
+    : parent_{std::move(parent)}, shownParent_{std::move(shownParent)}, name_{std::move(name)},
+      directory_{std::move(directory)}, use_{std::move(use)}
 {
 }
 
+// Its file lock goes with the descriptor, once the directory is gone.
 PrivateDirectory::~PrivateDirectory()
 {
     if (!directory_)
         return;
-    empty(directory_);
-    // Under the name that it has now: a member may have renamed it. Only an empty directory is removed by a name, so
-    // one that someone put under that name meanwhile stays, with what it holds.
-    if (const std::optional<std::string> name = nameNowOf(parent_.get(), name_, directory_))
-        ::unlinkat(parent_.get(), name->c_str(), AT_REMOVEDIR);
+    const int reason = errno;
+    removeHeld(parent_.get(), name_, directory_, use_.mayRemoveOne);
+    errno = reason;
+}
+
+std::vector<std::string> PrivateDirectory::leftIn(int parent)
+{
+    // Only root's own directories that no other account may enter are listed: a member's FIFO or directory is only
+    // looked at, and a file system that a member mounted in the folder is not even asked what it is.
+    std::vector<std::string> names;
+    std::optional<DirectoryListing> listing = DirectoryListing::of(parent);
+    if (!listing)
+        return names;
+    while (const std::optional<std::string_view> name = listing->next()) {
+        std::string entry{*name};
+        const std::optional<struct stat> facts = factsOfEntry(parent, entry.c_str());
+        if (facts && isPrivateDirectory(*facts))
+            names.push_back(std::move(entry));
+    }
+    return names;
+}
+
+void PrivateDirectory::removeLeft(int parent, const std::string& name, const PrivateDirectoryUse& use)
+{
+    removeIfLeft(parent, name, use, false);
 }
 
 PrivateName PrivateDirectory::namesOf(std::string_view name) const
@@ -290,14 +314,14 @@ void removeAbandonedPrivateDirectories(const std::string& directory)
     // Reached through root's links alone, as the folder may be one that the groups write.
     const Descriptor parent = walkPath(directory, LastName::Followed);
     if (parent)
-        removeAbandonedIn(parent.get(), true);
+        removeLeftIn(parent.get(), {}, true);
 }
 
 void removeLeftPrivateDirectories(const std::string& directory)
 {
     const Descriptor parent = walkPath(directory, LastName::Followed);
     if (parent)
-        removeAbandonedIn(parent.get(), false);
+        removeLeftIn(parent.get(), {}, false);
 }
 
 } // namespace rized

@@ -1,15 +1,17 @@
-// Places that only root may reach, for the files that another library opens by their names: a directory of root's
-// alone, and a copy in memory. A name there leads to root's own file wherever it stands, so that library can neither be
-// led through a link nor made to wait on a FIFO that someone else left there, and no other account can fill the room
-// that the file needs.
+// Places that only root may reach: a directory of root's alone in a folder that others may write, and a copy in
+// memory. A name there leads to root's own file wherever it stands, so that another library that opens files by their
+// names can neither be led through a link nor made to wait on a FIFO that someone else left there, and no other account
+// can fill the room that the file needs or reach by name what root moved out of a shared name.
 #pragma once
 
 #include "base/bytes.h"
 #include "base/descriptor.h"
+#include "base/tree_removal.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rized {
 
@@ -31,19 +33,40 @@ private:
     std::string shown_;
 };
 
-/// A new directory of root's alone, removed with whatever is in it when its owner goes.
+/// What sets one use of private directories apart from another's.
+struct PrivateDirectoryUse {
+    /// A name is the prefix, letters that no account can guess, and the suffix. A private directory is known by root's
+    /// mark, whatever it is named; the form of the name shows one where the file system keeps no such mark.
+    std::string_view prefix = ".private.";
+    std::string_view suffix = ".part"; // so that it reads as unfinished, like a partial core file
+    /// Whether a make first removes what calls that ended without their clean-up left in the folder. A use that looks
+    /// for those at a time of its own lists them with PrivateDirectory::leftIn() and removes them with removeLeft().
+    bool removesLeftAtMake = true;
+    /// Asked before each entry is removed where a directory is emptied, its own or one that was left; false leaves the
+    /// rest in root's directory, for a later removal to go on with. By default all may go.
+    MayRemoveOne mayRemoveOne;
+};
+
+/// A new directory of root's alone, in a folder that others may write, removed with whatever is in it when its owner
+/// goes. It holds a file lock while it is in use, so that a removal of what was left passes it by, and it carries
+/// root's mark, which no other account can put on a directory of its own and which it keeps whatever it is renamed to.
 class PrivateDirectory {
 public:
     /// Made in `parent`, a descriptor of a directory (O_PATH will do), whose name `shownParent` is for people. What a
-    /// call that ended without its clean-up left there is removed first. Fails, with errno, when the directory cannot
-    /// be made, or when what is then found under its name is not root's alone; nothing of it is left then.
-    static std::optional<PrivateDirectory> makeIn(Descriptor parent, std::string shownParent);
+    /// call that ended without its clean-up left there is removed first, where the use says so. Fails, with errno,
+    /// when the directory cannot be made, or when what is then found under its name is not root's alone (EPERM);
+    /// nothing of it is left then.
+    static std::optional<PrivateDirectory> makeIn(Descriptor parent, std::string shownParent,
+                                                  PrivateDirectoryUse use = {});
 
     PrivateDirectory(PrivateDirectory&&) = default;
     PrivateDirectory& operator=(PrivateDirectory&&) = delete;
     PrivateDirectory(const PrivateDirectory&) = delete;
     PrivateDirectory& operator=(const PrivateDirectory&) = delete;
     ~PrivateDirectory();
+
+    /// The open directory, for the calls that make, look at or move its files through it.
+    int get() const { return directory_.get(); }
 
     PrivateName namesOf(std::string_view name) const;
 
@@ -57,13 +80,24 @@ public:
     /// A new file `name` in here that only root may read, holding `content`.
     [[nodiscard]] bool putFile(std::string_view name, ByteView content) const;
 
+    /// The names of root's directories alone in the open folder `parent`, which may be private directories that were
+    /// left or that are in use: for removeLeft(), which tells them apart. Only the folder is read, so it may be listed
+    /// at a time when the removal would be too slow.
+    static std::vector<std::string> leftIn(int parent);
+
+    /// Removes the directory `name` of the open folder `parent`, with what is in it as far as the use lets it, where it
+    /// is still one of root's private directories (by its mark, or by the use's form of name) and no one holds it.
+    static void removeLeft(int parent, const std::string& name, const PrivateDirectoryUse& use);
+
 private:
-    PrivateDirectory(Descriptor parent, std::string shownParent, std::string name, Descriptor directory);
+    PrivateDirectory(Descriptor parent, std::string shownParent, std::string name, Descriptor directory,
+                     PrivateDirectoryUse use);
 
     Descriptor parent_;
     std::string shownParent_;
     std::string name_;
     Descriptor directory_; // locked while it is in use, so that a clean-up elsewhere leaves it alone
+    PrivateDirectoryUse use_;
 };
 
 /// A file in root's own memory, which no other account can open, fill or put a link in place of. It is gone with the

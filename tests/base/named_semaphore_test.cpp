@@ -1,5 +1,6 @@
 // Named semaphores that only root can reach.
 #include "base/named_semaphore.h"
+#include "base/private_directory.h"
 #include "base/text.h"
 #include "support/accounts_mount.h"
 #include "support/at_once.h"
@@ -9,6 +10,7 @@
 #include "support/peer.h"
 #include "support/semaphore_replacement.h"
 
+#include <algorithm>
 #include <barrier>
 #include <csignal>
 #include <fcntl.h>
@@ -246,6 +248,46 @@ TEST(NamedSemaphore, ListsTheDirectoryOnceAndListsAndRemovesOnlyOutsideTheLock)
     EXPECT_EQ(work.listingsUnderLock, 0);
     EXPECT_GT(work.removals, 0);
     EXPECT_EQ(work.removalsUnderLock, 0);
+}
+
+// What stands in /dev/shm besides semaphores, by name.
+std::vector<std::string> namesBesidesSemaphores()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator{"/dev/shm"})
+        if (!entry.path().filename().string().starts_with("sem."))
+            names.push_back(entry.path().filename());
+    std::ranges::sort(names);
+    return names;
+}
+
+// A replacement that ended with its process in the middle leaves its directory, with what came out of the name, and an
+// older release named its own otherwise: root's mark shows one whatever its name, and the next replacement removes
+// it. A directory of root's without the mark, a private directory in use, and an account's own stay.
+TEST(NamedSemaphore, AReplacementRemovesWhatACrashedOneLeftByItsMark)
+{
+    const std::optional<PrivateDirectory> held =
+        PrivateDirectory::makeIn(Descriptor::open("/dev/shm", O_PATH | O_DIRECTORY), "/dev/shm");
+    ASSERT_TRUE(held.has_value());
+    const std::string heldName = std::filesystem::path{held->namesOf("x").shown()}.parent_path().filename();
+    putFile("/dev/shm/sem.crashed", ""); // no semaphore
+    const pid_t crashed = ::fork();
+    if (crashed == 0) {
+        TakenAway told;
+        told.movedAside = [](const struct stat& /*facts*/) { ::_exit(0); }; // no clean-up runs
+        NamedSemaphore::open("/crashed", 1, told);
+        ::_exit(1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(crashed, &status, 0), crashed);
+    ASSERT_EQ(status, 0);
+    shell("mv /dev/shm/.sem-aside.* /dev/shm/left && mkdir -m 700 /dev/shm/roots && : > /dev/shm/roots/file");
+    ASSERT_EQ(asOutsider("mkdir -m 700 /dev/shm/accounts && : > /dev/shm/sem.planted"), 0);
+
+    const NamedSemaphore made = NamedSemaphore::open("/planted", 1);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(namesBesidesSemaphores(), (std::vector<std::string>{heldName, "accounts", "roots"}));
+    EXPECT_TRUE(std::filesystem::exists("/dev/shm/roots/file"));
 }
 
 PEER(ReplacesWhatStandsAtTheSmallName)
