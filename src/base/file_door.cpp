@@ -68,11 +68,15 @@ constexpr std::array kRules{
          EveryoneReads | WrittenHere | RootsFolder, EveryoneReads | WrittenHere, Otherwise::Refuse},
     Rule{Purpose::GiveEntries,            LastName::Followed,   O_RDONLY, true,  false, false, false,
          WrittenHere | RootsFolder, NothingMore, Otherwise::CopyWhatEveryoneReads},
+    Rule{Purpose::GiveEntriesAtName,      LastName::AsItStands, O_RDONLY, true,  false, false, false,
+         WrittenHere | RootsFolder, NothingMore, Otherwise::CopyWhatEveryoneReads},
     Rule{Purpose::GiveEntriesToLockFile,  LastName::Followed,   O_RDONLY, false, false, true,  true,
          WrittenHere | RootsFolder, NothingMore, Otherwise::ReplaceWithNew},
     Rule{Purpose::Lock,                   LastName::Followed,   O_RDONLY, false, false, true,  true,
          WrittenHere | RootsFolder, NothingMore, Otherwise::ReplaceWithNew},
     Rule{Purpose::TakeEntries,            LastName::Followed,   O_RDONLY, true,  false, true,  false,
+         NothingMore, NothingMore, Otherwise::Refuse},
+    Rule{Purpose::TakeEntriesAtName,      LastName::AsItStands, O_RDONLY, true,  false, true,  false,
          NothingMore, NothingMore, Otherwise::Refuse},
 };
 // The log's row, which appendThroughDoor alone uses: it also makes the file where the name is missing.
@@ -143,8 +147,9 @@ DoorFile openFound(const Rule& rule, const Descriptor& found)
     }
     if (::fstat(found.get(), &facts) != 0)
         return refused(errno, "a file that cannot be looked at");
+    // Only where the purpose takes the last name as it stands: a link there, whoever made it, is never followed.
     if (S_ISLNK(facts.st_mode))
-        return judgedNo(ELOOP, "a link that root did not make");
+        return judgedNo(ELOOP, "a link, where only what stands at the name itself is taken");
     const bool directory = S_ISDIR(facts.st_mode);
     if (!S_ISREG(facts.st_mode) && !(directory && rule.directories))
         return judgedNo(EINVAL, directory ? "a directory" : "no regular file");

@@ -28,6 +28,9 @@ enum class Purpose {
     CopyIn,
     // A file or directory that is given the groups' entries.
     GiveEntries,
+    // The same for a name whose link, even root's, is never followed: what stands at the name itself is given the
+    // entries, or nothing. A member may move any of root's links among the groups' folders to such a name.
+    GiveEntriesAtName,
     // The same for a lock file, which is taken as Lock takes it: whatever else stands there is first replaced by a new
     // lock file of root's (a directory is moved aside to a hidden name of its own in the same folder).
     GiveEntriesToLockFile,
@@ -38,6 +41,8 @@ enum class Purpose {
     Lock,
     // A file or directory whose groups' entries are taken away.
     TakeEntries,
+    // The same for a name whose link, even root's, is never followed (see GiveEntriesAtName).
+    TakeEntriesAtName,
 };
 
 // Whether a new file carries the mark of what the library wrote in a folder that the groups may write (see
@@ -61,12 +66,13 @@ struct DoorFile {
 };
 
 // Opens the name for the purpose, by the table. A regular file is opened for reading, a directory (which only the
-// purposes of entries take) as one; for GiveEntries, where hard links are unprotected and what stands at the name
-// may be another file's name that outlived its first, a new file of root's with the same content takes its place and
-// is what is given. Refusals: ELOOP for a link that root did not make, EINVAL for what is no regular file (never
-// opened, nor waited on), EMLINK for a file with a second name where the purpose takes none, EACCES for a file that
-// the purpose may not take where hard links are unprotected, EWOULDBLOCK for a file that another account holds a
-// lease on, EFBIG for one larger than anything the library reads whole.
+// purposes of entries take) as one; for GiveEntries and GiveEntriesAtName, where hard links are unprotected and what
+// stands at the name may be another file's name that outlived its first, a new file of root's with the same content
+// takes its place and is what is given. Refusals: ELOOP for a link that root did not make, or for any link at the name
+// where the purpose takes the name as it stands, EINVAL for what is no regular file (never opened, nor waited on),
+// EMLINK for a file with a second name where the purpose takes none, EACCES for a file that the purpose may not take
+// where hard links are unprotected, EWOULDBLOCK for a file that another account holds a lease on, EFBIG for one larger
+// than anything the library reads whole.
 DoorFile openThroughDoor(Purpose purpose, const std::string& path);
 
 // A new lock file of root's is made with the mode that the lock files of every release have.

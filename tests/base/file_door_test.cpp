@@ -62,11 +62,13 @@ void arrangeNames()
     shell("ln -s ../roots/own shared/link; chown -h "s + kMember + " shared/link");
     shell("mkfifo shared/fifo; mkdir shared/directory; ln roots/other shared/second");
     putOutlivedName("shared/outlived");
+    // Root's own link, which a member may have moved here from another of the groups' folders.
+    shell("ln -s ../roots/own shared/roots-link");
 }
 
 const std::array kNames{"roots/own",       "shared/own",    "shared/open",      "shared/marked",
                         "shared/link",     "shared/fifo",   "shared/directory", "shared/second",
-                        "shared/outlived", "shared/denied", "shared/missing"};
+                        "shared/outlived", "shared/denied", "shared/missing",   "shared/roots-link"};
 
 using Door = std::function<DoorFile(const std::string&)>;
 
@@ -166,51 +168,59 @@ const Row kTable[] = {
     {through(Purpose::ReadForCaller), "read for a caller", {{
         {"file", "file"}, {"EACCES", "file"}, {"file", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
         {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EACCES", "file"}, {"EACCES", "file"}, {"EACCES", "file"},
-        {"ENOENT", "ENOENT"}}}},
+        {"ENOENT", "ENOENT"}, {"ELOOP", "file"}}}},
     {through(Purpose::Send), "send", {{
         {"EACCES", "file"}, {"EACCES", "file"}, {"file", "file"}, {"EACCES", "file"}, {"ELOOP", "ELOOP"},
         {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"},
-        {"ENOENT", "ENOENT"}}}},
+        {"ENOENT", "ENOENT"}, {"ELOOP", "ELOOP"}}}},
     {through(Purpose::SendOrWrittenHere), "send, or what the library wrote", {{
         {"EACCES", "file"}, {"EACCES", "file"}, {"file", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
         {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"},
-        {"ENOENT", "ENOENT"}}}},
+        {"ENOENT", "ENOENT"}, {"ELOOP", "ELOOP"}}}},
     {through(Purpose::CopyIn), "copy in", {{
         {"file+mark", "file+mark"}, {"EACCES", "file+mark"}, {"file+mark", "file+mark"}, {"file+mark", "file+mark"},
         {"ELOOP", "ELOOP"}, {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EACCES", "file"}, {"EACCES", "file+mark"},
-        {"EACCES", "file+mark"}, {"ENOENT", "ENOENT"}}}},
+        {"EACCES", "file+mark"}, {"ENOENT", "ENOENT"}, {"ELOOP", "file+mark"}}}},
     {through(Purpose::GiveEntries), "give entries", {{
         {"file", "file"}, {"EACCES", "file"}, {"copy", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
         {"EINVAL", "EINVAL"}, {"file", "file"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"},
-        {"ENOENT", "ENOENT"}}}},
+        {"ENOENT", "ENOENT"}, {"ELOOP", "file"}}}},
+    {through(Purpose::GiveEntriesAtName), "give entries at the name itself", {{
+        {"file", "file"}, {"EACCES", "file"}, {"copy", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
+        {"EINVAL", "EINVAL"}, {"file", "file"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"},
+        {"ENOENT", "ENOENT"}, {"ELOOP", "ELOOP"}}}},
     {through(Purpose::GiveEntriesToLockFile), "give a lock file entries", {{
         {"file", "file"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
         {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
-        {"new", "new"}}}},
+        {"new", "new"}, {"new", "file"}}}},
     {through(Purpose::Lock), "lock", {{
         {"file", "file"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
         {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
-        {"new", "new"}}}},
+        {"new", "new"}, {"new", "file"}}}},
     {through(Purpose::TakeEntries), "take entries", {{
         {"file", "file"}, {"file", "file"}, {"file", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
         {"EINVAL", "EINVAL"}, {"file", "file"}, {"EMLINK", "EMLINK"}, {"file", "file"}, {"file", "file"},
-        {"ENOENT", "ENOENT"}}}},
+        {"ENOENT", "ENOENT"}, {"ELOOP", "file"}}}},
+    {through(Purpose::TakeEntriesAtName), "take entries at the name itself", {{
+        {"file", "file"}, {"file", "file"}, {"file", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
+        {"EINVAL", "EINVAL"}, {"file", "file"}, {"EMLINK", "EMLINK"}, {"file", "file"}, {"file", "file"},
+        {"ENOENT", "ENOENT"}, {"ELOOP", "ELOOP"}}}},
     {writtenAt, "write for a caller", {{
         {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"},
         {"copy", "copy"}, {"EISDIR", "EISDIR"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"},
-        {"copy", "copy"}}}},
+        {"copy", "copy"}, {"copy", "copy"}}}},
     {copiedTo, "write a copy", {{
         {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"},
         {"copy", "copy"}, {"EISDIR", "EISDIR"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"},
-        {"copy", "copy"}}}},
+        {"copy", "copy"}, {"copy", "copy"}}}},
     {madeAt, "make a new file", {{
         {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
         {"new", "new"}, {"EISDIR", "EISDIR"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
-        {"new", "new"}}}},
+        {"new", "new"}, {"new", "new"}}}},
     {appendingTo, "append to a log", {{
         {"file", "file"}, {"new", "file"}, {"copy", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
         {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EMLINK", "EMLINK"}, {"new", "file"}, {"new", "file"},
-        {"new", "new"}}}},
+        {"new", "new"}, {"ELOOP", "file"}}}},
 };
 // clang-format on
 
@@ -391,7 +401,7 @@ TEST(FileDoor, ListsWhatStandsInADirectoryAsItStands)
     std::string listed;
     for (const DoorEntry& entry : *entries)
         listed += entry.name + (S_ISLNK(entry.facts.st_mode) ? "@ " : S_ISDIR(entry.facts.st_mode) ? "/ " : " ");
-    EXPECT_EQ(listed, "denied directory/ fifo link@ marked open outlived own roots@ second ");
+    EXPECT_EQ(listed, "denied directory/ fifo link@ marked open outlived own roots@ roots-link@ second ");
     EXPECT_FALSE(listThroughDoor("shared/roots"));
     EXPECT_EQ(errno, ELOOP);
     EXPECT_FALSE(listThroughDoor("shared/open"));
