@@ -8,13 +8,17 @@
 #include "base/descriptor.h"
 
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
 namespace rized {
+
+class PrivateName;
 
 // What a road does with the name. Each purpose is one row of the door's table, the same on every road.
 enum class Purpose {
@@ -97,19 +101,44 @@ enum class Lend {
     RootsOwnFile,
 };
 
+// What the door did where it writes, makes, removes or lists at a name: done, or why not (errno says so too), as
+// DoorFile says it. `judged` tells a refusal by the table of what stands on the way (a link that root did not make)
+// from a name that cannot be reached, a directory that the kernel will not let a file replace, or a failure of the
+// system, where errno is as the system gave it.
+struct DoorOutcome {
+    bool done = false;
+    const char* refusal = nullptr; // for the log: what stood on the way or at the name
+    bool judged = false;           // refused by the table
+
+    explicit operator bool() const { return done; }
+};
+
+// Whether a new file can take the name: the directory that root's links lead to is reached, and no directory stands at
+// the last name. Nothing is made or opened there, so a road can say so before it does any work for the file.
+DoorOutcome placeThroughDoor(const std::string& path);
+
 // Writes a new file of root's and moves it onto the name, in place of whatever stands there, which is never written
 // through: a file that a caller names to be written, or a copy into the groups' folders. Root's own regular file with
 // one name at the name may only take permission bits away from `mode` less the umask (or lends its rights, see Lend).
 // The new file carries the mark where `mark` asks for it and it stands in a folder that the groups may write; anywhere
 // else no file is marked.
-[[nodiscard]] bool writeThroughDoor(const std::string& path, ByteView content, mode_t mode,
-                                    Mark mark = Mark::WrittenHere, Lend lend = Lend::Nothing);
+[[nodiscard]] DoorOutcome writeThroughDoor(const std::string& path, ByteView content, mode_t mode,
+                                           Mark mark = Mark::WrittenHere, Lend lend = Lend::Nothing);
 
 // The same for content made from a file that was read (see Purpose::CopyIn): only `source`, the facts of that file as
 // it was read, may take bits away, and where none was read `mode` less the umask stands. `mark` is the source's
 // copyMark.
-[[nodiscard]] bool writeCopyThroughDoor(const std::string& path, ByteView content, mode_t mode,
-                                        const std::optional<struct stat>& source, Mark mark);
+[[nodiscard]] DoorOutcome writeCopyThroughDoor(const std::string& path, ByteView content, mode_t mode,
+                                               const std::optional<struct stat>& source, Mark mark);
+
+// Where another library, which opens the files that it writes by their names, writes one for a caller: `write` is
+// called with the private name `name` in a private directory of root's alone (see PrivateDirectory) made in the
+// directory that root's links lead to, and whatever it leaves under that name then moves onto the last name of the
+// path, in place of whatever stands there, as a new file of root's (see PrivateDirectory::moveOut), whatever `write`
+// did: its file may be all there will be. Where no private directory can be made there, `write` is not called. Done
+// where the file took the name.
+DoorOutcome writeThroughPrivateName(const std::string& path, std::string_view name,
+                                    const std::function<void(const PrivateName& file)>& write);
 
 // What a new file does where the name is taken.
 enum class Existing {
@@ -119,12 +148,12 @@ enum class Existing {
 
 // A new file, created exclusively in the directory that root's links lead to, with `mode` as the kernel applies it,
 // opened with `flags` (O_WRONLY by default), and marked in a folder that the groups may write.
-Descriptor createThroughDoor(const std::string& path, mode_t mode, Existing existing = Existing::Fails,
-                             int flags = O_WRONLY);
+DoorFile createThroughDoor(const std::string& path, mode_t mode, Existing existing = Existing::Fails,
+                           int flags = O_WRONLY);
 
 // Removes the last name of the path from the directory that root's links lead to: a link itself, never what it leads
 // to. A directory fails with EISDIR.
-[[nodiscard]] bool removeThroughDoor(const std::string& path);
+[[nodiscard]] DoorOutcome removeThroughDoor(const std::string& path);
 
 // A name in a directory, and what stands there, a link looked at as itself.
 struct DoorEntry {
@@ -132,9 +161,18 @@ struct DoorEntry {
     struct stat facts {};
 };
 
+// What a listing gave: the entries, or why there are none, as DoorOutcome says it.
+struct DoorListing {
+    std::optional<std::vector<DoorEntry>> entries;
+    const char* refusal = nullptr;
+    bool judged = false;
+
+    explicit operator bool() const { return entries.has_value(); }
+};
+
 // The names in the directory that root's links lead to, without "." and "..", sorted, each with what stands there. A
 // name removed while the directory is read is left out, and so is one where a file system is mounted.
-std::optional<std::vector<DoorEntry>> listThroughDoor(const std::string& directory);
+DoorListing listThroughDoor(const std::string& directory);
 
 // Whether a directory is one of the folders that the management groups may write: root's, writable by its group or
 // an entry of its access list, and by no one else. What the library writes there is marked.

@@ -91,9 +91,11 @@ void expectNothingElseChanged(const std::string& name)
     }
 }
 
-// The new file of root's that stands at the name, opened.
-DoorFile standingAt(const std::string& name)
+// The new file of root's that the door wrote at the name, opened, or why it wrote none.
+DoorFile standingAt(const std::string& name, const DoorOutcome& written)
 {
+    if (!written)
+        return DoorFile{.refusal = written.refusal, .judged = written.judged};
     expectNothingElseChanged(name);
     return DoorFile{.file = Descriptor::open(name, O_RDONLY | O_NOFOLLOW)};
 }
@@ -101,26 +103,24 @@ DoorFile standingAt(const std::string& name)
 // A caller's file written at the name.
 DoorFile writtenAt(const std::string& name)
 {
-    return writeThroughDoor(name, bytesOf("written"sv), 0644) ? standingAt(name) : DoorFile{.refusal = "not written"};
+    return standingAt(name, writeThroughDoor(name, bytesOf("written"sv), 0644));
 }
 
 // A copy of a file that was read elsewhere, written at the name as the grant's copy and the import write theirs.
 DoorFile copiedTo(const std::string& name)
 {
     struct stat read {};
-    const bool written = ::stat("roots/other", &read) == 0 &&
-                         writeCopyThroughDoor(name, bytesOf("copied"sv), 0644, read, Mark::WrittenHere);
-    return written ? standingAt(name) : DoorFile{.refusal = "not written"};
+    EXPECT_EQ(::stat("roots/other", &read), 0);
+    return standingAt(name, writeCopyThroughDoor(name, bytesOf("copied"sv), 0644, read, Mark::WrittenHere));
 }
 
 // A new file made at the name, in place of whatever stood there, as a dump is made.
 DoorFile madeAt(const std::string& name)
 {
-    Descriptor made = createThroughDoor(name, 0600, Existing::Replaced);
-    if (!made)
-        return DoorFile{.refusal = "not made"};
-    expectNothingElseChanged(name);
-    return DoorFile{.file = std::move(made)};
+    DoorFile made = createThroughDoor(name, 0600, Existing::Replaced);
+    if (made)
+        expectNothingElseChanged(name);
+    return made;
 }
 
 // What the door gave: "file" for the file that stood at the name, "+mark" where its copy may carry the mark, "copy"
@@ -360,7 +360,7 @@ TEST(FileDoor, CreatesANewFileInPlaceOfWhatStoodOnlyWhereAsked)
     EXPECT_FALSE(createThroughDoor("shared/link", 0644));
     EXPECT_EQ(errno, EEXIST);
     for (const char* name : {"shared/link", "shared/fifo", "shared/second", "roots/own"}) {
-        Descriptor made = createThroughDoor(name, 0644, Existing::Replaced);
+        const Descriptor made = createThroughDoor(name, 0644, Existing::Replaced).file;
         ASSERT_TRUE(made) << name;
         ASSERT_TRUE(made.writeAll(bytesOf(std::string_view{"dump"})));
         EXPECT_EQ(shell("stat -c '%F %h %U' "s + name), "regular file 1 root\n") << name;
@@ -396,10 +396,10 @@ TEST(FileDoor, ListsWhatStandsInADirectoryAsItStands)
 {
     arrangeNames();
     shell("ln -s ../roots shared/roots; chown -h "s + kMember + " shared/roots");
-    const std::optional<std::vector<DoorEntry>> entries = listThroughDoor("shared");
-    ASSERT_TRUE(entries);
+    const DoorListing listing = listThroughDoor("shared");
+    ASSERT_TRUE(listing);
     std::string listed;
-    for (const DoorEntry& entry : *entries)
+    for (const DoorEntry& entry : *listing.entries)
         listed += entry.name + (S_ISLNK(entry.facts.st_mode) ? "@ " : S_ISDIR(entry.facts.st_mode) ? "/ " : " ");
     EXPECT_EQ(listed, "denied directory/ fifo link@ marked open outlived own roots@ roots-link@ second ");
     EXPECT_FALSE(listThroughDoor("shared/roots"));
@@ -418,7 +418,7 @@ TEST(FileDoor, ListsADirectoryWithoutAskingWhatIsMountedInIt)
     const AccountsMount file{AccountsMount::Kind::Silent, "shared/file"};
     std::string listed;
     promptly([&] {
-        for (const DoorEntry& entry : listThroughDoor("shared").value_or(std::vector<DoorEntry>{}))
+        for (const DoorEntry& entry : listThroughDoor("shared").entries.value_or(std::vector<DoorEntry>{}))
             listed += entry.name + " ";
         return 0U;
     });

@@ -290,7 +290,7 @@ bool isLink(const std::string& path)
 std::vector<std::string> pathsIn(const std::string& directory, bool hidden)
 {
     std::vector<std::string> paths;
-    for (const DoorEntry& entry : listThroughDoor(directory).value_or(std::vector<DoorEntry>{})) {
+    for (const DoorEntry& entry : listThroughDoor(directory).entries.value_or(std::vector<DoorEntry>{})) {
         if (hidden || !entry.name.starts_with('.'))
             paths.push_back(std::string{directory}.append("/").append(entry.name));
     }
