@@ -11,7 +11,6 @@
 #include "base/replacement.h"
 #include "base/whole_file.h"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
@@ -508,15 +507,16 @@ DoorListing listThroughDoor(const std::string& directory)
     const OpenedDirectory opened = openDirectory(directory);
     if (!opened.directory)
         return refusedFor<DoorListing>(opened.why);
-    const std::optional<std::vector<std::string>> names = namesIn(opened.directory.get());
-    if (!names)
+    std::optional<DirectoryListing> listing = DirectoryListing::of(opened.directory.get());
+    if (!listing)
         return refusedFor<DoorListing>({"a directory that cannot be read"});
     std::vector<DoorEntry> entries;
-    entries.reserve(names->size());
-    for (const std::string& name : *names) {
-        // A file system that an account mounted at the name is never asked, as it may never answer.
-        if (std::optional<struct stat> facts = factsOfEntry(opened.directory.get(), name.c_str()))
-            entries.push_back(DoorEntry{.name = name, .facts = *facts});
+    while (const std::optional<std::string_view> name = listing->next()) {
+        // A safety rule, whatever the road lists: a file system that an account mounted at the name is left out and
+        // never asked, as it may never answer.
+        const std::string entry{*name};
+        if (std::optional<struct stat> facts = factsOfEntry(listing->directory(), entry.c_str()))
+            entries.push_back(DoorEntry{.name = entry, .facts = *facts});
     }
     return DoorListing{.entries = std::move(entries)};
 }

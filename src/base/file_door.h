@@ -170,8 +170,9 @@ struct DoorListing {
     explicit operator bool() const { return entries.has_value(); }
 };
 
-// The names in the directory that root's links lead to, without "." and "..", sorted, each with what stands there. A
-// name removed while the directory is read is left out, and so is one where a file system is mounted.
+// The names in the directory that root's links lead to, without "." and "..", in the order that the directory yields
+// them, each with what stands there. A name removed while the directory is read is left out, and so, whatever the road,
+// is one where a file system is mounted, which is never asked.
 DoorListing listThroughDoor(const std::string& directory);
 
 // Whether a directory is one of the folders that the management groups may write: root's, writable by its group or

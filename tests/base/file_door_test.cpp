@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace rized::test {
 namespace {
@@ -390,18 +392,24 @@ TEST(FileDoor, RemovesANameAndNeverWhatItLeadsTo)
     EXPECT_EQ(errno, ENOENT);
 }
 
-// The names come sorted, each with what stands at it, a link as itself; a directory reached through a member's link is
-// never listed.
+// The names come in the directory's own order, as ls -U gives them, each with what stands at it, a link as itself; a
+// directory reached through a member's link is never listed.
 TEST(FileDoor, ListsWhatStandsInADirectoryAsItStands)
 {
     arrangeNames();
     shell("ln -s ../roots shared/roots; chown -h "s + kMember + " shared/roots");
     const DoorListing listing = listThroughDoor("shared");
     ASSERT_TRUE(listing);
-    std::string listed;
-    for (const DoorEntry& entry : *listing.entries)
-        listed += entry.name + (S_ISLNK(entry.facts.st_mode) ? "@ " : S_ISDIR(entry.facts.st_mode) ? "/ " : " ");
-    EXPECT_EQ(listed, "denied directory/ fifo link@ marked open outlived own roots@ roots-link@ second ");
+    std::string names;
+    std::vector<std::string> listed;
+    for (const DoorEntry& entry : *listing.entries) {
+        names += entry.name + "\n";
+        listed.push_back(entry.name + (S_ISLNK(entry.facts.st_mode) ? "@" : S_ISDIR(entry.facts.st_mode) ? "/" : ""));
+    }
+    EXPECT_EQ(names, shell("ls -AU shared")) << "in the directory's own order";
+    std::ranges::sort(listed);
+    EXPECT_THAT(listed, testing::ElementsAre("denied", "directory/", "fifo", "link@", "marked", "open", "outlived",
+                                             "own", "roots-link@", "roots@", "second"));
     EXPECT_FALSE(listThroughDoor("shared/roots"));
     EXPECT_EQ(errno, ELOOP);
     EXPECT_FALSE(listThroughDoor("shared/open"));
