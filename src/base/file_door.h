@@ -102,9 +102,9 @@ enum class Lend {
 };
 
 // What the door did where it writes, makes, removes or lists at a name: done, or why not (errno says so too), as
-// DoorFile says it. `judged` tells a refusal by the table of what stands on the way (a link that root did not make)
-// from a name that cannot be reached, a directory that the kernel will not let a file replace, or a failure of the
-// system, where errno is as the system gave it.
+// DoorFile says it. `judged` tells a refusal by the table of what stands on the way (a link that root did not make) or,
+// for a listing, at the name (no directory), from a name that cannot be reached, a directory that the kernel will not
+// let a file replace, or a failure of the system, where errno is as the system gave it.
 struct DoorOutcome {
     bool done = false;
     const char* refusal = nullptr; // for the log: what stood on the way or at the name
@@ -113,8 +113,9 @@ struct DoorOutcome {
     explicit operator bool() const { return done; }
 };
 
-// Whether a new file can take the name: the directory that root's links lead to is reached, and no directory stands at
-// the last name. Nothing is made or opened there, so a road can say so before it does any work for the file.
+// Whether a new file can take the name: the directory that root's links lead to is reached, and neither a directory
+// nor a file system that someone mounted stands at the last name, which is never asked. Nothing is made or opened
+// there, so a road can say so before it does any work for the file.
 DoorOutcome placeThroughDoor(const std::string& path);
 
 // Writes a new file of root's and moves it onto the name, in place of whatever stands there, which is never written
