@@ -34,7 +34,8 @@ struct Request {
 // the library wrote only inside the groups' folders, so that a file written elsewhere, which no one but root may read,
 // never goes on as the library's own once a member gives it a second name there. The file cannot be made where the way
 // to it cannot be walked (a link on it that anyone but root made among them), or where a directory, or a file system
-// that someone mounted, stands at the name; rm.log says which.
+// that an account mounted over a file that she may write, stands at the name; what is mounted there is never asked, as
+// it may never answer, and rm.log says which it was.
 constexpr mode_t kNewFileMode = 0666; // less the umask, as for any file that a program creates
 
 // Says why an operation on the object failed, if it did.

@@ -4,6 +4,7 @@
 #include "dump_files.h"
 #include "frame/log.h"
 #include "model/object_store.h"
+#include "support/accounts_mount.h"
 #include "support/at_once.h"
 #include "support/kernel_setting.h"
 #include "support/local_accounts.h"
@@ -145,6 +146,24 @@ TEST(ObjectConsole, SaysWhyItsOutputCannotBeMade)
         EXPECT_THAT(logText().substr(logged), HasSubstr("Refused "s + output.file + ": " + output.why)) << output.file;
     }
     EXPECT_EQ(shell("ls -A secret"), "");
+}
+
+// A member may mount a file system of her own over a file that she may write, as fusermount3 lets her, and one that
+// never answers holds whatever asks it. The console asks nothing of one at the output name, where no file of root's
+// can go, and says at once that the file cannot be made.
+TEST(ObjectConsole, AsksNothingOfAFileSystemMountedAtTheOutputName)
+{
+    ownMountNamespace();
+    startOn(adapters({"brisko"}));
+    sim::setObject(0, "/own/note", bytesOf(std::string_view{"12345678"}));
+    putFile("out", "");
+    const AccountsMount silent{AccountsMount::Kind::Silent, "out"};
+    std::string output;
+    promptly([&] {
+        output = run(5, "/own/note", "out");
+        return RM_STATUS_OK;
+    });
+    EXPECT_THAT(output, EndsWith("ObjectSize: 8 bytes\nError opening file out:\n1"));
 }
 
 // A member may give a file of the host a name in the dump directory: where hard links are unprotected, as the library
