@@ -10,7 +10,6 @@
 #include "base/replacement.h"
 #include "base/whole_file.h"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
@@ -68,11 +67,15 @@ constexpr std::array kRules{
          EveryoneReads | WrittenHere | RootsFolder, EveryoneReads | WrittenHere, Otherwise::Refuse},
     Rule{Purpose::GiveEntries,            LastName::Followed,   O_RDONLY, true,  false, false, false,
          WrittenHere | RootsFolder, NothingMore, Otherwise::CopyWhatEveryoneReads},
+    Rule{Purpose::GiveEntriesAtName,      LastName::AsItStands, O_RDONLY, true,  false, false, false,
+         WrittenHere | RootsFolder, NothingMore, Otherwise::CopyWhatEveryoneReads},
     Rule{Purpose::GiveEntriesToLockFile,  LastName::Followed,   O_RDONLY, false, true,  true,  true,
          WrittenHere | RootsFolder, NothingMore, Otherwise::ReplaceWithNew},
     Rule{Purpose::Lock,                   LastName::Followed,   O_RDONLY, false, true,  true,  true,
          WrittenHere | RootsFolder, NothingMore, Otherwise::ReplaceWithNew},
     Rule{Purpose::TakeEntries,            LastName::Followed,   O_RDONLY, true,  false, true,  false,
+         NothingMore, NothingMore, Otherwise::Refuse},
+    Rule{Purpose::TakeEntriesAtName,      LastName::AsItStands, O_RDONLY, true,  false, true,  false,
          NothingMore, NothingMore, Otherwise::Refuse},
 };
 // The log's row, which appendThroughDoor alone uses: it also makes the file where the name is missing.
@@ -131,23 +134,47 @@ bool holds(unsigned trust, const Descriptor& file, const struct stat& facts, con
     return (trust & RootsFolder) != 0 && hasOneName(facts) && inRootsFolder(holder);
 }
 
+// Why a door function reached nothing, where errno says it, as DoorFile says it.
+struct Why {
+    const char* refusal;
+    bool judged = false;
+};
+
+template <typename Door>
+Door refusedFor(const Why& why)
+{
+    Door door;
+    door.refusal = why.refusal;
+    door.judged = why.judged;
+    return door;
+}
+
+// Why a walk reached nothing: the walk refuses a link that root did not make with ELOOP, and a file system that an
+// account mounted with EXDEV, which are the table's refusals; any other errno is the system's.
+Why notReached()
+{
+    switch (errno) {
+    case ELOOP:
+        return {"a link that root did not make on the way", true};
+    case EXDEV:
+        return {"a file system that another account mounted", true};
+    default:
+        return {"a name that cannot be reached through root's links"};
+    }
+}
+
 // The very file that the walk reached, opened again through its descriptor so that no name can be swapped in between,
 // and never opened at all where it is no regular file or directory. The open does not wait for a lease.
 DoorFile openFound(const Rule& rule, const Descriptor& found)
 {
     struct stat facts {};
-    if (!found) {
-        // The walk refuses a link that root did not make with ELOOP, and a file system that an account mounted with
-        // EXDEV; any other errno is the system's.
-        if (errno == EXDEV)
-            return judgedNo(EXDEV, "a file system that another account mounted");
-        return errno == ELOOP ? judgedNo(ELOOP, "a link that root did not make on the way")
-                              : refused(errno, "a name that cannot be reached through root's links");
-    }
+    if (!found)
+        return refusedFor<DoorFile>(notReached());
     if (::fstat(found.get(), &facts) != 0)
         return refused(errno, "a file that cannot be looked at");
+    // Only where the purpose takes the last name as it stands: a link there, whoever made it, is never followed.
     if (S_ISLNK(facts.st_mode))
-        return judgedNo(ELOOP, "a link that root did not make");
+        return judgedNo(ELOOP, "a link, where only what stands at the name itself is taken");
     const bool directory = S_ISDIR(facts.st_mode);
     if (!S_ISREG(facts.st_mode) && !(directory && rule.directories))
         return judgedNo(EINVAL, directory ? "a directory" : "no regular file");
@@ -303,7 +330,8 @@ DoorFile judged(const Rule& rule, const std::string& path, mode_t newMode, const
 DoorFile throughDoor(const Rule& rule, const std::string& path, mode_t newMode)
 {
     const bool makes = rule.otherwise == Otherwise::ReplaceWithNew || rule.otherwise == Otherwise::CopyOrNew;
-    // A few turns settle a race with another process that makes the missing file meanwhile.
+    // A few turns settle a race with another process that makes the missing file, or replaces the one found,
+    // meanwhile.
     constexpr int kTurns = 3;
     for (int turn = 1;; ++turn) {
         const FoundInDirectory walked = walkPathToHolder(path, rule.last);
@@ -314,27 +342,77 @@ DoorFile throughDoor(const Rule& rule, const std::string& path, mode_t newMode)
             continue;
         }
         DoorFile door = openFound(rule, walked.found);
-        if (!door) {
-            // The new file takes the last name in the directory that root's links lead to, whatever stands there: a
-            // member's link there is replaced, never followed; a directory is moved aside.
-            return rule.otherwise == Otherwise::ReplaceWithNew ? newInPlace(rule, path, newMode) : std::move(door);
-        }
-        return judged(rule, path, newMode, walked, std::move(door));
+        if (door)
+            return judged(rule, path, newMode, walked, std::move(door));
+        if (rule.otherwise != Otherwise::ReplaceWithNew)
+            return door;
+        // What the table refused at the name goes, whatever it is: the new file takes the last name in the directory
+        // that root's links lead to, a member's link there is replaced, never followed, and a directory is moved
+        // aside. A file that merely failed to open stays, as another process of root's may hold it; one that lost its
+        // name while it was opened is looked for again, as the name may be missing now.
+        if (door.judged)
+            return newInPlace(rule, path, newMode);
+        if (errno != ENOENT || turn == kTurns)
+            return door;
     }
 }
 
+// Why the walk to the directory that holds the last name failed, as notReached() says it.
+Why placeNotReached()
+{
+    switch (errno) {
+    case ENOENT:
+    case ENOTDIR:
+        return {"no directory on the way"};
+    case EISDIR:
+        return {"a directory"};
+    default:
+        return notReached();
+    }
+}
+
+// Why no new file took the name, where the kernel or the system said so.
+Why notMade()
+{
+    return {errno == EISDIR ? "a directory" : "a name where no new file can be made"};
+}
+
+DoorOutcome madeUnless(bool made)
+{
+    return made ? DoorOutcome{.done = true} : refusedFor<DoorOutcome>(notMade());
+}
+
 // The directory that root's links lead to, opened to be read.
-Descriptor openDirectory(const std::string& path)
+struct OpenedDirectory {
+    Descriptor directory;
+    Why why{nullptr};
+};
+
+OpenedDirectory openDirectory(const std::string& path)
 {
     const Descriptor found = walkPath(path, LastName::Followed);
+    if (!found)
+        return {{}, notReached()};
     struct stat facts {};
-    if (!found || ::fstat(found.get(), &facts) != 0)
-        return {};
+    if (::fstat(found.get(), &facts) != 0)
+        return {{}, {"a file that cannot be looked at"}};
     if (!S_ISDIR(facts.st_mode)) {
         errno = ENOTDIR;
-        return {};
+        return {{}, {"no directory", true}};
     }
-    return Descriptor::open(nameThroughDescriptor(found.get()), O_RDONLY | O_DIRECTORY);
+    Descriptor opened = Descriptor::open(nameThroughDescriptor(found.get()), O_RDONLY | O_DIRECTORY);
+    if (!opened)
+        return {{}, {"a directory that cannot be opened"}};
+    return {std::move(opened)};
+}
+
+// The directory of a caller's path, for people, as the caller gave it.
+std::string directoryPartOf(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return std::string{slash == 0 ? "/" : path.substr(0, slash)};
 }
 
 } // namespace
@@ -356,72 +434,127 @@ DoorFile appendThroughDoor(const std::string& path, mode_t mode)
     return throughDoor(kAppendRule, path, mode);
 }
 
-bool writeThroughDoor(const std::string& path, ByteView content, mode_t mode, Mark mark, Lend lend)
+DoorOutcome placeThroughDoor(const std::string& path)
+{
+    const PlaceInDirectory place = walkToDirectory(path);
+    if (!place.directory)
+        return refusedFor<DoorOutcome>(placeNotReached());
+    // Looked at without entering a file system mounted there, which may never answer: nothing takes its place.
+    const std::optional<struct stat> standing = factsOfEntry(place.directory.get(), place.name.c_str());
+    if (!standing && errno == EXDEV)
+        return DoorOutcome{.refusal = "a file system mounted at the name"};
+    if (standing && S_ISDIR(standing->st_mode)) {
+        errno = EISDIR;
+        return DoorOutcome{.refusal = "a directory"};
+    }
+    return DoorOutcome{.done = true};
+}
+
+DoorOutcome writeThroughDoor(const std::string& path, ByteView content, mode_t mode, Mark mark, Lend lend)
 {
     const PlaceInDirectory target = walkToDirectory(path);
     if (!target.directory)
-        return false;
+        return refusedFor<DoorOutcome>(placeNotReached());
     const Marking marking = mark == Mark::WrittenHere ? Marking::InGroupsFolder : Marking::None;
     if (lend == Lend::RootsOwnFile) {
         const std::optional<Rights> lent = rightsLentAt(target);
-        return replaceAt(target, content, lent ? *lent : newFileRights(mode), marking);
+        return madeUnless(replaceAt(target, content, lent ? *lent : newFileRights(mode), marking));
     }
     // A member may move any of root's files onto the name, so root's own file there may only take bits away.
-    return replaceAt(target, content, narrowedBy(newFileRights(mode), rootsOwnFileAt(target)), marking);
+    return madeUnless(replaceAt(target, content, narrowedBy(newFileRights(mode), rootsOwnFileAt(target)), marking));
 }
 
-bool writeCopyThroughDoor(const std::string& path, ByteView content, mode_t mode,
-                          const std::optional<struct stat>& source, Mark mark)
+DoorOutcome writeCopyThroughDoor(const std::string& path, ByteView content, mode_t mode,
+                                 const std::optional<struct stat>& source, Mark mark)
 {
+    const PlaceInDirectory target = walkToDirectory(path);
+    if (!target.directory)
+        return refusedFor<DoorOutcome>(placeNotReached());
     // The file that was read may have lost its name since, to a file moved over it: its bits count all the same.
-    return replaceAt(walkToDirectory(path), content, narrowedBy(newFileRights(mode), source),
-                     mark == Mark::WrittenHere ? Marking::InGroupsFolder : Marking::None);
+    return madeUnless(replaceAt(target, content, narrowedBy(newFileRights(mode), source),
+                                mark == Mark::WrittenHere ? Marking::InGroupsFolder : Marking::None));
 }
 
-Descriptor createThroughDoor(const std::string& path, mode_t mode, Existing existing, int flags)
+DoorOutcome writeThroughPrivateName(const std::string& path, std::string_view name,
+                                    const std::function<void(const PrivateName& file)>& write)
+{
+    PlaceInDirectory place = walkToDirectory(path);
+    if (!place.directory)
+        return refusedFor<DoorOutcome>(placeNotReached());
+    std::optional<PrivateDirectory> directory =
+        PrivateDirectory::makeIn(std::move(place.directory), directoryPartOf(path));
+    if (!directory)
+        return DoorOutcome{.refusal = "a directory where no private directory can be made"};
+    write(directory->namesOf(name));
+    const bool moved = directory->moveOut(name, place.name);
+    const DoorOutcome outcome = moved             ? DoorOutcome{.done = true}
+                                : errno == ENOENT ? DoorOutcome{.refusal = "no file that was written to take the name"}
+                                                  : refusedFor<DoorOutcome>(notMade());
+    // The private directory goes with what is left in it; errno still tells why the file did not move.
+    const int reason = errno;
+    directory.reset();
+    errno = reason;
+    return outcome;
+}
+
+DoorFile createThroughDoor(const std::string& path, mode_t mode, Existing existing, int flags)
 {
     // A few turns settle a race with another process that puts a file at the name meanwhile.
     constexpr int kTurns = 3;
     for (int turn = 0; turn < kTurns; ++turn) {
         const PlaceInDirectory place = walkToDirectory(path);
         if (!place.directory)
-            return {};
-        Descriptor file = createExclusively(place, mode, flags);
-        if (file) {
+            return refusedFor<DoorFile>(placeNotReached());
+        if (Descriptor file = createExclusively(place, mode, flags)) {
             if (inGroupsFolder(place.directory))
                 markAsWrittenHere(file);
-            return file;
+            DoorFile made{.file = std::move(file)};
+            if (::fstat(made.file.get(), &made.facts) != 0)
+                return refusedFor<DoorFile>(notMade());
+            return made;
         }
-        if (errno != EEXIST || existing == Existing::Fails)
-            return {};
+        if (errno != EEXIST)
+            return refusedFor<DoorFile>(notMade());
+        if (existing == Existing::Fails)
+            return refusedFor<DoorFile>({"a name that is taken"});
         // Whatever stands there goes, a link itself: a directory cannot, and fails with EISDIR.
         if (::unlinkat(place.directory.get(), place.name.c_str(), 0) != 0 && errno != ENOENT)
-            return {};
+            return refusedFor<DoorFile>(notMade());
     }
     errno = EEXIST;
-    return {};
+    return refusedFor<DoorFile>({"a name that is taken"});
 }
 
-bool removeThroughDoor(const std::string& path)
+DoorOutcome removeThroughDoor(const std::string& path)
 {
     const PlaceInDirectory place = walkToDirectory(path);
-    return place.directory && ::unlinkat(place.directory.get(), place.name.c_str(), 0) == 0;
+    if (!place.directory)
+        return refusedFor<DoorOutcome>(placeNotReached());
+    if (::unlinkat(place.directory.get(), place.name.c_str(), 0) != 0) {
+        return DoorOutcome{.refusal = errno == EISDIR   ? "a directory"
+                                      : errno == ENOENT ? "a name that is missing"
+                                                        : "a name that cannot be removed"};
+    }
+    return DoorOutcome{.done = true};
 }
 
-std::optional<std::vector<DoorEntry>> listThroughDoor(const std::string& directory)
+DoorListing listThroughDoor(const std::string& directory)
 {
-    const Descriptor opened = openDirectory(directory);
-    const std::optional<std::vector<std::string>> names = opened ? namesIn(opened.get()) : std::nullopt;
-    if (!names)
-        return std::nullopt;
+    const OpenedDirectory opened = openDirectory(directory);
+    if (!opened.directory)
+        return refusedFor<DoorListing>(opened.why);
+    std::optional<DirectoryListing> listing = DirectoryListing::of(opened.directory.get());
+    if (!listing)
+        return refusedFor<DoorListing>({"a directory that cannot be read"});
     std::vector<DoorEntry> entries;
-    entries.reserve(names->size());
-    for (const std::string& name : *names) {
-        // A file system that an account mounted at the name is never asked, as it may never answer.
-        if (std::optional<struct stat> facts = factsOfEntry(opened.get(), name.c_str()))
-            entries.push_back(DoorEntry{.name = name, .facts = *facts});
+    while (const std::optional<std::string_view> name = listing->next()) {
+        // A safety rule, whatever the road lists: a file system that an account mounted at the name is left out and
+        // never asked, as it may never answer.
+        const std::string entry{*name};
+        if (std::optional<struct stat> facts = factsOfEntry(listing->directory(), entry.c_str()))
+            entries.push_back(DoorEntry{.name = entry, .facts = *facts});
     }
-    return entries;
+    return DoorListing{.entries = std::move(entries)};
 }
 
 bool isGroupsFolder(const struct stat& directory)

@@ -8,13 +8,17 @@
 #include "base/descriptor.h"
 
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
 namespace rized {
+
+class PrivateName;
 
 // What a road does with the name. Each purpose is one row of the door's table, the same on every road.
 enum class Purpose {
@@ -28,14 +32,22 @@ enum class Purpose {
     CopyIn,
     // A file or directory that is given the groups' entries.
     GiveEntries,
+    // The same for a name whose link, even root's, is never followed: what stands at the name itself is given the
+    // entries, or nothing. A member may move any of root's links among the groups' folders to such a name.
+    GiveEntriesAtName,
     // The same for a lock file, which is taken as Lock takes it: whatever else stands there is first replaced by a new
-    // lock file of root's (a directory is moved aside to a hidden name of its own in the same folder).
+    // lock file of root's (a directory goes into a private directory of root's in the same folder, and is removed
+    // from there within the process's share).
     GiveEntriesToLockFile,
     // A lock file that is locked: root's own file with one name, empty unless it stands in a directory of root's alone
-    // (where only the groups' entries let anyone write into it), or else, as above, a new lock file of root's.
+    // (where only the groups' entries let anyone write into it), or else, as above, a new lock file of root's. Only
+    // what the table refuses is replaced: a lock file that merely fails to open, as the system fails it, stays, since
+    // another process of root's may hold it, and the failure is given back.
     Lock,
     // A file or directory whose groups' entries are taken away.
     TakeEntries,
+    // The same for a name whose link, even root's, is never followed (see GiveEntriesAtName).
+    TakeEntriesAtName,
 };
 
 // Whether a new file carries the mark of what the library wrote in a folder that the groups may write (see
@@ -59,12 +71,13 @@ struct DoorFile {
 };
 
 // Opens the name for the purpose, by the table. A regular file is opened for reading, a directory (which only the
-// purposes of entries take) as one; for GiveEntries, where hard links are unprotected and what stands at the name
-// may be another file's name that outlived its first, a new file of root's with the same content takes its place and
-// is what is given. Refusals: ELOOP for a link that root did not make, EINVAL for what is no regular file (never
-// opened, nor waited on), EMLINK for a file with a second name where the purpose takes none, EACCES for a file that
-// the purpose may not take where hard links are unprotected, EWOULDBLOCK for a file that another account holds a
-// lease on, EFBIG for one larger than anything the library reads whole.
+// purposes of entries take) as one; for GiveEntries and GiveEntriesAtName, where hard links are unprotected and what
+// stands at the name may be another file's name that outlived its first, a new file of root's with the same content
+// takes its place and is what is given. Refusals: ELOOP for a link that root did not make, or for any link at the name
+// where the purpose takes the name as it stands, EINVAL for what is no regular file (never opened, nor waited on),
+// EMLINK for a file with a second name where the purpose takes none, EACCES for a file that the purpose may not take
+// where hard links are unprotected, EWOULDBLOCK for a file that another account holds a lease on, EFBIG for one larger
+// than anything the library reads whole.
 DoorFile openThroughDoor(Purpose purpose, const std::string& path);
 
 // A new lock file of root's is made with the mode that the lock files of every release have.
@@ -89,19 +102,45 @@ enum class Lend {
     RootsOwnFile,
 };
 
+// What the door did where it writes, makes, removes or lists at a name: done, or why not (errno says so too), as
+// DoorFile says it. `judged` tells a refusal by the table of what stands on the way (a link that root did not make) or,
+// for a listing, at the name (no directory), from a name that cannot be reached, a directory that the kernel will not
+// let a file replace, or a failure of the system, where errno is as the system gave it.
+struct DoorOutcome {
+    bool done = false;
+    const char* refusal = nullptr; // for the log: what stood on the way or at the name
+    bool judged = false;           // refused by the table
+
+    explicit operator bool() const { return done; }
+};
+
+// Whether a new file can take the name: the directory that root's links lead to is reached, and neither a directory
+// nor a file system that someone mounted stands at the last name, which is never asked. Nothing is made or opened
+// there, so a road can say so before it does any work for the file.
+DoorOutcome placeThroughDoor(const std::string& path);
+
 // Writes a new file of root's and moves it onto the name, in place of whatever stands there, which is never written
 // through: a file that a caller names to be written, or a copy into the groups' folders. Root's own regular file with
 // one name at the name may only take permission bits away from `mode` less the umask (or lends its rights, see Lend).
 // The new file carries the mark where `mark` asks for it and it stands in a folder that the groups may write; anywhere
 // else no file is marked.
-[[nodiscard]] bool writeThroughDoor(const std::string& path, ByteView content, mode_t mode,
-                                    Mark mark = Mark::WrittenHere, Lend lend = Lend::Nothing);
+[[nodiscard]] DoorOutcome writeThroughDoor(const std::string& path, ByteView content, mode_t mode,
+                                           Mark mark = Mark::WrittenHere, Lend lend = Lend::Nothing);
 
 // The same for content made from a file that was read (see Purpose::CopyIn): only `source`, the facts of that file as
 // it was read, may take bits away, and where none was read `mode` less the umask stands. `mark` is the source's
 // copyMark.
-[[nodiscard]] bool writeCopyThroughDoor(const std::string& path, ByteView content, mode_t mode,
-                                        const std::optional<struct stat>& source, Mark mark);
+[[nodiscard]] DoorOutcome writeCopyThroughDoor(const std::string& path, ByteView content, mode_t mode,
+                                               const std::optional<struct stat>& source, Mark mark);
+
+// Where another library, which opens the files that it writes by their names, writes one for a caller: `write` is
+// called with the private name `name` in a private directory of root's alone (see PrivateDirectory) made in the
+// directory that root's links lead to, and whatever it leaves under that name then moves onto the last name of the
+// path, in place of whatever stands there, as a new file of root's (see PrivateDirectory::moveOut), whatever `write`
+// did: its file may be all there will be. Where no private directory can be made there, `write` is not called. Done
+// where the file took the name.
+DoorOutcome writeThroughPrivateName(const std::string& path, std::string_view name,
+                                    const std::function<void(const PrivateName& file)>& write);
 
 // What a new file does where the name is taken.
 enum class Existing {
@@ -111,12 +150,12 @@ enum class Existing {
 
 // A new file, created exclusively in the directory that root's links lead to, with `mode` as the kernel applies it,
 // opened with `flags` (O_WRONLY by default), and marked in a folder that the groups may write.
-Descriptor createThroughDoor(const std::string& path, mode_t mode, Existing existing = Existing::Fails,
-                             int flags = O_WRONLY);
+DoorFile createThroughDoor(const std::string& path, mode_t mode, Existing existing = Existing::Fails,
+                           int flags = O_WRONLY);
 
 // Removes the last name of the path from the directory that root's links lead to: a link itself, never what it leads
 // to. A directory fails with EISDIR.
-[[nodiscard]] bool removeThroughDoor(const std::string& path);
+[[nodiscard]] DoorOutcome removeThroughDoor(const std::string& path);
 
 // A name in a directory, and what stands there, a link looked at as itself.
 struct DoorEntry {
@@ -124,9 +163,19 @@ struct DoorEntry {
     struct stat facts {};
 };
 
-// The names in the directory that root's links lead to, without "." and "..", sorted, each with what stands there. A
-// name removed while the directory is read is left out, and so is one where a file system is mounted.
-std::optional<std::vector<DoorEntry>> listThroughDoor(const std::string& directory);
+// What a listing gave: the entries, or why there are none, as DoorOutcome says it.
+struct DoorListing {
+    std::optional<std::vector<DoorEntry>> entries;
+    const char* refusal = nullptr;
+    bool judged = false;
+
+    explicit operator bool() const { return entries.has_value(); }
+};
+
+// The names in the directory that root's links lead to, without "." and "..", in the order that the directory yields
+// them, each with what stands there. A name removed while the directory is read is left out, and so, whatever the road,
+// is one where a file system is mounted, which is never asked.
+DoorListing listThroughDoor(const std::string& directory);
 
 // Whether a directory is one of the folders that the management groups may write: root's, writable by its group or
 // an entry of its access list, and by no one else. What the library writes there is marked.

@@ -95,10 +95,12 @@ RM_STATUS CRM_GetDumpFileNames(RM_DUMP_FILE_LIST& list, uint32_t room, uint32_t 
     list.reserved = 0;
     stored = 0;
 
-    const std::optional<std::vector<DoorEntry>> entries = listThroughDoor(kDumpDirectory);
-    if (!entries)
+    const DoorListing listing = listThroughDoor(kDumpDirectory);
+    if (!listing) {
+        traceRefusal(kDumpDirectory, listing);
         return RM_STATUS_ERROR;
-    for (const DoorEntry& entry : *entries) {
+    }
+    for (const DoorEntry& entry : *listing.entries) {
         if (S_ISDIR(entry.facts.st_mode))
             continue;
         if (list.numberOfEntries >= skip && stored < room)

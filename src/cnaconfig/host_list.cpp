@@ -77,9 +77,12 @@ RM_STATUS editList(Edit edit)
     }
 
     const std::optional<std::string> edited = edit(list);
-    return !edited || writeThroughDoor(path, bytesOf(*edited), kListMode, Mark::WrittenHere, Lend::RootsOwnFile)
-               ? RM_STATUS_OK
-               : RM_STATUS_ERROR;
+    if (!edited)
+        return RM_STATUS_OK;
+    const DoorOutcome written =
+        writeThroughDoor(path, bytesOf(*edited), kListMode, Mark::WrittenHere, Lend::RootsOwnFile);
+    traceRefusal(path, written);
+    return written ? RM_STATUS_OK : RM_STATUS_ERROR;
 }
 
 RM_STATUS addHost(const Host& host)

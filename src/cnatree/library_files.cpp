@@ -2,10 +2,9 @@
 #include "cnatree/library_files.h"
 
 #include "base/file_door.h"
-#include "base/path_walk.h"
 #include "frame/door_refusal.h"
 
-#include <fcntl.h>
+#include <optional>
 
 namespace rized {
 namespace {
@@ -16,12 +15,10 @@ constexpr const char* kShortName = "file";
 // An extension longer than this is not one that a library looks at.
 constexpr size_t kLongestExtension = 16;
 
-std::string directoryPartOf(std::string_view path)
+std::string_view lastNameOf(std::string_view path)
 {
     const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return std::string{slash == 0 ? "/" : path.substr(0, slash)};
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 std::string extensionOf(std::string_view name)
@@ -58,17 +55,14 @@ RM_STATUS FileToWrite::handOn(const WithPrivateName& write) const
 {
     if (path_.size() > longest_)
         return RM_STATUS_ERROR_ARG;
-    PlaceInDirectory place = walkToDirectory(path_);
-    if (!place.directory)
-        return cannotCreate_;
-    const std::optional<PrivateDirectory> directory =
-        PrivateDirectory::makeIn(std::move(place.directory), directoryPartOf(path_));
-    if (!directory)
-        return cannotCreate_;
-    const std::string name = kShortName + extensionOf(place.name) + suffix_;
-    const RM_STATUS status = write(directory->namesOf(name));
-    const bool moved = directory->moveOut(name, place.name);
-    return status == RM_STATUS_OK && !moved ? cannotCreate_ : status;
+    std::optional<RM_STATUS> status;
+    const DoorOutcome moved = writeThroughPrivateName(path_, kShortName + extensionOf(lastNameOf(path_)) + suffix_,
+                                                      [&](const PrivateName& file) { status = write(file); });
+    // A failed call's own status stands, whatever became of its file.
+    if (status && (*status != RM_STATUS_OK || moved))
+        return *status;
+    traceRefusal(path_, moved);
+    return cannotCreate_;
 }
 
 } // namespace rized

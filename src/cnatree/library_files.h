@@ -84,7 +84,7 @@ public:
     /// Calls `write` with a name in a private directory that is made in the directory that `path` leads to, through
     /// root's links alone; what it leaves under that name is then moved to `path`, in place of whatever stands there,
     /// also after a failure, since it may be all there will be. Gives RM_STATUS_ERROR_ARG, and makes nothing, when the
-    /// caller's path is longer than `longest`; else the status of `write`, or `cannotCreate`.
+    /// caller's path is longer than `longest`; else the status of `write`, or `cannotCreate`, and rm.log says why.
     RM_STATUS handOn(const WithPrivateName& write) const;
 
 private:

@@ -3,21 +3,18 @@
 
 #include "access/jxi_config/files.h"
 #include "access/jxi_config/objects.h"
-#include "base/directory_entry.h"
 #include "base/file_door.h"
-#include "base/path_walk.h"
 #include "base/text.h"
 #include "diag/dump/buffers.h"
 #include "diag/dump/firmware_dump.h"
 #include "frame/board_map.h"
+#include "frame/door_refusal.h"
 #include "frame/log.h"
 #include "platform/device_ids.h"
 
 #include <rized/dumps.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <tuple>
 
@@ -36,20 +33,10 @@ struct Request {
 // onto the name: whatever stood there is replaced, never written through nor waited on. It carries the mark of what
 // the library wrote only inside the groups' folders, so that a file written elsewhere, which no one but root may read,
 // never goes on as the library's own once a member gives it a second name there. The file cannot be made where the way
-// to it cannot be walked (a link on it that anyone but root made among them), or where a directory or a mounted file
-// system stands at the name.
+// to it cannot be walked (a link on it that anyone but root made among them), or where a directory, or a file system
+// that an account mounted over a file that she may write, stands at the name; what is mounted there is never asked, as
+// it may never answer, and rm.log says which it was.
 constexpr mode_t kNewFileMode = 0666; // less the umask, as for any file that a program creates
-
-// What stands at the name is looked at as it stands, and a file system mounted there, which an account may have mounted
-// over a file that she may write and which may never answer, is never asked: no new file can be moved onto it.
-bool canMakeOutput(const std::string& path)
-{
-    const PlaceInDirectory place = walkToDirectory(path);
-    if (!place.directory)
-        return false;
-    const std::optional<struct stat> facts = factsOfEntry(place.directory.get(), place.name.c_str());
-    return facts ? !S_ISDIR(facts->st_mode) : errno != EXDEV;
-}
 
 // Says why an operation on the object failed, if it did.
 RM_STATUS reported(RM_STATUS status, const char* doing, const Request& request)
@@ -141,7 +128,8 @@ RM_STATUS BRISKOTST_ReadObject(const Request& request)
     Bytes content;
     if (!tryResize(content, size))
         return RM_STATUS_ERROR_NO_MEMORY;
-    if (!canMakeOutput(request.file)) {
+    if (const DoorOutcome place = placeThroughDoor(request.file); !place) {
+        traceRefusal(request.file, place);
         rm_printf("Error opening file %s:\n", request.file.c_str());
         return RM_STATUS_ERROR;
     }
@@ -155,7 +143,8 @@ RM_STATUS BRISKOTST_ReadObject(const Request& request)
     rm_printf("%d bytes read\n", size);
 
     const ByteView read = ByteView{content}.first(std::min<size_t>(size, content.size()));
-    const bool written = writeThroughDoor(request.file, read, kNewFileMode);
+    const DoorOutcome written = writeThroughDoor(request.file, read, kNewFileMode);
+    traceRefusal(request.file, written);
     rm_printf("%zu bytes written\n", written ? read.size() : 0);
     return written ? RM_STATUS_OK : RM_STATUS_ERROR_WRITING_FILE;
 }

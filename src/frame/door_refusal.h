@@ -10,7 +10,9 @@
 
 namespace rized {
 
-inline void traceRefusal(const std::string& path, const DoorFile& door)
+// For what any of the door's functions gave: a DoorFile, a DoorOutcome or a DoorListing.
+template <typename Door>
+void traceRefusal(const std::string& path, const Door& door)
 {
     if (!door && door.refusal != nullptr)
         trace(Log::Error, "\nRefused %s: %s\n", printableText(path).c_str(), door.refusal);

@@ -87,9 +87,9 @@ RM_STATUS importIntoRepository(const std::string& path)
     // is never written through. They may also move any of root's files there to the name, so the copy is never more
     // open than the repository's mode less the umask, whatever stood there. The transfer sends it as the library's own
     // only where no other account chose the file that was read.
-    return writeThroughDoor(copy, image->content.bytes(), kRepositoryMode, image->copyMark)
-               ? RM_STATUS_OK
-               : RM_STATUS_ERROR_OPENING_RESOURCE;
+    const DoorOutcome written = writeThroughDoor(copy, image->content.bytes(), kRepositoryMode, image->copyMark);
+    traceRefusal(copy, written);
+    return written ? RM_STATUS_OK : RM_STATUS_ERROR_OPENING_RESOURCE;
 }
 
 } // namespace rized

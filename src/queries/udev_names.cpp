@@ -4,6 +4,7 @@
 #include "base/file_door.h"
 #include "base/process.h"
 #include "base/text.h"
+#include "frame/door_refusal.h"
 #include "frame/guarded.h"
 #include "frame/host_config.h"
 
@@ -39,7 +40,9 @@ std::optional<std::string> runScript(std::vector<std::string> command, const std
     const std::string path = kInstallDir + outputFile;
     const ByteView content = bytesOf(std::string_view{output});
     const Lend lend = folder == Folder::Install ? Lend::RootsOwnFile : Lend::Nothing;
-    if (!writeThroughDoor(path, content, kOutputMode, Mark::WrittenHere, lend))
+    const DoorOutcome written = writeThroughDoor(path, content, kOutputMode, Mark::WrittenHere, lend);
+    traceRefusal(path, written);
+    if (!written)
         return std::nullopt;
     return output;
 }

@@ -165,8 +165,11 @@ bool WriteExecute(std::span<const CTvnWWN> records, uint32_t changed, LogFile& l
     }
     // Whatever stands under the name is replaced, and a link is never written through. The new file is never more open
     // than the one whose records it holds.
-    if (writeCopyThroughDoor(kStateFile, bytesOf(std::span{content}), kStateFileMode, source, copyMark))
+    const DoorOutcome written =
+        writeCopyThroughDoor(kStateFile, bytesOf(std::span{content}), kStateFileMode, source, copyMark);
+    if (written)
         return true;
+    traceRefusal(kStateFile, written);
     log.entry("[WriteExecute] Failed to do buff->write(outFile)");
     return false;
 }

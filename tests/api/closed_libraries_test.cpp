@@ -212,6 +212,26 @@ TEST(ClosedLibraries, NeverOpenACallersName)
     EXPECT_EQ(byPath(kController + "/FATData/RetrieveFATData", {"FileName=" + tooLong}), 4U);
 }
 
+// A member's link on the way to the name fails a written file, and rm.log says why; nothing is made where the link
+// leads, not even a private directory.
+TEST(ClosedLibraries, SayWhyAWrittenFileCannotBeMade)
+{
+    setUpHost();
+    std::filesystem::create_directories("secret");
+    ASSERT_EQ(::chmod("secret", 0700), 0);
+    putLink("secret", "through", kMemberId);
+    for (const Road& road : roads()) {
+        if (road.use != Use::Write)
+            continue;
+        const size_t logged = logText().size();
+        EXPECT_NE(road.call("through/written"), 0U) << road.name;
+        EXPECT_THAT(logText().substr(logged), HasSubstr("Refused through/written: a link that root did not make"))
+            << road.name;
+        EXPECT_EQ(shell("ls -A secret"), "") << road.name;
+        openKeyManager();
+    }
+}
+
 // Whether the file carries the mark that only root can set, by the kernel's own reading of it.
 bool carriesTheMark(const std::string& path)
 {

@@ -11,20 +11,25 @@
 #include "support/kernel_setting.h"
 #include "support/local_accounts.h"
 #include "support/outsider.h"
+#include "support/permission_events.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sys/fanotify.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace rized::test {
 namespace {
@@ -64,11 +69,13 @@ void arrangeNames()
     shell("ln -s ../roots/own shared/link; chown -h "s + kMember + " shared/link");
     shell("mkfifo shared/fifo; mkdir shared/directory; ln roots/other shared/second");
     putOutlivedName("shared/outlived");
+    // Root's own link, which a member may have moved here from another of the groups' folders.
+    shell("ln -s ../roots/own shared/roots-link");
 }
 
 const std::array kNames{"roots/own",       "shared/own",    "shared/open",      "shared/marked",
                         "shared/link",     "shared/fifo",   "shared/directory", "shared/second",
-                        "shared/outlived", "shared/denied", "shared/missing"};
+                        "shared/outlived", "shared/denied", "shared/missing",   "shared/roots-link"};
 
 using Door = std::function<DoorFile(const std::string&)>;
 
@@ -91,9 +98,11 @@ void expectNothingElseChanged(const std::string& name)
     }
 }
 
-// The new file of root's that stands at the name, opened.
-DoorFile standingAt(const std::string& name)
+// The new file of root's that the door wrote at the name, opened, or why it wrote none.
+DoorFile standingAt(const std::string& name, const DoorOutcome& written)
 {
+    if (!written)
+        return DoorFile{.refusal = written.refusal, .judged = written.judged};
     expectNothingElseChanged(name);
     return DoorFile{.file = Descriptor::open(name, O_RDONLY | O_NOFOLLOW)};
 }
@@ -101,26 +110,24 @@ DoorFile standingAt(const std::string& name)
 // A caller's file written at the name.
 DoorFile writtenAt(const std::string& name)
 {
-    return writeThroughDoor(name, bytesOf("written"sv), 0644) ? standingAt(name) : DoorFile{.refusal = "not written"};
+    return standingAt(name, writeThroughDoor(name, bytesOf("written"sv), 0644));
 }
 
 // A copy of a file that was read elsewhere, written at the name as the grant's copy and the import write theirs.
 DoorFile copiedTo(const std::string& name)
 {
     struct stat read {};
-    const bool written = ::stat("roots/other", &read) == 0 &&
-                         writeCopyThroughDoor(name, bytesOf("copied"sv), 0644, read, Mark::WrittenHere);
-    return written ? standingAt(name) : DoorFile{.refusal = "not written"};
+    EXPECT_EQ(::stat("roots/other", &read), 0);
+    return standingAt(name, writeCopyThroughDoor(name, bytesOf("copied"sv), 0644, read, Mark::WrittenHere));
 }
 
 // A new file made at the name, in place of whatever stood there, as a dump is made.
 DoorFile madeAt(const std::string& name)
 {
-    Descriptor made = createThroughDoor(name, 0600, Existing::Replaced);
-    if (!made)
-        return DoorFile{.refusal = "not made"};
-    expectNothingElseChanged(name);
-    return DoorFile{.file = std::move(made)};
+    DoorFile made = createThroughDoor(name, 0600, Existing::Replaced);
+    if (made)
+        expectNothingElseChanged(name);
+    return made;
 }
 
 // What the door gave: "file" for the file that stood at the name, "+mark" where its copy may carry the mark, "copy"
@@ -168,51 +175,59 @@ const Row kTable[] = {
     {through(Purpose::ReadForCaller), "read for a caller", {{
         {"file", "file"}, {"EACCES", "file"}, {"file", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
         {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EACCES", "file"}, {"EACCES", "file"}, {"EACCES", "file"},
-        {"ENOENT", "ENOENT"}}}},
+        {"ENOENT", "ENOENT"}, {"ELOOP", "file"}}}},
     {through(Purpose::Send), "send", {{
         {"EACCES", "file"}, {"EACCES", "file"}, {"file", "file"}, {"EACCES", "file"}, {"ELOOP", "ELOOP"},
         {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"},
-        {"ENOENT", "ENOENT"}}}},
+        {"ENOENT", "ENOENT"}, {"ELOOP", "ELOOP"}}}},
     {through(Purpose::SendOrWrittenHere), "send, or what the library wrote", {{
         {"EACCES", "file"}, {"EACCES", "file"}, {"file", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
         {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"},
-        {"ENOENT", "ENOENT"}}}},
+        {"ENOENT", "ENOENT"}, {"ELOOP", "ELOOP"}}}},
     {through(Purpose::CopyIn), "copy in", {{
         {"file+mark", "file+mark"}, {"EACCES", "file+mark"}, {"file+mark", "file+mark"}, {"file+mark", "file+mark"},
         {"ELOOP", "ELOOP"}, {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EACCES", "file"}, {"EACCES", "file+mark"},
-        {"EACCES", "file+mark"}, {"ENOENT", "ENOENT"}}}},
+        {"EACCES", "file+mark"}, {"ENOENT", "ENOENT"}, {"ELOOP", "file+mark"}}}},
     {through(Purpose::GiveEntries), "give entries", {{
         {"file", "file"}, {"EACCES", "file"}, {"copy", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
         {"EINVAL", "EINVAL"}, {"file", "file"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"},
-        {"ENOENT", "ENOENT"}}}},
+        {"ENOENT", "ENOENT"}, {"ELOOP", "file"}}}},
+    {through(Purpose::GiveEntriesAtName), "give entries at the name itself", {{
+        {"file", "file"}, {"EACCES", "file"}, {"copy", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
+        {"EINVAL", "EINVAL"}, {"file", "file"}, {"EMLINK", "EMLINK"}, {"EACCES", "file"}, {"EACCES", "file"},
+        {"ENOENT", "ENOENT"}, {"ELOOP", "ELOOP"}}}},
     {through(Purpose::GiveEntriesToLockFile), "give a lock file entries", {{
         {"file", "file"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
         {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
-        {"new", "new"}}}},
+        {"new", "new"}, {"new", "file"}}}},
     {through(Purpose::Lock), "lock", {{
         {"file", "file"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
         {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
-        {"new", "new"}}}},
+        {"new", "new"}, {"new", "file"}}}},
     {through(Purpose::TakeEntries), "take entries", {{
         {"file", "file"}, {"file", "file"}, {"file", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
         {"EINVAL", "EINVAL"}, {"file", "file"}, {"EMLINK", "EMLINK"}, {"file", "file"}, {"file", "file"},
-        {"ENOENT", "ENOENT"}}}},
+        {"ENOENT", "ENOENT"}, {"ELOOP", "file"}}}},
+    {through(Purpose::TakeEntriesAtName), "take entries at the name itself", {{
+        {"file", "file"}, {"file", "file"}, {"file", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
+        {"EINVAL", "EINVAL"}, {"file", "file"}, {"EMLINK", "EMLINK"}, {"file", "file"}, {"file", "file"},
+        {"ENOENT", "ENOENT"}, {"ELOOP", "ELOOP"}}}},
     {writtenAt, "write for a caller", {{
         {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"},
         {"copy", "copy"}, {"EISDIR", "EISDIR"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"},
-        {"copy", "copy"}}}},
+        {"copy", "copy"}, {"copy", "copy"}}}},
     {copiedTo, "write a copy", {{
         {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"},
         {"copy", "copy"}, {"EISDIR", "EISDIR"}, {"copy", "copy"}, {"copy", "copy"}, {"copy", "copy"},
-        {"copy", "copy"}}}},
+        {"copy", "copy"}, {"copy", "copy"}}}},
     {madeAt, "make a new file", {{
         {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
         {"new", "new"}, {"EISDIR", "EISDIR"}, {"new", "new"}, {"new", "new"}, {"new", "new"},
-        {"new", "new"}}}},
+        {"new", "new"}, {"new", "new"}}}},
     {appendingTo, "append to a log", {{
         {"file", "file"}, {"new", "file"}, {"copy", "file"}, {"file", "file"}, {"ELOOP", "ELOOP"},
         {"EINVAL", "EINVAL"}, {"EINVAL", "EINVAL"}, {"EMLINK", "EMLINK"}, {"new", "file"}, {"new", "file"},
-        {"new", "new"}}}},
+        {"new", "new"}, {"ELOOP", "file"}}}},
 };
 // clang-format on
 
@@ -300,6 +315,32 @@ TEST(FileDoor, KeepsOnlyAnEmptyLockFileOfRoots)
     EXPECT_EQ(shell("stat -c %F elsewhere/lock; stat -c %F roots/missing"), "regular empty file\nsymbolic link\n");
 }
 
+// Only what the table refuses at a lock file's name is replaced. Root's lock file there that the system merely fails to
+// open (here every open of it is refused, as a security module may refuse one) stays at the name, since another
+// process of root's may hold it, and the failure is given back as the system gave it.
+TEST(FileDoor, KeepsALockFileThatMerelyFailedToOpen)
+{
+    shell("mkdir -p roots; touch roots/lock");
+    const Descriptor held = Descriptor::open("roots/lock", O_RDONLY);
+    ASSERT_TRUE(held);
+    ASSERT_EQ(::flock(held.get(), LOCK_EX), 0);
+    struct stat locked {};
+    ASSERT_EQ(::fstat(held.get(), &locked), 0);
+    const PermissionEvents refused{"roots/lock", FAN_OPEN_PERM, [](const Descriptor&) { return false; }};
+    if (!refused.watching())
+        GTEST_SKIP() << "no open-permission events here";
+    for (const Purpose purpose : {Purpose::Lock, Purpose::GiveEntriesToLockFile}) {
+        errno = 0;
+        const DoorFile door = openThroughDoor(purpose, "roots/lock");
+        EXPECT_FALSE(door) << static_cast<int>(purpose);
+        EXPECT_EQ(errno, EPERM) << static_cast<int>(purpose);
+        EXPECT_FALSE(door.judged) << static_cast<int>(purpose);
+        struct stat standing {};
+        ASSERT_EQ(::stat("roots/lock", &standing), 0);
+        EXPECT_EQ(standing.st_ino, locked.st_ino) << static_cast<int>(purpose) << ": the held lock file stands";
+    }
+}
+
 // What a directory at a lock file's name held is removed only as far as the process's share reaches, as its account
 // may keep filling it through a descriptor that it holds: the rest waits in root's directory for a later process.
 TEST(FileDoor, RemovesOfWhatWentAsideOnlyTheProcesssShare)
@@ -357,7 +398,7 @@ TEST(FileDoor, CreatesANewFileInPlaceOfWhatStoodOnlyWhereAsked)
     EXPECT_FALSE(createThroughDoor("shared/link", 0644));
     EXPECT_EQ(errno, EEXIST);
     for (const char* name : {"shared/link", "shared/fifo", "shared/second", "roots/own"}) {
-        Descriptor made = createThroughDoor(name, 0644, Existing::Replaced);
+        const Descriptor made = createThroughDoor(name, 0644, Existing::Replaced).file;
         ASSERT_TRUE(made) << name;
         ASSERT_TRUE(made.writeAll(bytesOf(std::string_view{"dump"})));
         EXPECT_EQ(shell("stat -c '%F %h %U' "s + name), "regular file 1 root\n") << name;
@@ -387,18 +428,24 @@ TEST(FileDoor, RemovesANameAndNeverWhatItLeadsTo)
     EXPECT_EQ(errno, ENOENT);
 }
 
-// The names come sorted, each with what stands at it, a link as itself; a directory reached through a member's link is
-// never listed.
+// The names come in the directory's own order, as ls -U gives them, each with what stands at it, a link as itself; a
+// directory reached through a member's link is never listed.
 TEST(FileDoor, ListsWhatStandsInADirectoryAsItStands)
 {
     arrangeNames();
     shell("ln -s ../roots shared/roots; chown -h "s + kMember + " shared/roots");
-    const std::optional<std::vector<DoorEntry>> entries = listThroughDoor("shared");
-    ASSERT_TRUE(entries);
-    std::string listed;
-    for (const DoorEntry& entry : *entries)
-        listed += entry.name + (S_ISLNK(entry.facts.st_mode) ? "@ " : S_ISDIR(entry.facts.st_mode) ? "/ " : " ");
-    EXPECT_EQ(listed, "denied directory/ fifo link@ marked open outlived own roots@ second ");
+    const DoorListing listing = listThroughDoor("shared");
+    ASSERT_TRUE(listing);
+    std::string names;
+    std::vector<std::string> listed;
+    for (const DoorEntry& entry : *listing.entries) {
+        names += entry.name + "\n";
+        listed.push_back(entry.name + (S_ISLNK(entry.facts.st_mode) ? "@" : S_ISDIR(entry.facts.st_mode) ? "/" : ""));
+    }
+    EXPECT_EQ(names, shell("ls -AU shared")) << "in the directory's own order";
+    std::ranges::sort(listed);
+    EXPECT_THAT(listed, testing::ElementsAre("denied", "directory/", "fifo", "link@", "marked", "open", "outlived",
+                                             "own", "roots-link@", "roots@", "second"));
     EXPECT_FALSE(listThroughDoor("shared/roots"));
     EXPECT_EQ(errno, ELOOP);
     EXPECT_FALSE(listThroughDoor("shared/open"));
@@ -415,7 +462,7 @@ TEST(FileDoor, ListsADirectoryWithoutAskingWhatIsMountedInIt)
     const AccountsMount file{AccountsMount::Kind::Silent, "shared/file"};
     std::string listed;
     promptly([&] {
-        for (const DoorEntry& entry : listThroughDoor("shared").value_or(std::vector<DoorEntry>{}))
+        for (const DoorEntry& entry : listThroughDoor("shared").entries.value_or(std::vector<DoorEntry>{}))
             listed += entry.name + " ";
         return 0U;
     });

@@ -426,14 +426,14 @@ TEST(WrittenHere, EveryNewFileInTheGroupsFoldersIsMarked)
     ASSERT_EQ(::stat(".", &read), 0);
     const std::pair<const char*, std::function<bool(const std::string&)>> writers[] = {
         {"a new file", [](const std::string& path) { return bool{createThroughDoor(path, 0600)}; }},
-        {"a replacement", [](const std::string& path) { return writeThroughDoor(path, bytesOf("new"sv), 0600); }},
+        {"a replacement", [](const std::string& path) { return bool{writeThroughDoor(path, bytesOf("new"sv), 0600)}; }},
         {"one of the install directory",
          [](const std::string& path) {
-             return writeThroughDoor(path, bytesOf("new"sv), 0600, Mark::WrittenHere, Lend::RootsOwnFile);
+             return bool{writeThroughDoor(path, bytesOf("new"sv), 0600, Mark::WrittenHere, Lend::RootsOwnFile)};
          }},
         {"one made from a file read",
          [&](const std::string& path) {
-             return writeCopyThroughDoor(path, bytesOf("new"sv), 0600, read, Mark::WrittenHere);
+             return bool{writeCopyThroughDoor(path, bytesOf("new"sv), 0600, read, Mark::WrittenHere)};
          }},
         {"a new log", [](const std::string& path) { return bool{appendThroughDoor(path, 0600)}; }},
         {"a new lock file", [](const std::string& path) { return bool{openThroughDoor(Purpose::Lock, path)}; }},
@@ -457,7 +457,7 @@ TEST(WriteThroughDoor, TakesTheRoadsModeLessTheUmaskOverADefaultList)
 {
     shell("mkdir dir; setfacl -d -m u::rwx,g::rwx,o::rwx,u:4001:rwx dir");
     const mode_t previous = ::umask(027);
-    const bool replaced = writeThroughDoor("dir/name", bytesOf("new"sv), 0666);
+    const bool replaced{writeThroughDoor("dir/name", bytesOf("new"sv), 0666)};
     const bool replacedInPlace = replaceFile("dir/other", bytesOf("new"sv), 0666);
     ::umask(previous);
     ASSERT_TRUE(replaced);
@@ -890,7 +890,7 @@ TEST_F(SwappedName, NoReplacementTakesTheRightsOfAnotherFile)
 
 TEST(StreamOver, WritesTheFileAndClosesItsDescriptor)
 {
-    Descriptor file = createThroughDoor("new", 0600);
+    Descriptor file = createThroughDoor("new", 0600).file;
     const int number = file.get();
     Stream stream = streamOver(std::move(file), "w");
     ASSERT_TRUE(stream);

@@ -2,6 +2,7 @@
 #include "base/descriptor.h"
 #include "base/scope_exit.h"
 #include "dump_files.h"
+#include "frame/log.h"
 #include "model/object_store.h"
 #include "support/accounts_mount.h"
 #include "support/at_once.h"
@@ -20,6 +21,7 @@ namespace rized::test {
 namespace {
 
 using namespace testing;
+using namespace std::literals;
 
 constexpr int kReadObject = 0xAB;
 
@@ -113,6 +115,37 @@ TEST(ObjectConsole, PutsANewFileOfRootsAtTheOutputName)
     EXPECT_THAT(run(5, "/own/note", "out"), EndsWith("ObjectSize: 8 bytes\nError reading /own/note: status 1\n1"));
     EXPECT_TRUE(std::filesystem::is_regular_file("out"));
     EXPECT_EQ(fileText("out"), "");
+}
+
+// Where no output can be made the console says so as it always has, and rm.log says what stood in the way.
+TEST(ObjectConsole, SaysWhyItsOutputCannotBeMade)
+{
+    sim::installHost(adapters({"brisko"}));
+    setLogMode(static_cast<uint32_t>(Log::Error));
+    startLibrary();
+    sim::setObject(0, "/own/large", Bytes(64 * 1024, 0x5A));
+    std::filesystem::create_directories("secret");
+    ASSERT_EQ(::chmod("secret", 0700), 0);
+    putLink("secret", "through", kMemberId);
+    std::filesystem::create_directory("out");
+    std::filesystem::create_directory("small");
+    limitDisk("small", 0);
+    const struct {
+        const char* file;
+        const char* printed;
+        const char* why;
+    } cases[] = {
+        {"through/out", "Error opening file through/out:\n1", "a link that root did not make on the way"},
+        {"missing/out", "Error opening file missing/out:\n1", "no directory on the way"},
+        {"out", "Error opening file out:\n1", "a directory"},
+        {"small/out", "65536 bytes read\n0 bytes written\n179", "a name where no new file can be made"},
+    };
+    for (const auto& output : cases) {
+        const size_t logged = logText().size();
+        EXPECT_THAT(run(5, "/own/large", output.file), EndsWith(output.printed)) << output.file;
+        EXPECT_THAT(logText().substr(logged), HasSubstr("Refused "s + output.file + ": " + output.why)) << output.file;
+    }
+    EXPECT_EQ(shell("ls -A secret"), "");
 }
 
 // A member may mount a file system of her own over a file that she may write, as fusermount3 lets her, and one that

@@ -4,6 +4,7 @@
 #include "base/clock.h"
 #include "base/text.h"
 #include "dump_files.h"
+#include "frame/log.h"
 #include "support/at_once.h"
 #include "support/tree.h"
 
@@ -155,6 +156,20 @@ TEST(PlantedNames, AreReplacedByTheDumpAndNeverWrittenThrough)
             EXPECT_TRUE(nothingIsHeld()) << context;
         }
     }
+}
+
+// A directory at the name of a dump's file fails the dump as any file that cannot be made does, and rm.log says why.
+TEST(PlantedNames, ThatADumpCannotReplaceAreNamedInTheLog)
+{
+    sim::installHost(adapters({"orvela"}));
+    setLogMode(static_cast<uint32_t>(Log::Error));
+    startLibrary();
+    fs::create_directory(kDumps);
+    for (const std::string& name : namesOfTheNextDump(portId(), {".txt"}))
+        fs::create_directory(kDumps + name);
+    const size_t logged = logText().size();
+    EXPECT_EQ(LRM_GenerateDump({}, portName(0)), RM_STATUS_ERROR_DUMP_CREATE);
+    EXPECT_THAT(logText().substr(logged), ContainsRegex("Refused " + kDumps + "[^:]+\\.txt: a directory"));
 }
 
 TEST(PlantedNames, AreNotHandedOutAndHoldUpNoTransfer)

@@ -2,15 +2,13 @@
 #include "base/text.h"
 #include "questions.h"
 #include "support/files.h"
+#include "support/permission_events.h"
 #include "support/private_names.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/fanotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <thread>
 
 namespace rized::test {
 namespace {
@@ -113,59 +111,6 @@ TEST(Throttle, ExistsOnIstrelmoorOnly)
     EXPECT_EQ(TvnCNASetPfcThrottle(kNic0, 8), 251U);
 }
 
-// Cuts the file short whenever it is opened again, before that open goes on, as its owner may rewrite it at any time.
-class CutShortWhenOpenedAgain {
-public:
-    CutShortWhenOpenedAgain(const std::string& path, off_t size)
-        : watch_{::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC | FAN_NONBLOCK, O_RDWR)}, size_{size}
-    {
-        watching_ = watch_ >= 0 && ::fanotify_mark(watch_, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, path.c_str()) == 0;
-        if (watching_)
-            watcher_ = std::jthread{[this](const std::stop_token& stop) { answerOpens(stop); }};
-    }
-    CutShortWhenOpenedAgain(const CutShortWhenOpenedAgain&) = delete;
-    CutShortWhenOpenedAgain& operator=(const CutShortWhenOpenedAgain&) = delete;
-    ~CutShortWhenOpenedAgain()
-    {
-        if (watching_) {
-            watcher_.request_stop();
-            watcher_.join();
-        }
-        if (watch_ >= 0)
-            ::close(watch_);
-    }
-
-    // An emulator of another processor may give no open-permission events.
-    bool watching() const { return watching_; }
-
-private:
-    void answerOpens(const std::stop_token& stop) const
-    {
-        unsigned opens = 0;
-        while (!stop.stop_requested()) {
-            pollfd ready{.fd = watch_, .events = POLLIN, .revents = 0};
-            if (::poll(&ready, 1, 20) != 1)
-                continue;
-            alignas(fanotify_event_metadata) std::array<char, 4096> events{};
-            ssize_t length = ::read(watch_, events.data(), events.size());
-            for (auto* event = reinterpret_cast<fanotify_event_metadata*>(events.data()); FAN_EVENT_OK(event, length);
-                 event = FAN_EVENT_NEXT(event, length)) {
-                if (++opens > 1) {
-                    EXPECT_EQ(::ftruncate(event->fd, size_), 0);
-                }
-                const fanotify_response allow{.fd = event->fd, .response = FAN_ALLOW};
-                EXPECT_EQ(::write(watch_, &allow, sizeof allow), static_cast<ssize_t>(sizeof allow));
-                ::close(event->fd);
-            }
-        }
-    }
-
-    int watch_;
-    off_t size_;
-    bool watching_ = false;
-    std::jthread watcher_;
-};
-
 TEST(VnTag, IsProvisionedFromAFileOfTheRightSize)
 {
     startOn(adapters({"istrelmoor", "nerith"}));
@@ -197,7 +142,14 @@ TEST(VnTag, IsProvisionedFromAFileOfTheRightSize)
                 ElementsAre("ConfigureProvisionInfo((private copy))", "ConfigureProvisionInfo((private copy))"));
 
     // The library reads the file itself: what it gets is what was checked, whatever the file holds by then.
-    const CutShortWhenOpenedAgain rewritten{"good", 100};
+    // The file is cut short whenever it is opened again, before that open goes on, as its owner may rewrite it then.
+    unsigned opens = 0;
+    const PermissionEvents rewritten{"good", FAN_OPEN_PERM, [&opens](const Descriptor& file) {
+                                         if (++opens > 1) {
+                                             EXPECT_EQ(::ftruncate(file.get(), 100), 0);
+                                         }
+                                         return true;
+                                     }};
     if (!rewritten.watching())
         GTEST_SKIP() << "no open-permission events here";
     EXPECT_EQ(provision(kNic1, "good"), 0U);

@@ -182,6 +182,45 @@ TEST(RefusedName, IsNamedInTheLogWhereARoadFailsForIt)
     }
 }
 
+RM_STATUS listDumps()
+{
+    RM_DUMP_FILE_LIST list{.numberOfEntries = 1};
+    return LRM_GetDumpFileNames({}, &list);
+}
+
+// The same where a road fails because its new file cannot take the name, or the directory there cannot be listed.
+TEST(RefusedName, IsNamedInTheLogWhereAWrittenRoadFailsForIt)
+{
+    installHost();
+    setLogMode(static_cast<uint32_t>(Log::Error));
+    startLibrary();
+    putFile("/root/incoming.prg", "image");
+    const struct {
+        const char* what;
+        const char* path;
+        bool directory; // what is planted at the name: a directory, or else a file
+        std::function<RM_STATUS()> call;
+        RM_STATUS status;
+        const char* why;
+    } roads[] = {
+        {"the import's copy", "/usr/sbin/qvmanager/RMRepository/incoming.prg", true,
+         [] { return RM_ImportHBAFileA("/root/incoming.prg"); }, 200, "a directory"},
+        {"the script's output", "/usr/sbin/qvmanager/RMRepository/udev_sdb.dev", true, askUdevName, 178, "a directory"},
+        {"the dumps' listing", "/usr/sbin/qvmanager/Dump", false, listDumps, 1, "no directory"},
+    };
+    for (const auto& road : roads) {
+        std::filesystem::remove_all(road.path);
+        if (road.directory)
+            std::filesystem::create_directory(road.path);
+        else
+            putFile(road.path, "");
+        const size_t logged = logText().size();
+        outputOf([&] { EXPECT_EQ(road.call(), road.status) << road.what; });
+        EXPECT_THAT(logText().substr(logged), testing::HasSubstr(std::string{"Refused "} + road.path + ": " + road.why))
+            << road.what;
+    }
+}
+
 class PlantedSecondName : public testing::TestWithParam<OwnFile> {};
 
 // Where the kernel leaves hard links unprotected, a member can give any file of the host a second name in these

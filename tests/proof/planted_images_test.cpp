@@ -8,6 +8,7 @@
 #include "support/files.h"
 #include "support/kernel_setting.h"
 #include "support/lists.h"
+#include "support/permission_events.h"
 #include "support/tree.h"
 
 #include <algorithm>
@@ -16,10 +17,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <poll.h>
 #include <sys/fanotify.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace rized::test {
@@ -368,65 +367,17 @@ TEST_P(WholeFile, TooLargeIsRefusedBeforeItIsRead)
 // being written does, or loses its last word, as a file that is rewritten in place.
 enum class Change { Grows, IsCutShort };
 
-class ChangesWhenRead {
-public:
-    ChangesWhenRead(const std::string& path, Change change)
-        : watch_{::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC | FAN_NONBLOCK, O_RDWR)}, change_{change}
-    {
-        watching_ = watch_ && ::fanotify_mark(watch_.get(), FAN_MARK_ADD, FAN_ACCESS_PERM, AT_FDCWD, path.c_str()) == 0;
-        if (watching_)
-            watcher_ = std::jthread{[this](const std::stop_token& stop) { answerReads(stop); }};
+void changeAsRead(const Descriptor& file, Change change)
+{
+    constexpr std::array<uint8_t, 4> kWord{0xAA, 0xBB, 0xCC, 0xDD};
+    struct stat facts {};
+    ASSERT_EQ(::fstat(file.get(), &facts), 0);
+    if (change == Change::Grows) {
+        EXPECT_EQ(::pwrite(file.get(), kWord.data(), kWord.size(), facts.st_size), static_cast<ssize_t>(kWord.size()));
+    } else if (facts.st_size >= static_cast<off_t>(kWord.size())) {
+        EXPECT_EQ(::ftruncate(file.get(), facts.st_size - static_cast<off_t>(kWord.size())), 0);
     }
-    ChangesWhenRead(const ChangesWhenRead&) = delete;
-    ChangesWhenRead& operator=(const ChangesWhenRead&) = delete;
-    ~ChangesWhenRead()
-    {
-        if (watching_) {
-            watcher_.request_stop();
-            watcher_.join();
-        }
-    }
-
-    // A kernel without access-permission events, or an emulator of another processor, may give none.
-    bool watching() const { return watching_; }
-
-private:
-    void change(const Descriptor& file) const
-    {
-        constexpr std::array<uint8_t, 4> kWord{0xAA, 0xBB, 0xCC, 0xDD};
-        struct stat facts {};
-        ASSERT_EQ(::fstat(file.get(), &facts), 0);
-        if (change_ == Change::Grows) {
-            EXPECT_EQ(::pwrite(file.get(), kWord.data(), kWord.size(), facts.st_size),
-                      static_cast<ssize_t>(kWord.size()));
-        } else if (facts.st_size >= static_cast<off_t>(kWord.size())) {
-            EXPECT_EQ(::ftruncate(file.get(), facts.st_size - static_cast<off_t>(kWord.size())), 0);
-        }
-    }
-
-    void answerReads(const std::stop_token& stop) const
-    {
-        while (!stop.stop_requested()) {
-            pollfd ready{.fd = watch_.get(), .events = POLLIN, .revents = 0};
-            if (::poll(&ready, 1, 20) != 1)
-                continue;
-            alignas(fanotify_event_metadata) std::array<char, 4096> events{};
-            ssize_t length = ::read(watch_.get(), events.data(), events.size());
-            for (auto* event = reinterpret_cast<fanotify_event_metadata*>(events.data()); FAN_EVENT_OK(event, length);
-                 event = FAN_EVENT_NEXT(event, length)) {
-                const Descriptor file{event->fd};
-                change(file);
-                const fanotify_response allow{.fd = file.get(), .response = FAN_ALLOW};
-                EXPECT_EQ(::write(watch_.get(), &allow, sizeof allow), static_cast<ssize_t>(sizeof allow));
-            }
-        }
-    }
-
-    Descriptor watch_;
-    Change change_;
-    bool watching_ = false;
-    std::jthread watcher_;
-};
+}
 
 INSTANTIATE_TEST_SUITE_P(In, WholeFile, testing::ValuesIn(kWholeReads), testing::PrintToStringParamName());
 
@@ -461,7 +412,10 @@ TEST_P(ChangingFile, IsRefusedAsUnreadable)
     putFile(path, read.image);
     sim::clearJournal();
 
-    const ChangesWhenRead changing{path, change};
+    const PermissionEvents changing{path, FAN_ACCESS_PERM, [change](const Descriptor& file) {
+                                        changeAsRead(file, change);
+                                        return true;
+                                    }};
     if (!changing.watching())
         GTEST_SKIP() << "no access-permission events here";
     EXPECT_EQ(promptly([&] { return read.read(path); }), read.unreadable) << "never read to its end";

@@ -3,6 +3,7 @@
 
 #include "base/file.h"
 #include "base/file_door.h"
+#include "frame/door_refusal.h"
 
 #include <sys/stat.h>
 
@@ -16,7 +17,9 @@ constexpr mode_t kDumpFileMode = 0666; // less the umask, as the dump files have
 // Whatever stood under the name, a link of root's too, goes as a name of its own, never what it leads to.
 Stream createDumpStream(const std::string& path)
 {
-    return streamOver(createThroughDoor(path, kDumpFileMode, Existing::Replaced), "w");
+    DoorFile made = createThroughDoor(path, kDumpFileMode, Existing::Replaced);
+    traceRefusal(path, made);
+    return streamOver(std::move(made.file), "w");
 }
 
 } // namespace rized

@@ -54,7 +54,7 @@ bool belongsTo(std::string_view name, std::string_view pattern, std::string_view
 std::vector<DumpFile> findFiles(std::string_view pattern, std::string_view extension)
 {
     std::vector<DumpFile> files;
-    for (const DoorEntry& entry : listThroughDoor(kDumpDirectory).value_or(std::vector<DoorEntry>{})) {
+    for (const DoorEntry& entry : listThroughDoor(kDumpDirectory).entries.value_or(std::vector<DoorEntry>{})) {
         const std::string& name = entry.name;
         traceLine(Log::Dump, "Dump directory entry: %s", name.c_str());
         if (!belongsTo(name, pattern, extension))
@@ -77,7 +77,7 @@ std::vector<DumpFile> findFiles(std::string_view pattern, std::string_view exten
 bool removeFile(const DumpFile& file)
 {
     traceLine(Log::Dump, "Removing dump file: %s", file.path.c_str());
-    return removeThroughDoor(file.path);
+    return static_cast<bool>(removeThroughDoor(file.path));
 }
 
 size_t retentionCount()

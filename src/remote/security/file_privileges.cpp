@@ -249,25 +249,18 @@ bool takeEntries(const Descriptor& file, const GroupEntries& granted)
 // Whether the groups are given entries, or have theirs taken away.
 enum class Change { Grant, Revoke };
 
-// What a name reaches: what root's links lead to, or only what stands at the name itself. A member may move any of
-// root's links among the groups' folders into config/, where it would still lead to root's file outside them.
-enum class Reaches { WhatRootsLinksLeadTo, WhatStandsAtTheName };
-
-// Whether the open file stands at the name itself, and is no link's target. A new file that the door put at the name
-// stands there too.
-bool standsAtTheName(const std::string& path, const struct stat& facts)
+// What takes away the entries that a purpose gives.
+Purpose takenBy(Purpose given)
 {
-    struct stat standing {};
-    return ::lstat(path.c_str(), &standing) == 0 && isSameFile(standing, facts);
+    return given == Purpose::GiveEntriesAtName ? Purpose::TakeEntriesAtName : Purpose::TakeEntries;
 }
 
 // Each file that is changed goes through the door: only what it gives, and never a name again. A file or a group may
 // well be missing on this host, so the outcome of each change does not count. Says whether what was changed is a
 // directory. A member chooses the names in config/, so the log shows them as printable text.
-bool change(Change change, Purpose purpose, const std::string& path, const GroupEntries& entries,
-            Reaches reaches = Reaches::WhatRootsLinksLeadTo)
+bool change(Change change, Purpose purpose, const std::string& path, const GroupEntries& entries)
 {
-    const DoorFile door = openThroughDoor(change == Change::Grant ? purpose : Purpose::TakeEntries, path);
+    const DoorFile door = openThroughDoor(change == Change::Grant ? purpose : takenBy(purpose), path);
     if (!door) {
         if (errno != ENOENT)
             trace(Log::Security, "\nSetFilePrivileges: %s left as it is: %s\n", printableText(path).c_str(),
@@ -277,11 +270,6 @@ bool change(Change change, Purpose purpose, const std::string& path, const Group
     struct stat facts {};
     if (::fstat(door.file.get(), &facts) != 0)
         return false;
-    if (reaches == Reaches::WhatStandsAtTheName && !standsAtTheName(path, facts)) {
-        trace(Log::Security, "\nSetFilePrivileges: %s left as it is: %s\n", printableText(path).c_str(),
-              "a file that does not stand at the name itself");
-        return false;
-    }
     // An older install, or touch(1), left the lock files open to every account: whoever can open one can hold its
     // lock.
     if (change == Change::Grant && purpose == Purpose::GiveEntriesToLockFile)
@@ -302,7 +290,7 @@ bool isLink(const std::string& path)
 std::vector<std::string> pathsIn(const std::string& directory, bool hidden)
 {
     std::vector<std::string> paths;
-    for (const DoorEntry& entry : listThroughDoor(directory).value_or(std::vector<DoorEntry>{})) {
+    for (const DoorEntry& entry : listThroughDoor(directory).entries.value_or(std::vector<DoorEntry>{})) {
         if (hidden || !entry.name.starts_with('.'))
             paths.push_back(std::string{directory}.append("/").append(entry.name));
     }
@@ -333,8 +321,10 @@ void changeAll(Change how, const InstalledFile& file, const std::string& path, c
         changeTree(how, path, entries);
         break;
     case Reach::Children:
+        // A member may move any of root's links among the groups' folders into the directory, where it would still
+        // lead to root's file outside them: only what stands at each name itself is changed.
         for (const std::string& child : pathsIn(path, false))
-            change(how, purpose, child, entries, Reaches::WhatStandsAtTheName);
+            change(how, Purpose::GiveEntriesAtName, child, entries);
         break;
     }
 }
