@@ -1,6 +1,10 @@
 // An entry of an open directory, reached without a link and without entering a mount.
 #include "base/directory_entry.h"
 
+#include "base/mount_table.h"
+#include "base/text.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -9,6 +13,34 @@
 #include <unistd.h>
 
 namespace rized {
+namespace {
+
+// Each FUSE file system keeps the account that mounted it among its options.
+constexpr std::string_view kMountedFor = "user_id=";
+
+// The device of the file, as "major:minor", from what the kernel keeps of it without asking its file system: nothing,
+// with errno, where it cannot be looked at.
+std::optional<std::string> deviceOf(int file)
+{
+    struct statx facts {};
+    if (::statx(file, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, 0, &facts) != 0)
+        return std::nullopt;
+    return formatText("%u:%u", facts.stx_dev_major, facts.stx_dev_minor);
+}
+
+// Whether the mount is one of FUSE's for an account other than root.
+bool isAccountsMount(const Mount& mount)
+{
+    if (!mount.type.starts_with("fuse"))
+        return false;
+    for (const std::string_view option : splitWords(mount.options, ",")) {
+        if (option.starts_with(kMountedFor))
+            return option.substr(kMountedFor.size()) != "0";
+    }
+    return true;
+}
+
+} // namespace
 
 std::optional<bool> isMountPoint(int directory, const char* name)
 {
@@ -50,6 +82,19 @@ std::optional<struct stat> factsOfEntry(int directory, const char* name)
     if (!entry || ::fstat(entry.get(), &facts) != 0)
         return std::nullopt;
     return facts;
+}
+
+bool isAccountsFileSystem(int directory, int found)
+{
+    const std::optional<std::string> own = deviceOf(found);
+    const std::optional<std::string> parent = deviceOf(directory);
+    if (own && parent && *own == *parent)
+        return false;
+    const std::optional<std::vector<Mount>> mounts = readMountTable();
+    if (!own || !mounts)
+        return true;
+    return std::ranges::any_of(*mounts,
+                               [&](const Mount& mount) { return mount.device == *own && isAccountsMount(mount); });
 }
 
 } // namespace rized

@@ -20,4 +20,11 @@ Descriptor openEntry(int directory, const char* name, int flags);
 // What openEntry() finds at the entry: what it is, or nothing with errno (EXDEV for a mount).
 std::optional<struct stat> factsOfEntry(int directory, const char* name);
 
+// Whether `found`, which was looked up in `directory`, is the root of a file system that an account other than root
+// mounted, as FUSE lets any account mount one over a directory or a file that it may write: such a file system may
+// never answer, and says what it likes of its files, of their owners and of its links. Only what the kernel keeps of
+// the two and its record of mounts are read; the file system itself is never asked. Where that record cannot be read, a
+// file system mounted there counts as an account's.
+bool isAccountsFileSystem(int directory, int found);
+
 } // namespace rized

@@ -69,9 +69,9 @@ constexpr std::array kRules{
          WrittenHere | RootsFolder, NothingMore, Otherwise::CopyWhatEveryoneReads},
     Rule{Purpose::GiveEntriesAtName,      LastName::AsItStands, O_RDONLY, true,  false, false, false,
          WrittenHere | RootsFolder, NothingMore, Otherwise::CopyWhatEveryoneReads},
-    Rule{Purpose::GiveEntriesToLockFile,  LastName::Followed,   O_RDONLY, false, false, true,  true,
+    Rule{Purpose::GiveEntriesToLockFile,  LastName::Followed,   O_RDONLY, false, true,  true,  true,
          WrittenHere | RootsFolder, NothingMore, Otherwise::ReplaceWithNew},
-    Rule{Purpose::Lock,                   LastName::Followed,   O_RDONLY, false, false, true,  true,
+    Rule{Purpose::Lock,                   LastName::Followed,   O_RDONLY, false, true,  true,  true,
          WrittenHere | RootsFolder, NothingMore, Otherwise::ReplaceWithNew},
     Rule{Purpose::TakeEntries,            LastName::Followed,   O_RDONLY, true,  false, true,  false,
          NothingMore, NothingMore, Otherwise::Refuse},
@@ -149,12 +149,18 @@ Door refusedFor(const Why& why)
     return door;
 }
 
-// Why a walk reached nothing: the walk refuses a link that root did not make with ELOOP, which is the table's
-// refusal; any other errno is the system's.
+// Why a walk reached nothing: the walk refuses a link that root did not make with ELOOP, and a file system that an
+// account mounted with EXDEV, which are the table's refusals; any other errno is the system's.
 Why notReached()
 {
-    return errno == ELOOP ? Why{"a link that root did not make on the way", true}
-                          : Why{"a name that cannot be reached through root's links"};
+    switch (errno) {
+    case ELOOP:
+        return {"a link that root did not make on the way", true};
+    case EXDEV:
+        return {"a file system that another account mounted", true};
+    default:
+        return {"a name that cannot be reached through root's links"};
+    }
 }
 
 // The very file that the walk reached, opened again through its descriptor so that no name can be swapped in between,
@@ -174,7 +180,9 @@ DoorFile openFound(const Rule& rule, const Descriptor& found)
         return judgedNo(EINVAL, directory ? "a directory" : "no regular file");
     if (!directory && !hasOneName(facts) && !rule.secondNames)
         return secondName(facts);
-    if ((rule.rootsOnly || directory) && !isRootsOwn(facts))
+    // A lock file's other names are judged once its mark is known.
+    const bool roots = rule.empty ? facts.st_uid == kRoot : isRootsOwn(facts);
+    if ((rule.rootsOnly || directory) && !roots)
         return judgedNo(EACCES, "a file that root did not make there");
 
     Descriptor file = Descriptor::open(nameThroughDescriptor(found.get()),
@@ -252,6 +260,8 @@ DoorFile newInPlace(const Rule& rule, const std::string& path, mode_t mode)
         replaced = replaceAt(place, {}, newFileRights(mode), Marking::InGroupsFolder, &made);
     if (!replaced)
         return refused(errno, "a name where no new file can be made");
+    if (rule.empty)
+        setRootsMark(made, RootsMark::LockFile);
     return opened(rule, std::move(made), "a name where no new file can be made");
 }
 
@@ -267,6 +277,8 @@ DoorFile newWhereMissing(const Rule& rule, const std::string& path, mode_t mode)
     struct stat folder {};
     if (made && ::fstat(end.vacant.directory.get(), &folder) == 0 && isGroupsFolder(folder))
         markAsWrittenHere(made);
+    if (made && rule.empty)
+        setRootsMark(made, RootsMark::LockFile);
     return opened(rule, std::move(made), "a name where no new file can be made");
 }
 
@@ -274,11 +286,19 @@ DoorFile newWhereMissing(const Rule& rule, const std::string& path, mode_t mode)
 DoorFile judged(const Rule& rule, const std::string& path, mode_t newMode, const FoundInDirectory& walked,
                 DoorFile door)
 {
-    // A file that holds anything may be another of root's files that a member moved onto the name, but not in a folder
-    // of root's alone, where the groups' entries may only have let them write into root's own lock file: it stays,
-    // as a process of root's may hold it.
-    if (rule.empty && door.facts.st_size != 0 && !inRootsFolder(walked.holder))
-        return newInPlace(rule, path, newMode);
+    if (rule.empty) {
+        // A lock file that the library made stays whatever other names a member gave it, as a process of root's may
+        // hold it and a new one would split the lock; any other file with several names may be another file of root's,
+        // and one that lost its name holds no lock. A file that holds anything may be another of root's files that a
+        // member moved onto the name, but not in a folder of root's alone, where the groups' entries may only have let
+        // them write into root's own lock file: it stays too.
+        const bool madeAsLockFile = hasRootsMark(door.file, RootsMark::LockFile);
+        if ((!hasOneName(door.facts) && (!madeAsLockFile || door.facts.st_nlink == 0)) ||
+            (door.facts.st_size != 0 && !inRootsFolder(walked.holder)))
+            return newInPlace(rule, path, newMode);
+        if (madeAsLockFile)
+            return door;
+    }
     const bool protectedLinks = S_ISDIR(door.facts.st_mode) || hardLinksProtected();
     if (!protectedLinks && !holds(rule.unprotected, door.file, door.facts, walked.holder)) {
         const bool everyoneReads = everyAccountMayRead(door.file);
@@ -296,6 +316,9 @@ DoorFile judged(const Rule& rule, const std::string& path, mode_t newMode, const
         }
         return judgedNo(EACCES, "a file that may be another's name for a file that not everyone may read");
     }
+    // A lock file of root's that stands is known as one from now on, whatever names a member gives it later.
+    if (rule.empty)
+        setRootsMark(door.file, RootsMark::LockFile);
     if (rule.purpose == Purpose::CopyIn &&
         (inRootsFolder(walked.holder) ||
          (hasOneName(door.facts) && (protectedLinks || holds(rule.sendable, door.file, door.facts, walked.holder)))))

@@ -18,6 +18,7 @@
 #include "base/clock.h"
 #include "base/descriptor.h"
 #include "base/directory_entry.h"
+#include "base/mount_table.h"
 #include "base/ownership.h"
 #include "base/path_walk.h"
 #include "base/private_directory.h"
@@ -25,8 +26,6 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <optional>
 #include <string>
@@ -54,8 +53,6 @@ constexpr const char* kNewName = "new";
 // An account may mount file systems one upon another at a name, as many as fusermount3 lets it mount at all (1000 by
 // default); no more are detached at once, so that one that mounts again as fast as they go holds no process for long.
 constexpr int kMostMountsDetached = 1100;
-// The calling thread's, as the process's own entry goes with its first thread, which a hosting daemon's main() may end.
-constexpr const char* kMountTable = "/proc/thread-self/mountinfo";
 
 // A holder replaces with a rename: /dev/shm is listed before the lock is taken and what came out is removed after it
 // is let go, so a holder never keeps the others long. A file lock has no timed wait, so the wait is tries this far
@@ -127,35 +124,16 @@ std::string pathOf(const Descriptor& directory)
     return length > 0 ? std::string{path, static_cast<size_t>(length)} : kDirectory;
 }
 
-// The type of the file system that was mounted last at `path`, as the mount table of the process gives it. An account
-// names its own file systems' types, so only letters, digits and a few marks are kept, and the rest shows as "?".
+// The type of the file system that was mounted last at `path`, as the mount table of the calling thread gives it. An
+// account names its own file systems' types, so only letters, digits and a few marks are kept, and the rest shows as
+// "?".
 std::string typeMountedAt(const std::string& path)
 {
     std::string type = "unknown";
-    FILE* const table = std::fopen(kMountTable, "re");
-    if (table == nullptr)
-        return type;
-    char* line = nullptr;
-    size_t room = 0;
-    // Each line: id, parent, device, root, mount point, options, tagged fields, "-", type, source, options.
-    while (::getline(&line, &room, table) > 0) {
-        std::vector<std::string_view> fields;
-        for (std::string_view rest{line}; !rest.empty();) {
-            const size_t end = rest.find_first_of(" \n");
-            if (end != 0)
-                fields.push_back(rest.substr(0, end));
-            rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        }
-        if (fields.size() < 5 || fields[4] != path)
-            continue;
-        for (size_t field = 5; field + 1 < fields.size(); ++field)
-            if (fields[field] == "-") {
-                type.assign(fields[field + 1]);
-                break;
-            }
-    }
-    std::free(line);
-    std::fclose(table);
+    const std::optional<std::vector<Mount>> mounts = readMountTable();
+    for (const Mount& mount : mounts.value_or(std::vector<Mount>{}))
+        if (mount.point == path)
+            type = mount.type;
     for (char& letter : type)
         if (std::isalnum(static_cast<unsigned char>(letter)) == 0 &&
             std::string_view{"._-+"}.find(letter) == std::string_view::npos)

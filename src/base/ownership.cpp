@@ -16,10 +16,20 @@ namespace {
 
 constexpr const char* kHardLinkProtection = "/proc/sys/fs/protected_hardlinks";
 constexpr mode_t kEveryoneReads = S_IRUSR | S_IRGRP | S_IROTH;
-// Only a process with the privilege to administer the host may set or even read an attribute of this class, so no
-// other account can put it on a file of its own, nor copy it with the file.
-constexpr const char* kWrittenHere = "trusted.rized.written";
-constexpr char kWrittenHereValue = '1';
+// Only a process with the privilege to administer the host may set or even read an attribute of this class.
+constexpr const char* markName(RootsMark mark)
+{
+    switch (mark) {
+    case RootsMark::WrittenHere:
+        return "trusted.rized.written";
+    case RootsMark::LockFile:
+        return "trusted.rized.lock";
+    case RootsMark::PrivateDirectory:
+        return "trusted.rized.private";
+    }
+    return "";
+}
+constexpr char kMarked = '1';
 
 } // namespace
 
@@ -71,17 +81,29 @@ bool everyAccountMayRead(const Descriptor& file)
            std::ranges::all_of(*entries, [](const AccessEntry& entry) { return (entry.rights & kMayRead) != 0; });
 }
 
+void setRootsMark(const Descriptor& file, RootsMark mark)
+{
+    ::fsetxattr(file.get(), markName(mark), &kMarked, sizeof kMarked, 0);
+}
+
+bool hasRootsMark(const Descriptor& file, RootsMark mark)
+{
+    // Through the descriptor's name, which also reaches a file that was opened only to be looked at.
+    char value = 0;
+    return ::getxattr(nameThroughDescriptor(file.get()).c_str(), markName(mark), &value, sizeof value) ==
+               sizeof value &&
+           value == kMarked;
+}
+
 void markAsWrittenHere(const Descriptor& file)
 {
     // A file system that keeps no such attribute leaves the file to the rule of what everyone may read.
-    ::fsetxattr(file.get(), kWrittenHere, &kWrittenHereValue, sizeof kWrittenHereValue, 0);
+    setRootsMark(file, RootsMark::WrittenHere);
 }
 
 bool wasWrittenHere(const Descriptor& file)
 {
-    char value = 0;
-    return ::getxattr(nameThroughDescriptor(file.get()).c_str(), kWrittenHere, &value, sizeof value) == sizeof value &&
-           value == kWrittenHereValue;
+    return hasRootsMark(file, RootsMark::WrittenHere);
 }
 
 } // namespace rized

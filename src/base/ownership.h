@@ -46,9 +46,19 @@ bool hardLinksProtected();
 // list cannot be read counts as one that not everyone may read.
 bool everyAccountMayRead(const Descriptor& file);
 
+// The marks that root puts on what the library made. Only a process with the privilege to administer the host may set
+// or even read one, so no other account can put it on a file of its own, nor copy it with the file; every name of the
+// file shares it. Where the file system keeps no such mark, nothing is marked, and nothing reads as marked.
+enum class RootsMark {
+    WrittenHere,      // a file that the library wrote in a folder that the groups may write
+    LockFile,         // one of the library's lock files, made or taken by it
+    PrivateDirectory, // a directory of root's alone in a shared folder
+};
+void setRootsMark(const Descriptor& file, RootsMark mark);
+bool hasRootsMark(const Descriptor& file, RootsMark mark);
+
 // Marks a file that the library writes, in a folder that the groups may write, as one that it wrote there itself; no
-// other account can set the mark, nor move it to another file. Where the file system keeps no such mark, nothing is
-// marked.
+// other account can set the mark, nor move it to another file.
 void markAsWrittenHere(const Descriptor& file);
 // Whether the library wrote the open file at a place of its own. A second name that a member gave any other file of
 // the host never carries the mark.

@@ -1,6 +1,7 @@
 // Reaching what a path names one name at a time, following only the symbolic links that root owns.
 #include "base/path_walk.h"
 
+#include "base/directory_entry.h"
 #include "base/ownership.h"
 #include "base/text.h"
 
@@ -89,6 +90,10 @@ Descriptor walk(Descriptor at, Names pending, LastName last, PlaceInDirectory* v
             *vacant = {std::move(at), std::move(name)};
             return fail(ENOENT);
         }
+        // A file system that an account mounted here is never entered: it may never answer, and a link in it that
+        // it calls root's may be anyone's.
+        if (next && isAccountsFileSystem(at.get(), next.get()))
+            return fail(EXDEV);
         struct stat facts {};
         if (!next || ::fstat(next.get(), &facts) != 0)
             return {};

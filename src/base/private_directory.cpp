@@ -15,7 +15,6 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,11 +30,6 @@ constexpr int kTurns = 3; // for a name that is taken: a fresh one is drawn each
 constexpr mode_t kPrivateFileMode = 0600;
 constexpr mode_t kNewFileMode = 0666; // as a library's stream makes a file, before the umask
 constexpr size_t kCopyBlock = size_t{1} << 20U;
-
-// Only a process with the privilege to administer the host may set an attribute of this class, so no other account
-// can put it on a directory of its own; and a directory keeps it whatever it is renamed to.
-constexpr const char* kPrivateMark = "trusted.rized.private";
-constexpr char kPrivateMarkValue = '1';
 
 // The parent may be a directory that others write, so the name must not be one that they can take beforehand.
 std::optional<std::string> freshName(const PrivateDirectoryUse& use)
@@ -53,20 +47,13 @@ bool isPrivate(const Descriptor& directory)
     return ::fstat(directory.get(), &facts) == 0 && isPrivateDirectory(facts);
 }
 
-bool carriesPrivateMark(const Descriptor& directory)
-{
-    char value = 0;
-    return ::fgetxattr(directory.get(), kPrivateMark, &value, sizeof value) == sizeof value &&
-           value == kPrivateMarkValue;
-}
-
 // One of root's private directories, whatever its name says: the mark shows it, and the form of the name shows one on
 // a file system that keeps no mark, or one that an earlier release left, before there was a mark. A member may rename
 // one in a folder that the groups may write.
 bool isOneOfRootsPrivateDirectories(const Descriptor& directory, std::string_view name, const PrivateDirectoryUse& use)
 {
-    return isPrivate(directory) &&
-           (carriesPrivateMark(directory) || (name.starts_with(use.prefix) && name.ends_with(use.suffix)));
+    return isPrivate(directory) && (hasRootsMark(directory, RootsMark::PrivateDirectory) ||
+                                    (name.starts_with(use.prefix) && name.ends_with(use.suffix)));
 }
 
 // The name under which the directory stands in its parent now, which a member may have changed, or nothing where it
@@ -160,7 +147,7 @@ std::optional<PrivateDirectory> PrivateDirectory::makeIn(Descriptor parent, std:
         // The mark goes on once the directory is known to be root's alone, so that no one else's carries it, and
         // before anyone can have renamed it where it is not yet held. A file system that keeps no such mark leaves the
         // directory to be known by its name.
-        ::fsetxattr(directory.get(), kPrivateMark, &kPrivateMarkValue, sizeof kPrivateMarkValue, 0);
+        setRootsMark(directory, RootsMark::PrivateDirectory);
         // A removal elsewhere may hold it, or have taken it between the open and the lock, and it is then in the
         // folder no more: another name is drawn, and the directory is that removal's.
         if (::flock(directory.get(), LOCK_EX | LOCK_NB) != 0 || !nameNowOf(parent.get(), *name, directory))

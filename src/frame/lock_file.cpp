@@ -4,6 +4,7 @@
 #include "base/access_list.h"
 #include "base/clock.h"
 #include "base/descriptor.h"
+#include "base/directory_entry.h"
 #include "base/file_door.h"
 #include "base/ownership.h"
 #include "frame/door_refusal.h"
@@ -106,14 +107,20 @@ Descriptor closedLockDirectory()
     return std::move(door.file);
 }
 
+// What stands at the name, looked at as it stands: never inside a file system mounted there, which a member may have
+// mounted over a lock file that the groups' entries let her write, and which may never answer.
+std::optional<struct stat> standingAt(const Descriptor& directory, const std::string& name)
+{
+    return factsOfEntry(directory.get(), name.c_str());
+}
+
 // Takes what was found at the name away, unless something else stands there by now: another process of root's may
 // have put its own lock file there already. The door itself moves a directory at the name aside.
 void removeFound(const Descriptor& directory, const std::string& path, const std::string& name,
                  const struct stat& found)
 {
-    struct stat standing {};
-    if (::fstatat(directory.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 && isSameFile(standing, found) &&
-        !S_ISDIR(standing.st_mode))
+    const std::optional<struct stat> standing = standingAt(directory, name);
+    if (standing && isSameFile(*standing, found) && !S_ISDIR(standing->st_mode))
         static_cast<void>(removeThroughDoor(path));
 }
 
@@ -124,25 +131,24 @@ Descriptor openRootsLockFile(const Descriptor& directory, const std::string& nam
 {
     const std::string path = lockDirectoryPath() + "/" + name;
     DoorFile door = openThroughDoor(Purpose::Lock, path);
-    struct stat standing {};
-    if (::fstatat(directory.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0)
+    const std::optional<struct stat> standing = standingAt(directory, name);
+    if (!standing)
         return {};
     // A file that no other account may open, and so lock.
-    if (door && isPrivateFile(door.facts) && isSameFile(standing, door.facts))
+    if (door && isPrivateFile(door.facts) && isSameFile(*standing, door.facts))
         return std::move(door.file);
-    if (S_ISREG(standing.st_mode) && isPrivateFile(standing))
+    if (S_ISREG(standing->st_mode) && isPrivateFile(*standing))
         return {};
     traceStamped(Log::Locks, "RM_createSemaphore: replacing what stood at %s", name.c_str());
-    removeFound(directory, path, name, standing);
+    removeFound(directory, path, name, *standing);
     return {};
 }
 
 bool stillStandsAt(const Descriptor& directory, const std::string& name, const Descriptor& file)
 {
-    struct stat standing {};
+    const std::optional<struct stat> standing = standingAt(directory, name);
     struct stat held {};
-    return ::fstatat(directory.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
-           ::fstat(file.get(), &held) == 0 && isSameFile(standing, held);
+    return standing && ::fstat(file.get(), &held) == 0 && isSameFile(*standing, held);
 }
 
 // Root's own lock file, locked where it stands: one that another process of root's replaced while this one was opening

@@ -19,6 +19,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sys/fanotify.h>
@@ -271,7 +272,8 @@ TEST(FileDoor, JudgesTheFileThatRootsLinkLeadsTo)
 
 // A lock file holds nothing: root's empty one stands, in a folder of root's, one that the library marked, or wherever
 // hard links are protected; a missing one is made where root's link leads. In a folder of root's alone, what the
-// groups' entries let a member write into root's lock file leaves it standing, as another process may hold it.
+// groups' entries let a member write into root's lock file leaves it standing, as another process may hold it; and
+// wherever it stands, so does a second name that she gives root's lock file.
 TEST(FileDoor, KeepsOnlyAnEmptyLockFileOfRoots)
 {
     const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
@@ -299,6 +301,13 @@ TEST(FileDoor, KeepsOnlyAnEmptyLockFileOfRoots)
     shell("mkdir shared/again");
     EXPECT_EQ(outcomeOf(Purpose::Lock, "shared/again"), "new");
     EXPECT_EQ(shell("ls -A shared"), "again\nheld\nlock\nmarked\n");
+    // The lock file that the door took is known as one from then on: a second name that a member gives it elsewhere, as
+    // the groups' entries let her, splits no lock, and it keeps its entries. Another file of root's with a second name
+    // is no lock file of the library's, and a new one takes its place.
+    shell("ln roots/lock elsewhere/second; touch roots/other; ln roots/other elsewhere/other");
+    EXPECT_EQ(outcomeOf(Purpose::Lock, "roots/lock"), "file");
+    EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "roots/lock"), "file");
+    EXPECT_EQ(outcomeOf(Purpose::Lock, "roots/other"), "new");
     setting.set("1");
     shell("touch shared/other");
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/other"), "file");
@@ -458,6 +467,40 @@ TEST(FileDoor, ListsADirectoryWithoutAskingWhatIsMountedInIt)
         return 0U;
     });
     EXPECT_EQ(listed, "other ");
+}
+
+// An account may mount a file system of its own over a directory or a file that it may write, where fusermount3 lets
+// it: one that never answers would hold whoever asks it, and one that answers says what it likes of its files, such as
+// that a link in it is root's. The door enters neither on any road, and says so; a file system that root mounted is
+// walked as any other.
+TEST(FileDoor, NeverEntersAFileSystemThatAnAccountMounted)
+{
+    ownMountNamespace();
+    shell("mkdir -p shared/directory shared/answering roots/mounted; chmod 775 shared; touch shared/file; "
+          "echo -n \"root's\" >roots/own");
+    const AccountsMount file{AccountsMount::Kind::Silent, "shared/file"};
+    const AccountsMount directory{AccountsMount::Kind::Silent, "shared/directory"};
+    const AccountsMount answering{"shared/answering", "own", std::filesystem::absolute("roots/own")};
+    ASSERT_EQ(::mount("tmpfs", "roots/mounted", "tmpfs", 0, nullptr), 0) << std::strerror(errno);
+    putFile("roots/mounted/own", "root's");
+    const auto refusal = [](const DoorFile& door) {
+        return door ? "opened" : std::string{door.judged ? "judged " : ""} + strerrorname_np(errno);
+    };
+    promptly([&] {
+        for (const char* name : {"shared/file", "shared/directory/below", "shared/answering/own"}) {
+            for (const Purpose purpose : {Purpose::ReadForCaller, Purpose::Send, Purpose::SendOrWrittenHere,
+                                          Purpose::CopyIn, Purpose::GiveEntries, Purpose::TakeEntries})
+                EXPECT_EQ(refusal(openThroughDoor(purpose, name)), "judged EXDEV") << name << static_cast<int>(purpose);
+            EXPECT_EQ(refusal(appendThroughDoor(name, 0640)), "judged EXDEV") << name;
+        }
+        EXPECT_FALSE(openThroughDoor(Purpose::Lock, "shared/file")) << "no new lock file can take the name";
+        EXPECT_FALSE(writeThroughDoor("shared/directory/below", bytesOf("written"sv), 0644));
+        EXPECT_EQ(errno, EXDEV);
+        EXPECT_FALSE(listThroughDoor("shared/answering"));
+        EXPECT_EQ(errno, EXDEV);
+        EXPECT_EQ(refusal(openThroughDoor(Purpose::ReadForCaller, "roots/mounted/own")), "opened");
+        return 0U;
+    });
 }
 
 // In a directory that only the administrators write, root's own file lends the new one its group, bits and entries;

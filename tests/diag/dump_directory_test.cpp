@@ -4,6 +4,8 @@
 #include "base/text.h"
 #include "dump_files.h"
 #include "frame/log.h"
+#include "support/accounts_mount.h"
+#include "support/at_once.h"
 #include "support/host.h"
 #include "support/local_accounts.h"
 
@@ -223,6 +225,33 @@ TEST(DumpDirectory, HandsOutAFileInPieces)
         EXPECT_EQ(fetch(name, 0), "status 178");
         EXPECT_EQ(fetch("", 1), "status 1") << "the earlier transfer has ended";
     }
+}
+
+uint32_t fetchStatus(const char* name)
+{
+    char data[4];
+    uint32_t length = sizeof data;
+    uint32_t size = 0;
+    return CRM_GetDumpFile(name, 0, data, &length, &size);
+}
+
+// The groups may write the dump directory, so a member may mount a file system of her own over a file of hers there,
+// or over the directory itself, where fusermount3 lets her. One that never answers holds neither a peer's fetch, nor
+// the fetches after it, nor a dump: each fails as for a file that cannot be had.
+TEST(DumpDirectory, AsksNothingOfAFileSystemMountedInIt)
+{
+    ownMountNamespace();
+    startOn(adapters({"orvela"}));
+    putFile(kDumps + "a.txt", "0123456789");
+    putFile(kDumps + "mounted.txt", "");
+    {
+        const AccountsMount silent{AccountsMount::Kind::Silent, kDumps + "mounted.txt"};
+        EXPECT_EQ(promptly([] { return fetchStatus("mounted.txt"); }), 178U);
+        EXPECT_EQ(promptly([] { return fetchStatus("a.txt"); }), 0U);
+    }
+    const AccountsMount whole{AccountsMount::Kind::Silent, kDumps};
+    EXPECT_EQ(promptly([] { return fetchStatus("a.txt"); }), 178U);
+    EXPECT_EQ(promptly([] { return LRM_GenerateDump({}, portName(0)); }), 33U);
 }
 
 // A peer with no login names the file: what the log says of a name that it asked for shows every byte outside printable

@@ -8,6 +8,7 @@
 #include "support/clock.h"
 #include "support/files.h"
 #include "support/host.h"
+#include "support/kernel_setting.h"
 #include "support/lease.h"
 #include "support/lists.h"
 #include "support/local_accounts.h"
@@ -679,30 +680,46 @@ TEST(LockFile, AHolderIsWaitedOnOnlyOverTheAttempts)
     }
 }
 
-// The groups' entries let a member write into a shared lock file, not only lock it. What she writes there leaves the
-// file the lock: one that another process of root's opens meanwhile waits on the holder as before, and the groups keep
-// their entries, however many times it is opened, locked and granted again.
-TEST(LockFile, WhatAMemberWritesIntoItSplitsNoLock)
+// The groups' entries let a member write into a shared lock file, not only lock it, and give it a second name in a
+// folder of theirs on the same file system, as the kernel lets an account that may read and write a file link it even
+// where hard links are protected. Neither splits the lock: one that another process of root's opens meanwhile waits on
+// the holder as before, and the groups keep their entries, however many times it is opened, locked and granted again.
+TEST(LockFile, WhatAMemberDoesToItSplitsNoLock)
 {
+    struct Doing {
+        const char* what;
+        std::string command;
+    };
+    const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "1"};
     addLocalAccounts();
-    std::filesystem::create_directories("/usr/sbin/qvmanager");
+    std::filesystem::create_directories("/usr/sbin/qvmanager/Dump");
     ASSERT_EQ(AddGroupPrivileges(), 0U);
-    for (const std::string name : {"lockFile", "hbahost_lock"}) {
-        const std::string path = kMisc + name + ".sem";
-        const LockFile first{name.c_str()};
-        ASSERT_TRUE(first) << name;
-        ASSERT_TRUE(userCan(kMember, "echo written >> " + path)) << name;
+    int secondNames = 0;
+    for (const std::string protection : {"1", "0"}) {
+        setting.set(protection);
+        for (const std::string name : {"lockFile", "hbahost_lock"}) {
+            const std::string path = kMisc + name + ".sem";
+            const std::string secondName = "/usr/sbin/qvmanager/Dump/" + std::to_string(++secondNames);
+            for (const Doing& doing : {Doing{"written into", "echo written >> " + path},
+                                       Doing{"given a second name", "ln " + path + " " + secondName}}) {
+                const std::string what = name + " " + doing.what + ", setting " + protection;
+                const LockFile first{name.c_str()};
+                ASSERT_TRUE(first) << what;
+                ASSERT_TRUE(userCan(kMember, doing.command)) << what;
 
-        int descriptor = -1;
-        ASSERT_EQ(RM_createSemaphore(0, name.c_str(), &descriptor), RM_LOCK_DONE) << name;
-        const std::pair<uint32_t, clock::Duration> waited{RM_LOCK_FAILED, 5s};
-        EXPECT_EQ(resultAndSleeps([&] { return RM_acquireSemaphore(descriptor); }), waited)
-            << name << ": held by the first";
-        RM_closeSemaphore(descriptor);
-        EXPECT_FALSE(LockFile{name.c_str()}) << name;
-        ASSERT_EQ(AddGroupPrivileges(), 0U);
-        EXPECT_EQ(shell("flock -n " + path + " echo free || echo held"), "held\n") << name << ": after the grant";
-        EXPECT_TRUE(userCan(kMember, "exec 3<>" + path)) << name;
+                int descriptor = -1;
+                ASSERT_EQ(RM_createSemaphore(0, name.c_str(), &descriptor), RM_LOCK_DONE) << what;
+                const std::pair<uint32_t, clock::Duration> waited{RM_LOCK_FAILED, 5s};
+                EXPECT_EQ(resultAndSleeps([&] { return RM_acquireSemaphore(descriptor); }), waited)
+                    << what << ": held by the first";
+                RM_closeSemaphore(descriptor);
+                EXPECT_FALSE(LockFile{name.c_str()}) << what;
+                ASSERT_EQ(AddGroupPrivileges(), 0U);
+                EXPECT_EQ(shell("flock -n " + path + " echo free || echo held"), "held\n")
+                    << what << ": after the grant";
+                EXPECT_TRUE(userCan(kMember, "exec 3<>" + path)) << what;
+            }
+        }
     }
 }
 
@@ -808,6 +825,25 @@ TEST(LockFile, OneOfRootAloneClosesMiscToItsGroup)
         EXPECT_EQ(userCan(kMember, "exec 3<>" + kMisc + "lockFile.sem"), entries) << what;
         EXPECT_FALSE(userCan(kOutsider, "ls " + kMisc)) << what;
     }
+}
+
+// The groups' entries let a member write the shared lock files, so she may mount a file system of her own over one
+// where fusermount3 lets her; an older install that left misc/ open let any account mount one over a file of its own at
+// the name of a lock of root's alone. One that never answers holds no process of root's: the lock fails at once, and
+// the host list that it guards stays as it was.
+TEST(LockFile, AsksNothingOfAFileSystemMountedAtItsName)
+{
+    ownMountNamespace();
+    sim::installHost("empty");
+    putFile(kMisc + "hbahost_lock.sem", "");
+    const AccountsMount shared{AccountsMount::Kind::Silent, kMisc + "hbahost_lock.sem"};
+    EXPECT_EQ(promptly([] { return CRM_AddOrReplaceHostInHostFile(ipAddress("192.0.2.1"), "first"); }), 1U);
+    EXPECT_FALSE(std::filesystem::exists("/usr/sbin/qvmanager/hbahosts.lst"));
+
+    std::filesystem::permissions(kMisc, std::filesystem::perms{0777});
+    ASSERT_EQ(asOutsider(": > " + kMisc + "wwnmgmt.sem"), 0);
+    const AccountsMount rootsAlone{AccountsMount::Kind::Silent, kMisc + "wwnmgmt.sem"};
+    EXPECT_EQ(promptly([] { return LockFile("wwnmgmt", Holders::None) ? 1U : 0U; }), 0U);
 }
 
 TEST(LockFile, Failures)

@@ -3,6 +3,8 @@
 #include "frame/hex_dump.h"
 #include "frame/log.h"
 #include "frame/timer.h"
+#include "support/accounts_mount.h"
+#include "support/at_once.h"
 #include "support/clock.h"
 #include "support/files.h"
 #include "support/host.h"
@@ -196,6 +198,22 @@ TEST(Log, IsMadeWhereRootsLinkToAMissingFilePoints)
     putLink("/var/log/rized/planted.log", "/usr/sbin/qvmanager/rm.log", kMemberId);
     EXPECT_EQ(outputOf(OpenLogFile), "\nFile Open Error:   file=/usr/sbin/qvmanager/rm.log");
     EXPECT_FALSE(std::filesystem::exists("/var/log/rized/planted.log"));
+}
+
+// The groups may write rm.log, so a member may mount a file system of her own over it where fusermount3 lets her, and
+// one that never answers would hold every process of root's that starts the library. It is never asked: the log is
+// done without.
+TEST(Log, AsksNothingOfAFileSystemMountedAtItsName)
+{
+    ownMountNamespace();
+    putFile("/usr/sbin/qvmanager/rm.log", "");
+    const AccountsMount silent{AccountsMount::Kind::Silent, "/usr/sbin/qvmanager/rm.log"};
+    std::string output;
+    promptly([&] {
+        output = outputOf(OpenLogFile);
+        return 0U;
+    });
+    EXPECT_EQ(output, "\nFile Open Error:   file=/usr/sbin/qvmanager/rm.log");
 }
 
 TEST(Log, ALogThatCannotBeOpenedIsSkipped)

@@ -2,6 +2,7 @@
 #include "base/file_door.h"
 #include "frame/port_lock.h"
 #include "platform/mailbox_codes.h"
+#include "support/accounts_mount.h"
 #include "support/at_once.h"
 #include "support/clock.h"
 #include "support/file_faults.h"
@@ -457,6 +458,25 @@ TEST_P(StateFileInTheWay, TheChangeIsMadeAndWaitsForTheReboot)
         }
     }
     EXPECT_TRUE(runPeer("ReadsTheConfiguredNames", {obstacle.stored ? kNew + " " + std::to_string(waits) : "9"}));
+}
+
+// The groups may write the repository, so a member may put a file of hers at the state file's name and mount a file
+// system of her own over it where fusermount3 lets her. One that never answers holds no change: it is made, and waits
+// for the reboot, as where anything else keeps the file from recording it.
+TEST(Names, AFileSystemMountedAtTheStateFileHoldsNoChange)
+{
+    ownMountNamespace();
+    sim::installHost(adapters({"orvela"}));
+    startLibrary();
+    putFile(kStateFile, "");
+    const AccountsMount silent{AccountsMount::Kind::Silent, kStateFile};
+    Outcome outcome;
+    promptly([&] {
+        outcome = change(0, kNew, RM_WWN_CHANGE_VOLATILE);
+        return 0U;
+    });
+    EXPECT_EQ(outcome, Outcome(0, 5));
+    EXPECT_EQ(read(RM_WWN_READ_CONFIGURED), kNew + " 5");
 }
 
 // The repository as this process alone sees it from now on: read as before, and written no more. The process must not

@@ -2,7 +2,6 @@
 #include "diag/dump/naming.h"
 
 #include "base/clock.h"
-#include "base/file.h"
 #include "base/private_directory.h"
 #include "base/text.h"
 #include "cnaconfig/dump_directory.h"
@@ -87,7 +86,9 @@ std::string controllerId(const std::string& serialNumber)
 
 std::optional<std::string> Dump_GenerateCnaFilenameBase(std::string_view id)
 {
-    if (!fileExists(kDumpDirectory) && ::mkdir(kDumpDirectory, kDirectoryMode) != 0 && errno != EEXIST)
+    // Whatever stands there already is left to the door: a member may have mounted a file system over the directory,
+    // which may never answer, so it is not asked here.
+    if (::mkdir(kDumpDirectory, kDirectoryMode) != 0 && errno != EEXIST)
         return std::nullopt;
     // A controller's dump is written in a private directory of root's in here first: what a call that ended without
     // its clean-up left, under whatever name a member gave it since, goes with the next dump.
