@@ -23,7 +23,7 @@ namespace rized {
 
 bool fileExists(const std::string& path);
 
-// At most kMostReadWhole bytes: a longer file fails with EFBIG, a regular one before any of it is read.
+// At most kMostReadWhole bytes: a longer file fails with EFBIG, a regular one once its first 16 KiB are read.
 std::optional<std::string> readTextFile(const std::string& path);
 
 // Creates or truncates the file in place. `mode` applies to a new file.
