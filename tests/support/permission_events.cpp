@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/fanotify.h>
@@ -26,11 +27,15 @@ void PermissionEvents::answerEvents(const std::stop_token& stop) const
         pollfd ready{.fd = watch_.get(), .events = POLLIN, .revents = 0};
         if (::poll(&ready, 1, kPollMilliseconds) != 1)
             continue;
-        alignas(fanotify_event_metadata) std::array<char, 4096> events{};
-        ssize_t length = ::read(watch_.get(), events.data(), events.size());
-        for (auto* event = reinterpret_cast<fanotify_event_metadata*>(events.data()); FAN_EVENT_OK(event, length);
-             event = FAN_EVENT_NEXT(event, length)) {
-            const Descriptor file{event->fd};
+        std::array<char, 4096> events{};
+        const ssize_t length = ::read(watch_.get(), events.data(), events.size());
+        // Each event is copied out of the buffer, as the kernel's records are laid end to end.
+        fanotify_event_metadata event{};
+        for (size_t at = 0; length > 0 && at + sizeof event <= static_cast<size_t>(length); at += event.event_len) {
+            std::memcpy(&event, &events[at], sizeof event);
+            if (event.event_len < sizeof event)
+                break;
+            const Descriptor file{event.fd};
             const fanotify_response response{.fd = file.get(),
                                              .response = answer_(file) ? uint32_t{FAN_ALLOW} : uint32_t{FAN_DENY}};
             EXPECT_EQ(::write(watch_.get(), &response, sizeof response), static_cast<ssize_t>(sizeof response));
