@@ -10,7 +10,6 @@
 #include <fstream>
 #include <future>
 #include <gmock/gmock.h>
-#include <map>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sstream>
@@ -72,7 +71,8 @@ struct Serving {
     ~Serving() { OOB_UnregisterForCTEventsFunc(0); }
 };
 
-// Echoes, and keeps the handle under which each peer's port was last served.
+// Echoes, and keeps the handle under which each peer was last served. A peer is known by its address and port
+// together: the system may give a connection to 127.0.0.1 and one to ::1 the same local port.
 struct HandleRecorder {
     int32_t operator()(const Delivery& delivery)
     {
@@ -80,19 +80,24 @@ struct HandleRecorder {
         EXPECT_EQ(OOB_GetConnIpAddress(delivery.connection, &asker), 0U);
         {
             const std::lock_guard lock{mutex};
-            handles[asker.port] = delivery.connection;
+            std::erase_if(handles, [&](const auto& known) { return OOB_TvnIpInfoEqual(known.first, asker) == 1; });
+            handles.emplace_back(asker, delivery.connection);
         }
         return echo(delivery);
     }
 
     uint32_t handleOf(const Link& peer)
     {
+        const RM_IP_INFO address = peer.localAddress();
         const std::lock_guard lock{mutex};
-        return handles.at(peer.localPort());
+        const auto served = std::ranges::find_if(
+            handles, [&](const auto& known) { return OOB_TvnIpInfoEqual(known.first, address) == 1; });
+        EXPECT_NE(served, handles.end()) << "the peer at port " << address.port << " was never served";
+        return served == handles.end() ? 0 : served->second;
     }
 
     std::mutex mutex;
-    std::map<uint16_t, uint32_t> handles;
+    std::vector<std::pair<RM_IP_INFO, uint32_t>> handles;
 };
 
 bool isKnown(uint32_t connection)
