@@ -995,7 +995,7 @@ TEST(Server, ClosesAConnectionWhoseAnswerStallsAfterAMinuteAndNotBefore)
 TEST(Server, AnswersTheLibrarysClientWithoutWaitingForAPass)
 {
     const Serving server;
-    ASSERT_EQ(OOB_TvnOBTcpSockInit(), 0U);
+    const HonestHost client;
     uint32_t connection = 0;
     ASSERT_EQ(OOB_TvnOBTcpSockOpenRemoteHost(&connection, ipAddress("127.0.0.1"), 0, 0), 0U);
 
