@@ -1,4 +1,5 @@
 // The TCP server, against peers on plain sockets.
+#include "base/scope_exit.h"
 #include "support/clock.h"
 #include "support/files.h"
 #include "wire.h"
@@ -6,6 +7,7 @@
 #include <rized/out_of_band.h>
 
 #include <arpa/inet.h>
+#include <barrier>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -605,10 +607,15 @@ TEST(Server, MakesRoomForNewcomersOnBothFamiliesAtOnce)
     for (int i = 0; i < 30; ++i)
         ASSERT_TRUE(isServed(peers.emplace_back(connect())));
 
-    const auto arrive = [](const char* host) {
+    // The two newcomers of a round arrive together. Neither family's may run ahead of the other: a newcomer whose
+    // request has not come yet is idle, and would be the one to go once enough of the others had been served after it.
+    std::barrier inStep{2};
+    const auto arrive = [&](const char* host) {
+        const ScopeExit leave{[&] { inStep.arrive_and_drop(); }};
         int refused = 0;
         std::vector<Link> newcomers;
         for (int i = 0; i < 200; ++i) {
+            inStep.arrive_and_wait();
             const Link& newcomer = newcomers.emplace_back(connect(host));
             newcomer.sendPacket(7, {});
             refused += newcomer.readPacket() ? 0 : 1;
