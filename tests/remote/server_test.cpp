@@ -1,4 +1,5 @@
 // The TCP server, against peers on plain sockets.
+#include "base/scope_exit.h"
 #include "support/clock.h"
 #include "support/files.h"
 #include "wire.h"
@@ -6,11 +7,11 @@
 #include <rized/out_of_band.h>
 
 #include <arpa/inet.h>
+#include <barrier>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <gmock/gmock.h>
-#include <map>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sstream>
@@ -72,7 +73,8 @@ struct Serving {
     ~Serving() { OOB_UnregisterForCTEventsFunc(0); }
 };
 
-// Echoes, and keeps the handle under which each peer's port was last served.
+// Echoes, and keeps the handle under which each peer was last served. A peer is known by its address and port
+// together: the system may give a connection to 127.0.0.1 and one to ::1 the same local port.
 struct HandleRecorder {
     int32_t operator()(const Delivery& delivery)
     {
@@ -80,19 +82,24 @@ struct HandleRecorder {
         EXPECT_EQ(OOB_GetConnIpAddress(delivery.connection, &asker), 0U);
         {
             const std::lock_guard lock{mutex};
-            handles[asker.port] = delivery.connection;
+            std::erase_if(handles, [&](const auto& known) { return OOB_TvnIpInfoEqual(known.first, asker) == 1; });
+            handles.emplace_back(asker, delivery.connection);
         }
         return echo(delivery);
     }
 
     uint32_t handleOf(const Link& peer)
     {
+        const RM_IP_INFO address = peer.localAddress();
         const std::lock_guard lock{mutex};
-        return handles.at(peer.localPort());
+        const auto served = std::ranges::find_if(
+            handles, [&](const auto& known) { return OOB_TvnIpInfoEqual(known.first, address) == 1; });
+        EXPECT_NE(served, handles.end()) << "the peer at port " << address.port << " was never served";
+        return served == handles.end() ? 0 : served->second;
     }
 
     std::mutex mutex;
-    std::map<uint16_t, uint32_t> handles;
+    std::vector<std::pair<RM_IP_INFO, uint32_t>> handles;
 };
 
 bool isKnown(uint32_t connection)
@@ -600,10 +607,15 @@ TEST(Server, MakesRoomForNewcomersOnBothFamiliesAtOnce)
     for (int i = 0; i < 30; ++i)
         ASSERT_TRUE(isServed(peers.emplace_back(connect())));
 
-    const auto arrive = [](const char* host) {
+    // The two newcomers of a round arrive together. Neither family's may run ahead of the other: a newcomer whose
+    // request has not come yet is idle, and would be the one to go once enough of the others had been served after it.
+    std::barrier inStep{2};
+    const auto arrive = [&](const char* host) {
+        const ScopeExit leave{[&] { inStep.arrive_and_drop(); }};
         int refused = 0;
         std::vector<Link> newcomers;
         for (int i = 0; i < 200; ++i) {
+            inStep.arrive_and_wait();
             const Link& newcomer = newcomers.emplace_back(connect(host));
             newcomer.sendPacket(7, {});
             refused += newcomer.readPacket() ? 0 : 1;
@@ -990,7 +1002,7 @@ TEST(Server, ClosesAConnectionWhoseAnswerStallsAfterAMinuteAndNotBefore)
 TEST(Server, AnswersTheLibrarysClientWithoutWaitingForAPass)
 {
     const Serving server;
-    ASSERT_EQ(OOB_TvnOBTcpSockInit(), 0U);
+    const HonestHost client;
     uint32_t connection = 0;
     ASSERT_EQ(OOB_TvnOBTcpSockOpenRemoteHost(&connection, ipAddress("127.0.0.1"), 0, 0), 0U);
 

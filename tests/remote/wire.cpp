@@ -117,10 +117,22 @@ std::optional<Packet> Link::readPacket() const
 
 uint16_t Link::localPort() const
 {
+    return localAddress().port;
+}
+
+RM_IP_INFO Link::localAddress() const
+{
     sockaddr_in6 address{};
     socklen_t size = sizeof address;
     ::getsockname(socket_.get(), reinterpret_cast<sockaddr*>(&address), &size);
-    return ntohs(address.sin6_port);
+    RM_IP_INFO local{.port = ntohs(address.sin6_port)};
+    if (IN6_IS_ADDR_V4MAPPED(&address.sin6_addr)) {
+        std::memcpy(local.address, &address.sin6_addr.s6_addr[12], 4);
+    } else {
+        std::memcpy(local.address, address.sin6_addr.s6_addr, sizeof local.address);
+        local.flags = RM_IP_FLAG_IPV6;
+    }
+    return local;
 }
 
 Listener::Listener(uint16_t port, int backlog) : socket_{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)}

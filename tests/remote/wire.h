@@ -43,6 +43,8 @@ public:
     std::optional<Packet> readPacket() const;
 
     uint16_t localPort() const;
+    // The address and port that the other end sees, an IPv4 one for a mapped address.
+    RM_IP_INFO localAddress() const;
     int descriptor() const { return socket_.get(); }
     void close() { socket_.close(); }
 
