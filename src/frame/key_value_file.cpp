@@ -49,14 +49,20 @@ RM_STATUS getKeyValue(const std::string& file, std::string_view key, std::string
     const auto content = readTextFile(file);
     if (!content)
         return RM_STATUS_ERROR_OPENING_RESOURCE;
+    const std::optional<std::string_view> found = keyValueIn(*content, key);
+    if (!found)
+        return RM_STATUS_ERROR_READING_RESOURCE;
+    value = *found;
+    return RM_STATUS_OK;
+}
 
-    for (const std::string_view line : splitLines(*content)) {
-        if (const auto found = valueOn(line, key)) {
-            value = *found;
-            return RM_STATUS_OK;
-        }
+std::optional<std::string_view> keyValueIn(std::string_view content, std::string_view key)
+{
+    for (const std::string_view line : splitLines(content)) {
+        if (const auto found = valueOn(line, key))
+            return found;
     }
-    return RM_STATUS_ERROR_READING_RESOURCE;
+    return std::nullopt;
 }
 
 RM_STATUS setKeyValue(const std::string& file, std::string_view key, std::string_view value)

@@ -4,6 +4,7 @@
 
 #include <rized/status.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ namespace rized {
 /// The value of the first line with this key, else an empty text and RM_STATUS_ERROR_READING_RESOURCE (no such line)
 /// or RM_STATUS_ERROR_OPENING_RESOURCE.
 RM_STATUS getKeyValue(const std::string& file, std::string_view key, std::string& value);
+
+/// The value of the first line with this key in a file's text, as getKeyValue() reads it.
+std::optional<std::string_view> keyValueIn(std::string_view content, std::string_view key);
 
 // The writers create a missing file. They fail with RM_STATUS_ERROR_OPENING_RESOURCE, also for a value that holds a
 // line feed or makes the line longer than 254 characters.

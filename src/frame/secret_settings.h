@@ -1,5 +1,5 @@
 // The keys in /etc/tavrinRMKeys, a file of "name:value" lines that only root may read.
-// Each is read when it is needed. Never log a value.
+// Each is read when it is needed; the text of the file is kept while the file stands unchanged. Never log a value.
 #pragma once
 
 #include <cstdint>

@@ -7,8 +7,11 @@
 
 #include <rized/host_config.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
+#include <thread>
 #include <unistd.h>
 
 namespace rized::test {
@@ -178,6 +181,33 @@ TEST(SecretSettings, AKeyMustHaveExactlyItsLength)
         EXPECT_FALSE(readSecretKey(name, key)) << name;
         EXPECT_THAT(key, testing::Each(0));
     }
+}
+
+// The text of the file is kept between uses, so every way in which the file can change must be seen at the next one:
+// written over in place with the same length (at once, and once the file has stood for a while), put in place by
+// another file, and taken away.
+TEST(SecretSettings, FollowEveryChangeOfTheFile)
+{
+    const auto write = [](const char* value) {
+        std::ofstream{"/etc/tavrinRMKeys", std::ios::in | std::ios::out} << "AntiReplayStaticKey:" << value << "\n";
+    };
+    putFile("/etc/tavrinRMKeys", "AntiReplayStaticKey:aaaa\n");
+    EXPECT_EQ(readSecretSetting("AntiReplayStaticKey"), "aaaa");
+    write("bbbb");
+    EXPECT_EQ(readSecretSetting("AntiReplayStaticKey"), "bbbb") << "written over at once";
+
+    // The file system's clock has moved on since the file was written.
+    std::this_thread::sleep_for(std::chrono::seconds{3});
+    EXPECT_EQ(readSecretSetting("AntiReplayStaticKey"), "bbbb");
+    write("cccc");
+    EXPECT_EQ(readSecretSetting("AntiReplayStaticKey"), "cccc") << "written over once it had stood";
+    EXPECT_EQ(readSecretSetting("AntiReplayStaticKey"), "cccc");
+
+    putFile("/etc/tavrinRMKeys.new", "AntiReplayStaticKey:dddd\n");
+    std::filesystem::rename("/etc/tavrinRMKeys.new", "/etc/tavrinRMKeys");
+    EXPECT_EQ(readSecretSetting("AntiReplayStaticKey"), "dddd") << "put in its place";
+    std::filesystem::remove("/etc/tavrinRMKeys");
+    EXPECT_EQ(readSecretSetting("AntiReplayStaticKey"), std::nullopt) << "taken away";
 }
 
 TEST(Repository, NamesLoseTheirDirectoryAndBlanks)

@@ -4,12 +4,16 @@
 #include "frame/log.h"
 #include "remote/crypto/secrets.h"
 
+#include <algorithm>
+#include <array>
+
 namespace rized {
 namespace {
 
 constexpr size_t kMaxCredentialsLength = 96;
 constexpr size_t kTrailingZeros = 4;
 constexpr int kBlockCopies = 1000;
+constexpr size_t kCopiesInARun = Sha1::kBlockSize; // so many copies of any length make whole blocks
 
 } // namespace
 
@@ -31,9 +35,17 @@ std::optional<Sha1Digest> generateAntiReplayHash(std::string_view credentials, c
     block.bytes(ByteView{*staticKey}.subspan(key.size()));
     block.zeros(kTrailingZeros);
 
+    // The copies go to the digest a run at a time: a run of kCopiesInARun fills whole blocks, which it takes where they
+    // lie, and the digest is the same as of one copy after another.
+    const ByteView one = block.written();
+    std::array<uint8_t, room.size() * kCopiesInARun> run; // NOLINT(cppcoreguidelines-pro-type-member-init)
+    for (size_t copy = 0; copy < kCopiesInARun; ++copy)
+        copyBytes(ByteSpan{run}.subspan(copy * one.size()), one);
     Sha1 hash;
-    for (int copy = 0; copy < kBlockCopies; ++copy)
-        hash.update(block.written());
+    for (int left = kBlockCopies; left > 0; left -= static_cast<int>(kCopiesInARun)) {
+        const size_t copies = std::min<size_t>(static_cast<size_t>(left), kCopiesInARun);
+        hash.update(ByteView{run}.first(copies * one.size()));
+    }
     return hash.finish();
 }
 
