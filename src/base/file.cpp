@@ -7,13 +7,18 @@
 #include "base/replacement.h"
 #include "base/whole_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace rized {
@@ -41,15 +46,14 @@ bool fileExists(const std::string& path)
     return ::access(path.c_str(), F_OK) == 0;
 }
 
-std::optional<std::string> readTextFile(const std::string& path)
+namespace {
+
+// The files of /proc and /sys do not know their size, so the bound holds for what is read as well. The groups may
+// write some of the settings in /etc, and a sparse file there is refused before more than its first block is read.
+// A setting fits in one block, and is read with no more calls than that. The block is not cleared, as only what is
+// read into it is used.
+std::optional<std::string> readOpenText(const Descriptor& file)
 {
-    const Descriptor file = Descriptor::open(path, O_RDONLY);
-    if (!file)
-        return std::nullopt;
-    // The files of /proc and /sys do not know their size, so the bound holds for what is read as well. The groups may
-    // write some of the settings in /etc, and a sparse file there is refused before more than its first block is read.
-    // A setting fits in one block, and is read with no more calls than that: the anti-replay digest reads its key here
-    // on every command. The block is not cleared, as only what is read into it is used.
     std::string content;
     std::array<uint8_t, 16384> block; // NOLINT(cppcoreguidelines-pro-type-member-init)
     bool sizeJudged = false;
@@ -73,6 +77,68 @@ std::optional<std::string> readTextFile(const std::string& path)
         }
     }
     return std::nullopt;
+}
+
+bool sameTime(const timespec& one, const timespec& other)
+{
+    return one.tv_sec == other.tv_sec && one.tv_nsec == other.tv_nsec;
+}
+
+// Put in its place, written, cut, or given other rights: the change time moves with any of these.
+bool isUnchanged(const struct stat& before, const struct stat& now)
+{
+    return before.st_dev == now.st_dev && before.st_ino == now.st_ino && before.st_size == now.st_size &&
+           sameTime(before.st_mtim, now.st_mtim) && sameTime(before.st_ctim, now.st_ctim);
+}
+
+// A file changed less than this long ago may change again within the same tick of the file system's clock, and would
+// then look as it did.
+constexpr time_t kSettledSeconds = 2;
+
+// Against the kernel's own clock, which stamps the file, and never the program's, which the tests move.
+bool hasSettled(const struct stat& facts)
+{
+    timespec now{};
+    return ::clock_gettime(CLOCK_REALTIME, &now) == 0 && now.tv_sec - facts.st_ctim.tv_sec > kSettledSeconds;
+}
+
+// What another host serves may change there without its times showing it here at once, as the facts that a look
+// gives come from what this host last heard; opening such a file asks the server again.
+bool isOnThisHost(const Descriptor& file)
+{
+    // The kinds are 32 bits wide, whatever the width of the field on this machine.
+    constexpr std::array<uint32_t, 8> kServedFromElsewhere{
+        NFS_SUPER_MAGIC,  CIFS_SUPER_MAGIC, SMB2_SUPER_MAGIC, SMB_SUPER_MAGIC,
+        FUSE_SUPER_MAGIC, CEPH_SUPER_MAGIC, V9FS_MAGIC,       AFS_SUPER_MAGIC,
+    };
+    struct statfs where {};
+    return ::fstatfs(file.get(), &where) == 0 &&
+           std::ranges::find(kServedFromElsewhere, static_cast<uint32_t>(where.f_type)) == kServedFromElsewhere.end();
+}
+
+} // namespace
+
+std::optional<std::string> readTextFile(const std::string& path)
+{
+    const Descriptor file = Descriptor::open(path, O_RDONLY);
+    return file ? readOpenText(file) : std::nullopt;
+}
+
+TextIfChanged readTextFileIfChanged(const std::string& path, FileVersion& version)
+{
+    struct stat seen {};
+    if (version.known && ::stat(path.c_str(), &seen) == 0 && isUnchanged(version.facts, seen))
+        return {.unchanged = true};
+    version = {};
+    const Descriptor file = Descriptor::open(path, O_RDONLY);
+    struct stat facts {};
+    if (!file || ::fstat(file.get(), &facts) != 0)
+        return {};
+    // Looked at before it is read: a change in between leaves the file other than these facts say.
+    TextIfChanged result{.text = readOpenText(file)};
+    if (result.text && hasSettled(facts) && isOnThisHost(file))
+        version = {.facts = facts, .known = true};
+    return result;
 }
 
 bool writeFile(const std::string& path, ByteView content, mode_t mode)

@@ -26,6 +26,23 @@ bool fileExists(const std::string& path);
 // At most kMostReadWhole bytes: a longer file fails with EFBIG, a regular one once its first 16 KiB are read.
 std::optional<std::string> readTextFile(const std::string& path);
 
+// What a file was when it was last read.
+struct FileVersion {
+    struct stat facts {};
+    bool known = false;
+};
+
+struct TextIfChanged {
+    bool unchanged = false;
+    std::optional<std::string> text; // where it changed: its text, or nothing where it could not be read
+};
+
+// The file is looked at by its name, and opened and read as readTextFile() reads it only where it is not the file that
+// `version` describes, unchanged; `version` then describes what was read. A file that changed less than two seconds
+// before it was read, or that another host serves, is never taken as unchanged: a change within the same tick of the
+// file system's clock would not show, nor would one made on the server.
+TextIfChanged readTextFileIfChanged(const std::string& path, FileVersion& version);
+
 // Creates or truncates the file in place. `mode` applies to a new file.
 [[nodiscard]] bool writeFile(const std::string& path, ByteView content, mode_t mode);
 

@@ -196,7 +196,7 @@ TEST(SecretSettings, FollowEveryChangeOfTheFile)
     write("bbbb");
     EXPECT_EQ(readSecretSetting("AntiReplayStaticKey"), "bbbb") << "written over at once";
 
-    // The file system's clock has moved on since the file was written.
+    // The file system's clock moves on since the file was written; no program can set a file's change time.
     std::this_thread::sleep_for(std::chrono::seconds{3});
     EXPECT_EQ(readSecretSetting("AntiReplayStaticKey"), "bbbb");
     write("cccc");

@@ -1,11 +1,13 @@
 // The digest that ties a login to the one-use key of one command.
 #include "remote/crypto/anti_replay.h"
 
+#include "base/scope_exit.h"
 #include "frame/log.h"
 #include "remote/crypto/secrets.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace rized {
 namespace {
@@ -29,6 +31,12 @@ std::optional<Sha1Digest> generateAntiReplayHash(std::string_view credentials, c
 
     // The one-use key takes the place of the first bytes of the static one.
     std::array<uint8_t, kMaxCredentialsLength + sizeof(SharedKey) + kTrailingZeros> room{};
+    std::array<uint8_t, room.size() * kCopiesInARun> run; // NOLINT(cppcoreguidelines-pro-type-member-init)
+    // The login is in every copy: none stays behind.
+    const ScopeExit wipe{[&] {
+        ::explicit_bzero(room.data(), room.size());
+        ::explicit_bzero(run.data(), run.size());
+    }};
     ByteWriter block{room, ByteOrder::Big};
     block.bytes(bytesOf(credentials));
     block.bytes(key);
@@ -38,7 +46,6 @@ std::optional<Sha1Digest> generateAntiReplayHash(std::string_view credentials, c
     // The copies go to the digest a run at a time: a run of kCopiesInARun fills whole blocks, which it takes where they
     // lie, and the digest is the same as of one copy after another.
     const ByteView one = block.written();
-    std::array<uint8_t, room.size() * kCopiesInARun> run; // NOLINT(cppcoreguidelines-pro-type-member-init)
     for (size_t copy = 0; copy < kCopiesInARun; ++copy)
         copyBytes(ByteSpan{run}.subspan(copy * one.size()), one);
     Sha1 hash;
