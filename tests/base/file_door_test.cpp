@@ -51,31 +51,31 @@ void putOutlivedName(const std::string& name)
           "; echo new >roots/first.new; mv roots/first.new roots/first");
 }
 
-// The names, in "shared", a folder that the groups may write, and in "roots", root's alone.
+// The names, in "groups", a folder that the groups may write, and in "roots", root's alone.
 void arrangeNames()
 {
     addLocalAccounts();
-    shell("mkdir -p roots shared; chmod 775 shared");
+    shell("mkdir -p roots groups; chmod 775 groups");
     putFile("roots/own", "root's");
-    putFile("shared/own", "root's");
-    putFile("shared/open", "anyone's");
-    putFile("shared/marked", "the library's");
+    putFile("groups/own", "root's");
+    putFile("groups/open", "anyone's");
+    putFile("groups/marked", "the library's");
     putFile("roots/other", "root's");
-    putFile("shared/denied", "not the outsider's");
-    shell("chmod 600 roots/own shared/own shared/marked roots/other; chmod 644 shared/open shared/denied");
-    shell("setfacl -m u:"s + kOutsider + ":--- shared/denied");
+    putFile("groups/denied", "not the outsider's");
+    shell("chmod 600 roots/own groups/own groups/marked roots/other; chmod 644 groups/open groups/denied");
+    shell("setfacl -m u:"s + kOutsider + ":--- groups/denied");
     const char mark = '1';
-    ASSERT_EQ(::setxattr("shared/marked", "trusted.rized.written", &mark, 1, 0), 0);
-    shell("ln -s ../roots/own shared/link; chown -h "s + kMember + " shared/link");
-    shell("mkfifo shared/fifo; mkdir shared/directory; ln roots/other shared/second");
-    putOutlivedName("shared/outlived");
+    ASSERT_EQ(::setxattr("groups/marked", "trusted.rized.written", &mark, 1, 0), 0);
+    shell("ln -s ../roots/own groups/link; chown -h "s + kMember + " groups/link");
+    shell("mkfifo groups/fifo; mkdir groups/directory; ln roots/other groups/second");
+    putOutlivedName("groups/outlived");
     // Root's own link, which a member may have moved here from another of the groups' folders.
-    shell("ln -s ../roots/own shared/roots-link");
+    shell("ln -s ../roots/own groups/roots-link");
 }
 
-const std::array kNames{"roots/own",       "shared/own",    "shared/open",      "shared/marked",
-                        "shared/link",     "shared/fifo",   "shared/directory", "shared/second",
-                        "shared/outlived", "shared/denied", "shared/missing",   "shared/roots-link"};
+const std::array kNames{"roots/own",       "groups/own",    "groups/open",      "groups/marked",
+                        "groups/link",     "groups/fifo",   "groups/directory", "groups/second",
+                        "groups/outlived", "groups/denied", "groups/missing",   "groups/roots-link"};
 
 using Door = std::function<DoorFile(const std::string&)>;
 
@@ -154,7 +154,7 @@ std::string outcomeOf(const Door& open, const std::string& name)
     EXPECT_EQ(opened.st_ino, now.st_ino) << name << ": the new file stands at the name";
     EXPECT_EQ(opened.st_uid, 0U) << name;
     EXPECT_EQ(opened.st_nlink, 1U) << name;
-    EXPECT_EQ(carriesTheMark(name), name.starts_with("shared/")) << name << ": marked in a folder of the groups' alone";
+    EXPECT_EQ(carriesTheMark(name), name.starts_with("groups/")) << name << ": marked in a folder of the groups' alone";
     return opened.st_size == 0 ? "new" : "copy";
 }
 
@@ -238,7 +238,7 @@ TEST(FileDoor, GivesEachPurposeWhatItsRowSays)
         setting.set(protectedLinks ? "1" : "0");
         for (const Row& row : kTable) {
             for (size_t name = 0; name < kNames.size(); ++name) {
-                shell("rm -rf roots shared");
+                shell("rm -rf roots groups");
                 arrangeNames();
                 const auto [unprotected, protectedOutcome] = row.outcomes.at(name);
                 EXPECT_EQ(outcomeOf(row.open, kNames.at(name)), protectedLinks ? protectedOutcome : unprotected)
@@ -256,18 +256,18 @@ TEST(FileDoor, JudgesTheFileThatRootsLinkLeadsTo)
 {
     const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
     arrangeNames();
-    shell("ln -s ../roots/own shared/roots-link; ln -s own roots/to-shared; ln -s ../shared/own roots/into-shared");
-    shell("ln -s ../roots/own roots/first-link; ln roots/first-link shared/outlived-link; rm roots/first-link");
+    shell("ln -s ../roots/own groups/roots-link; ln -s own roots/to-groups; ln -s ../groups/own roots/into-groups");
+    shell("ln -s ../roots/own roots/first-link; ln roots/first-link groups/outlived-link; rm roots/first-link");
     for (const auto& [purpose, taken] : {std::pair{Purpose::ReadForCaller, "file"}, {Purpose::CopyIn, "file+mark"}}) {
-        EXPECT_EQ(outcomeOf(purpose, "roots/to-shared"), taken) << static_cast<int>(purpose);
-        EXPECT_EQ(outcomeOf(purpose, "roots/into-shared"), "EACCES") << static_cast<int>(purpose);
-        EXPECT_EQ(outcomeOf(purpose, "shared/roots-link"), "ELOOP") << static_cast<int>(purpose);
-        EXPECT_EQ(outcomeOf(purpose, "shared/outlived-link"), "ELOOP") << static_cast<int>(purpose);
+        EXPECT_EQ(outcomeOf(purpose, "roots/to-groups"), taken) << static_cast<int>(purpose);
+        EXPECT_EQ(outcomeOf(purpose, "roots/into-groups"), "EACCES") << static_cast<int>(purpose);
+        EXPECT_EQ(outcomeOf(purpose, "groups/roots-link"), "ELOOP") << static_cast<int>(purpose);
+        EXPECT_EQ(outcomeOf(purpose, "groups/outlived-link"), "ELOOP") << static_cast<int>(purpose);
     }
-    EXPECT_EQ(outcomeOf(Purpose::Send, "shared/roots-link"), "ELOOP") << "what is sent is taken as it stands";
+    EXPECT_EQ(outcomeOf(Purpose::Send, "groups/roots-link"), "ELOOP") << "what is sent is taken as it stands";
     setting.set("1");
-    EXPECT_EQ(outcomeOf(Purpose::ReadForCaller, "shared/roots-link"), "file");
-    EXPECT_EQ(outcomeOf(Purpose::CopyIn, "shared/roots-link"), "file+mark");
+    EXPECT_EQ(outcomeOf(Purpose::ReadForCaller, "groups/roots-link"), "file");
+    EXPECT_EQ(outcomeOf(Purpose::CopyIn, "groups/roots-link"), "file+mark");
 }
 
 // A lock file holds nothing: root's empty one stands, in a folder of root's, one that the library marked, or wherever
@@ -277,30 +277,30 @@ TEST(FileDoor, JudgesTheFileThatRootsLinkLeadsTo)
 TEST(FileDoor, KeepsOnlyAnEmptyLockFileOfRoots)
 {
     const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
-    shell("mkdir -p roots shared elsewhere; chmod 775 shared; touch roots/lock shared/lock shared/marked");
+    shell("mkdir -p roots groups elsewhere; chmod 775 groups; touch roots/lock groups/lock groups/marked");
     const char mark = '1';
-    ASSERT_EQ(::setxattr("shared/marked", "trusted.rized.written", &mark, 1, 0), 0);
+    ASSERT_EQ(::setxattr("groups/marked", "trusted.rized.written", &mark, 1, 0), 0);
     shell("ln -s ../elsewhere/lock roots/missing");
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "roots/lock"), "file");
-    shell("echo written >roots/lock; echo written >shared/marked");
+    shell("echo written >roots/lock; echo written >groups/marked");
     EXPECT_EQ(outcomeOf(Purpose::Lock, "roots/lock"), "file");
-    EXPECT_EQ(outcomeOf(Purpose::Lock, "shared/marked"), "new") << "a member may have moved root's file there";
-    EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/marked"), "file");
-    EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/lock"), "new");
+    EXPECT_EQ(outcomeOf(Purpose::Lock, "groups/marked"), "new") << "a member may have moved root's file there";
+    EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "groups/marked"), "file");
+    EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "groups/lock"), "new");
     // A directory goes, with what it holds, but for what is mounted in it, which stays in root's directory until
     // the next use of the folder finds it there free.
-    shell("mkdir -p shared/held/inner shared/held/mounted; touch shared/held/inner/file; chown -R " +
-          std::to_string(kOutsiderId) + " shared/held");
-    ASSERT_EQ(::mount("tmpfs", "shared/held/mounted", "tmpfs", 0, "size=64k"), 0);
-    putFile("shared/held/mounted/file", "on another mount");
-    const Descriptor mounted = Descriptor::open("shared/held/mounted", O_RDONLY | O_DIRECTORY);
-    EXPECT_EQ(outcomeOf(Purpose::Lock, "shared/held"), "new");
+    shell("mkdir -p groups/held/inner groups/held/mounted; touch groups/held/inner/file; chown -R " +
+          std::to_string(kOutsiderId) + " groups/held");
+    ASSERT_EQ(::mount("tmpfs", "groups/held/mounted", "tmpfs", 0, "size=64k"), 0);
+    putFile("groups/held/mounted/file", "on another mount");
+    const Descriptor mounted = Descriptor::open("groups/held/mounted", O_RDONLY | O_DIRECTORY);
+    EXPECT_EQ(outcomeOf(Purpose::Lock, "groups/held"), "new");
     EXPECT_EQ(fileText(formatText("/proc/self/fd/%d/file", mounted.get())), "on another mount");
-    EXPECT_EQ(shell("cd shared && find . -name inner | wc -l"), "0\n");
+    EXPECT_EQ(shell("cd groups && find . -name inner | wc -l"), "0\n");
     ASSERT_EQ(::umount2(formatText("/proc/self/fd/%d", mounted.get()).c_str(), MNT_DETACH), 0);
-    shell("mkdir shared/again");
-    EXPECT_EQ(outcomeOf(Purpose::Lock, "shared/again"), "new");
-    EXPECT_EQ(shell("ls -A shared"), "again\nheld\nlock\nmarked\n");
+    shell("mkdir groups/again");
+    EXPECT_EQ(outcomeOf(Purpose::Lock, "groups/again"), "new");
+    EXPECT_EQ(shell("ls -A groups"), "again\nheld\nlock\nmarked\n");
     // The lock file that the door took is known as one from then on: a second name that a member gives it elsewhere, as
     // the groups' entries let her, splits no lock, and it keeps its entries. Another file of root's with a second name
     // is no lock file of the library's, and a new one takes its place.
@@ -309,8 +309,8 @@ TEST(FileDoor, KeepsOnlyAnEmptyLockFileOfRoots)
     EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "roots/lock"), "file");
     EXPECT_EQ(outcomeOf(Purpose::Lock, "roots/other"), "new");
     setting.set("1");
-    shell("touch shared/other");
-    EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "shared/other"), "file");
+    shell("touch groups/other");
+    EXPECT_EQ(outcomeOf(Purpose::GiveEntriesToLockFile, "groups/other"), "file");
     ASSERT_TRUE(openThroughDoor(Purpose::GiveEntriesToLockFile, "roots/missing"));
     EXPECT_EQ(shell("stat -c %F elsewhere/lock; stat -c %F roots/missing"), "regular empty file\nsymbolic link\n");
 }
@@ -346,9 +346,9 @@ TEST(FileDoor, KeepsALockFileThatMerelyFailedToOpen)
 TEST(FileDoor, RemovesOfWhatWentAsideOnlyTheProcesssShare)
 {
     const int planted = kMostRemovedByAProcess + 500;
-    shell("mkdir -p shared/big; chmod 775 shared; cd shared/big && seq " + std::to_string(planted) + " | xargs touch");
-    EXPECT_EQ(outcomeOf(Purpose::Lock, "shared/big"), "new");
-    const int left = std::stoi(shell("find shared -mindepth 2 -type f | wc -l"));
+    shell("mkdir -p groups/big; chmod 775 groups; cd groups/big && seq " + std::to_string(planted) + " | xargs touch");
+    EXPECT_EQ(outcomeOf(Purpose::Lock, "groups/big"), "new");
+    const int left = std::stoi(shell("find groups -mindepth 2 -type f | wc -l"));
     EXPECT_GT(left, 0);
     EXPECT_LT(left, planted);
 }
@@ -375,7 +375,7 @@ TEST(FileDoor, TellsAFailureOfTheSystemFromARefusalOfTheTable)
     for (Descriptor more{::dup(0)}; more; more = Descriptor{::dup(0)})
         taken.push_back(std::move(more));
     std::map<std::string, std::pair<bool, int>> outcomes;
-    for (const char* name : {"roots/own", "shared/link", "shared/second"}) {
+    for (const char* name : {"roots/own", "groups/link", "groups/second"}) {
         const DoorFile door = openThroughDoor(Purpose::Send, name);
         outcomes[name] = {door.judged, errno};
     }
@@ -385,7 +385,7 @@ TEST(FileDoor, TellsAFailureOfTheSystemFromARefusalOfTheTable)
         EXPECT_FALSE(outcome.first) << name;
         EXPECT_EQ(outcome.second, EMFILE) << name;
     }
-    const DoorFile second = openThroughDoor(Purpose::Send, "shared/second");
+    const DoorFile second = openThroughDoor(Purpose::Send, "groups/second");
     EXPECT_TRUE(second.judged);
     EXPECT_EQ(errno, EMLINK);
 }
@@ -395,36 +395,36 @@ TEST(FileDoor, TellsAFailureOfTheSystemFromARefusalOfTheTable)
 TEST(FileDoor, CreatesANewFileInPlaceOfWhatStoodOnlyWhereAsked)
 {
     arrangeNames();
-    EXPECT_FALSE(createThroughDoor("shared/link", 0644));
+    EXPECT_FALSE(createThroughDoor("groups/link", 0644));
     EXPECT_EQ(errno, EEXIST);
-    for (const char* name : {"shared/link", "shared/fifo", "shared/second", "roots/own"}) {
+    for (const char* name : {"groups/link", "groups/fifo", "groups/second", "roots/own"}) {
         const Descriptor made = createThroughDoor(name, 0644, Existing::Replaced).file;
         ASSERT_TRUE(made) << name;
         ASSERT_TRUE(made.writeAll(bytesOf(std::string_view{"dump"})));
         EXPECT_EQ(shell("stat -c '%F %h %U' "s + name), "regular file 1 root\n") << name;
-        EXPECT_EQ(carriesTheMark(name), std::string_view{name}.starts_with("shared/")) << name;
+        EXPECT_EQ(carriesTheMark(name), std::string_view{name}.starts_with("groups/")) << name;
     }
     EXPECT_EQ(fileText("roots/own"), "dump");
     EXPECT_EQ(fileText("roots/other"), "root's") << "the second name's other file is left as it was";
-    EXPECT_FALSE(createThroughDoor("shared/directory", 0644, Existing::Replaced));
+    EXPECT_FALSE(createThroughDoor("groups/directory", 0644, Existing::Replaced));
     EXPECT_EQ(errno, EISDIR);
-    EXPECT_FALSE(createThroughDoor("shared/link/below", 0644, Existing::Replaced)) << "never through a member's link";
+    EXPECT_FALSE(createThroughDoor("groups/link/below", 0644, Existing::Replaced)) << "never through a member's link";
 }
 
 // A name goes, never what a link there leads to, and no name is reached through a member's link.
 TEST(FileDoor, RemovesANameAndNeverWhatItLeadsTo)
 {
     arrangeNames();
-    shell("mkdir shared/directory/inner; touch roots/inner; ln -s ../roots shared/roots; chown -h "s + kMember +
-          " shared/roots");
-    EXPECT_TRUE(removeThroughDoor("shared/link"));
+    shell("mkdir groups/directory/inner; touch roots/inner; ln -s ../roots groups/roots; chown -h "s + kMember +
+          " groups/roots");
+    EXPECT_TRUE(removeThroughDoor("groups/link"));
     EXPECT_EQ(fileText("roots/own"), "root's");
-    EXPECT_FALSE(removeThroughDoor("shared/roots/inner"));
+    EXPECT_FALSE(removeThroughDoor("groups/roots/inner"));
     EXPECT_EQ(errno, ELOOP);
     EXPECT_TRUE(fileExists("roots/inner"));
-    EXPECT_FALSE(removeThroughDoor("shared/directory"));
+    EXPECT_FALSE(removeThroughDoor("groups/directory"));
     EXPECT_EQ(errno, EISDIR);
-    EXPECT_FALSE(removeThroughDoor("shared/link"));
+    EXPECT_FALSE(removeThroughDoor("groups/link"));
     EXPECT_EQ(errno, ENOENT);
 }
 
@@ -433,8 +433,8 @@ TEST(FileDoor, RemovesANameAndNeverWhatItLeadsTo)
 TEST(FileDoor, ListsWhatStandsInADirectoryAsItStands)
 {
     arrangeNames();
-    shell("ln -s ../roots shared/roots; chown -h "s + kMember + " shared/roots");
-    const DoorListing listing = listThroughDoor("shared");
+    shell("ln -s ../roots groups/roots; chown -h "s + kMember + " groups/roots");
+    const DoorListing listing = listThroughDoor("groups");
     ASSERT_TRUE(listing);
     std::string names;
     std::vector<std::string> listed;
@@ -442,13 +442,13 @@ TEST(FileDoor, ListsWhatStandsInADirectoryAsItStands)
         names += entry.name + "\n";
         listed.push_back(entry.name + (S_ISLNK(entry.facts.st_mode) ? "@" : S_ISDIR(entry.facts.st_mode) ? "/" : ""));
     }
-    EXPECT_EQ(names, shell("ls -AU shared")) << "in the directory's own order";
+    EXPECT_EQ(names, shell("ls -AU groups")) << "in the directory's own order";
     std::ranges::sort(listed);
     EXPECT_THAT(listed, testing::ElementsAre("denied", "directory/", "fifo", "link@", "marked", "open", "outlived",
                                              "own", "roots-link@", "roots@", "second"));
-    EXPECT_FALSE(listThroughDoor("shared/roots"));
+    EXPECT_FALSE(listThroughDoor("groups/roots"));
     EXPECT_EQ(errno, ELOOP);
-    EXPECT_FALSE(listThroughDoor("shared/open"));
+    EXPECT_FALSE(listThroughDoor("groups/open"));
     EXPECT_EQ(errno, ENOTDIR);
 }
 
@@ -457,12 +457,12 @@ TEST(FileDoor, ListsADirectoryWithoutAskingWhatIsMountedInIt)
 {
     ownMountNamespace();
     shell(
-        "mkdir -p shared/directory; chmod 777 shared/directory; touch shared/file shared/other; chmod 666 shared/file");
-    const AccountsMount directory{AccountsMount::Kind::Silent, "shared/directory"};
-    const AccountsMount file{AccountsMount::Kind::Silent, "shared/file"};
+        "mkdir -p groups/directory; chmod 777 groups/directory; touch groups/file groups/other; chmod 666 groups/file");
+    const AccountsMount directory{AccountsMount::Kind::Silent, "groups/directory"};
+    const AccountsMount file{AccountsMount::Kind::Silent, "groups/file"};
     std::string listed;
     promptly([&] {
-        for (const DoorEntry& entry : listThroughDoor("shared").entries.value_or(std::vector<DoorEntry>{}))
+        for (const DoorEntry& entry : listThroughDoor("groups").entries.value_or(std::vector<DoorEntry>{}))
             listed += entry.name + " ";
         return 0U;
     });
@@ -476,27 +476,27 @@ TEST(FileDoor, ListsADirectoryWithoutAskingWhatIsMountedInIt)
 TEST(FileDoor, NeverEntersAFileSystemThatAnAccountMounted)
 {
     ownMountNamespace();
-    shell("mkdir -p shared/directory shared/answering roots/mounted; chmod 775 shared; touch shared/file; "
+    shell("mkdir -p groups/directory groups/answering roots/mounted; chmod 775 groups; touch groups/file; "
           "echo -n \"root's\" >roots/own");
-    const AccountsMount file{AccountsMount::Kind::Silent, "shared/file"};
-    const AccountsMount directory{AccountsMount::Kind::Silent, "shared/directory"};
-    const AccountsMount answering{"shared/answering", "own", std::filesystem::absolute("roots/own")};
+    const AccountsMount file{AccountsMount::Kind::Silent, "groups/file"};
+    const AccountsMount directory{AccountsMount::Kind::Silent, "groups/directory"};
+    const AccountsMount answering{"groups/answering", "own", std::filesystem::absolute("roots/own")};
     ASSERT_EQ(::mount("tmpfs", "roots/mounted", "tmpfs", 0, nullptr), 0) << std::strerror(errno);
     putFile("roots/mounted/own", "root's");
     const auto refusal = [](const DoorFile& door) {
         return door ? "opened" : std::string{door.judged ? "judged " : ""} + strerrorname_np(errno);
     };
     promptly([&] {
-        for (const char* name : {"shared/file", "shared/directory/below", "shared/answering/own"}) {
+        for (const char* name : {"groups/file", "groups/directory/below", "groups/answering/own"}) {
             for (const Purpose purpose : {Purpose::ReadForCaller, Purpose::Send, Purpose::SendOrWrittenHere,
                                           Purpose::CopyIn, Purpose::GiveEntries, Purpose::TakeEntries})
                 EXPECT_EQ(refusal(openThroughDoor(purpose, name)), "judged EXDEV") << name << static_cast<int>(purpose);
             EXPECT_EQ(refusal(appendThroughDoor(name, 0640)), "judged EXDEV") << name;
         }
-        EXPECT_FALSE(openThroughDoor(Purpose::Lock, "shared/file")) << "no new lock file can take the name";
-        EXPECT_FALSE(writeThroughDoor("shared/directory/below", bytesOf("written"sv), 0644));
+        EXPECT_FALSE(openThroughDoor(Purpose::Lock, "groups/file")) << "no new lock file can take the name";
+        EXPECT_FALSE(writeThroughDoor("groups/directory/below", bytesOf("written"sv), 0644));
         EXPECT_EQ(errno, EXDEV);
-        EXPECT_FALSE(listThroughDoor("shared/answering"));
+        EXPECT_FALSE(listThroughDoor("groups/answering"));
         EXPECT_EQ(errno, EXDEV);
         EXPECT_EQ(refusal(openThroughDoor(Purpose::ReadForCaller, "roots/mounted/own")), "opened");
         return 0U;
@@ -525,16 +525,16 @@ TEST(FileDoor, AppendsToALogOfRootsAndMakesAMissingOne)
 {
     const KernelSetting setting{"/proc/sys/fs/protected_hardlinks", "0"};
     arrangeNames();
-    for (const char* name : {"shared/missing", "roots/own"}) {
+    for (const char* name : {"groups/missing", "roots/own"}) {
         const DoorFile log = appendThroughDoor(name, 0640);
         ASSERT_TRUE(log) << name;
         ASSERT_TRUE(log.file.writeAll(bytesOf(std::string_view{" line"}))) << name;
     }
     EXPECT_EQ(fileText("roots/own"), "root's line");
-    EXPECT_EQ(fileText("shared/missing"), " line");
-    EXPECT_EQ(shell("stat -c '%U %a' shared/missing"), "root 640\n");
-    EXPECT_TRUE(carriesTheMark("shared/missing"));
-    EXPECT_EQ(outcomeOf(appendingTo, "shared/missing"), "file") << "the library's own log stands from then on";
+    EXPECT_EQ(fileText("groups/missing"), " line");
+    EXPECT_EQ(shell("stat -c '%U %a' groups/missing"), "root 640\n");
+    EXPECT_TRUE(carriesTheMark("groups/missing"));
+    EXPECT_EQ(outcomeOf(appendingTo, "groups/missing"), "file") << "the library's own log stands from then on";
 }
 
 } // namespace
